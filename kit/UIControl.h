@@ -1,0 +1,160 @@
+// The base of every control: settings, position, state and painting.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "UIDefs.h"
+#include "UIRender.h"
+
+class CPaintManagerUI;
+class CContainerUI;
+
+// Input events that the paint manager hands to a control.
+enum class UIEventType {
+    MouseEnter,
+    MouseLeave,
+    ButtonDown,
+    ButtonUp,
+    MouseMove,
+    SetFocus,
+    KillFocus,
+    KeyDown,
+};
+
+struct TEventUI {
+    UIEventType Type = UIEventType::MouseMove;
+    CDuiPoint ptMouse;
+    int nKey = 0;  // UIKEY_* for KeyDown
+};
+
+enum : int {
+    UIKEY_TAB = 9,
+    UIKEY_RETURN = 13,
+    UIKEY_ESCAPE = 27,
+    UIKEY_SPACE = 32,
+};
+
+class CControlUI {
+public:
+    CControlUI();
+    virtual ~CControlUI();
+
+    CControlUI(const CControlUI&) = delete;
+    CControlUI& operator=(const CControlUI&) = delete;
+
+    // Class name, for example "Control", "Button", "VerticalLayout".
+    virtual std::string GetClass() const;
+    // A new control of the same class with all the settings, images and sizes this one has
+    // now, but no children, no parent and no manager. Later changes affect only one of them.
+    virtual std::unique_ptr<CControlUI> Clone() const;
+
+    // Generic string attribute, as the skin text names them ("name", "width", "height",
+    // "padding", "inset", "childpadding", "float", "pos", "visible", "enabled", "bkcolor",
+    // "bkcolor2", "bordersize", "bordercolor", "bkimage", "text", "textcolor", "font",
+    // "align"/"textstyle", "textpadding", "tooltip", "showhtml", images, "maxchar").
+    virtual void SetAttribute(const std::string& name, const std::string& value);
+
+    const std::string& GetName() const { return m_sName; }
+    void SetName(const std::string& name) { m_sName = name; }
+
+    // Size: 0 means "no fixed size"; such children share the free room of their layout.
+    int GetFixedWidth() const { return m_cxyFixed.cx; }
+    int GetFixedHeight() const { return m_cxyFixed.cy; }
+    void SetFixedWidth(int cx);
+    void SetFixedHeight(int cy);
+
+    // Outer margin inside the parent's layout.
+    const CDuiRect& GetPadding() const { return m_rcPadding; }
+    void SetPadding(const CDuiRect& rc);
+
+    // A floating control sits at its own rectangle in window coordinates, above the others.
+    bool IsFloat() const { return m_bFloat; }
+    void SetFloat(bool bFloat);
+    const CDuiRect& GetFloatPos() const { return m_rcFloat; }
+    void SetFloatPos(const CDuiRect& rc);
+
+    bool IsVisible() const { return m_bVisible; }
+    virtual void SetVisible(bool visible);
+    bool IsEnabled() const { return m_bEnabled; }
+    virtual void SetEnabled(bool enabled);
+    // Visible here and in every parent.
+    bool IsReallyVisible() const;
+    bool IsReallyEnabled() const;
+
+    UIColor GetBkColor() const { return m_dwBkColor; }
+    void SetBkColor(UIColor c);
+    UIColor GetBkColor2() const { return m_dwBkColor2; }
+    void SetBkColor2(UIColor c);
+    int GetBorderSize() const { return m_nBorderSize; }
+    void SetBorderSize(int n);
+    UIColor GetBorderColor() const { return m_dwBorderColor; }
+    void SetBorderColor(UIColor c);
+    const std::string& GetBkImage() const { return m_sBkImage; }
+    void SetBkImage(const std::string& image);
+
+    virtual std::string GetText() const { return m_sText; }
+    virtual void SetText(const std::string& text);
+    const std::string& GetToolTip() const { return m_sToolTip; }
+    void SetToolTip(const std::string& tip) { m_sToolTip = tip; }
+
+    // Keyboard focus: only controls that accept it get "setfocus"/"killfocus".
+    virtual bool IsFocusable() const { return false; }
+    bool IsFocused() const;
+    void SetFocus();
+
+    // Position in window coordinates, as the last layout gave it.
+    const CDuiRect& GetPos() const { return m_rcItem; }
+    virtual void SetPos(const CDuiRect& rc);
+
+    // The deepest visible control under pt (window coordinates), or null.
+    virtual CControlUI* FindControl(CDuiPoint pt);
+
+    CContainerUI* GetParent() const { return m_pParent; }
+    CPaintManagerUI* GetManager() const { return m_pManager; }
+    // Attaches this control (and its children) to a manager and a parent.
+    virtual void SetManager(CPaintManagerUI* manager, CContainerUI* parent);
+
+    void Invalidate();
+    // Asks the manager to lay out the window again before the next paint.
+    void NeedUpdate();
+
+    virtual void DoEvent(TEventUI& event);
+    virtual void DoPaint(IRenderer& r, const CDuiRect& clip);
+
+protected:
+    // Copies this control's settings into a freshly made control of the same class.
+    virtual void CopySettingsTo(CControlUI& other) const;
+    virtual std::unique_ptr<CControlUI> CreateSame() const;
+
+    virtual void PaintBkColor(IRenderer& r);
+    virtual void PaintBkImage(IRenderer& r);
+    virtual void PaintStatusImage(IRenderer& r);
+    virtual void PaintText(IRenderer& r);
+    virtual void PaintBorder(IRenderer& r);
+    // Draws an image string into this control's rectangle; false when nothing was drawn.
+    bool DrawImage(IRenderer& r, const std::string& image);
+
+    std::string m_sName;
+    CDuiSize m_cxyFixed;
+    CDuiRect m_rcPadding;
+    bool m_bFloat = false;
+    CDuiRect m_rcFloat;
+    bool m_bVisible = true;
+    bool m_bEnabled = true;
+    UIColor m_dwBkColor = 0;
+    UIColor m_dwBkColor2 = 0;
+    int m_nBorderSize = 0;
+    UIColor m_dwBorderColor = 0;
+    std::string m_sBkImage;
+    std::string m_sText;
+    std::string m_sToolTip;
+
+    CDuiRect m_rcItem;
+    CContainerUI* m_pParent = nullptr;
+    CPaintManagerUI* m_pManager = nullptr;
+};
+
+// Parses "l,t,r,b" into a rectangle and "#AARRGGBB" into a colour (helpers for attributes).
+CDuiRect ParseUIRect(const std::string& value);
+UIColor ParseUIColor(const std::string& value);

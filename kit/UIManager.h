@@ -1,0 +1,130 @@
+// The paint manager: one per window. It owns the control tree, the skin's shared settings
+// (fonts, default colours, default styles, image cache), does the layout, routes input to
+// controls (hot, pushed, focus), and delivers notifications.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UIControl.h"
+#include "UIPlatform.h"
+#include "UIRender.h"
+
+class CContainerUI;
+class WindowImplBase;
+
+class CPaintManagerUI {
+public:
+    CPaintManagerUI();
+    ~CPaintManagerUI();
+
+    // The program's message loop: runs until the quit message, returns its code.
+    static int MessageLoop();
+
+    // The native window (null in model tests: then nothing is drawn or shown natively).
+    void SetHost(IWindowHost* host) { m_pHost = host; }
+    IWindowHost* GetHost() const { return m_pHost; }
+
+    // Takes ownership of the root and attaches the tree.
+    void AttachRoot(std::unique_ptr<CControlUI> root);
+    CControlUI* GetRoot() const { return m_pRoot.get(); }
+
+    // Skin settings.
+    void SetInitSize(int cx, int cy) { m_szInit = {cx, cy}; }
+    CDuiSize GetInitSize() const { return m_szInit; }
+    void SetClientSize(int cx, int cy);
+    CDuiSize GetClientSize() const { return m_szClient; }
+    void SetCaptionRect(const CDuiRect& rc) { m_rcCaption = rc; }
+    const CDuiRect& GetCaptionRect() const { return m_rcCaption; }
+    void SetRoundCorner(int cx, int cy) { m_szRoundCorner = {cx, cy}; }
+    CDuiSize GetRoundCorner() const { return m_szRoundCorner; }
+    void SetSizeBox(const CDuiRect& rc) { m_rcSizeBox = rc; }
+    const CDuiRect& GetSizeBox() const { return m_rcSizeBox; }
+    void SetDefaultFontColor(UIColor c) { m_dwDefaultFontColor = c; }
+    UIColor GetDefaultFontColor() const { return m_dwDefaultFontColor; }
+    UIColor GetDefaultDisabledColor() const { return m_dwDefaultDisabledColor; }
+    UIColor GetDefaultLinkColor() const { return m_dwDefaultLinkColor; }
+    void AddFont(const TFontInfo& font) { m_fonts.push_back(font); }
+    // Font by index; out of range gives font 0 (or a built-in default without fonts).
+    const TFontInfo& GetFont(int index) const;
+    int GetFontCount() const { return static_cast<int>(m_fonts.size()); }
+    // Default attribute list for a control class ("VScrollBar"), as given in the skin.
+    void AddDefaultAttributeList(const std::string& controlClass, const std::string& attributes);
+    std::string GetDefaultAttributeList(const std::string& controlClass) const;
+
+    // Decoded image for a resource and mask, decoded once and cached; null when the resource
+    // is missing or no platform can decode it.
+    std::shared_ptr<IUIImage> GetImage(int resourceId, UIColor mask);
+
+    // Lookup.
+    CControlUI* FindControl(const std::string& name) const;
+    // Topmost visible control under the point (floats first).
+    CControlUI* FindControl(CDuiPoint pt) const;
+
+    // Layout: recomputed before painting when something asked for it, or on demand.
+    void NeedUpdate() { m_bUpdateNeeded = true; }
+    bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
+    void UpdateLayout();
+    void Invalidate(const CDuiRect& rc);
+    void Paint(IRenderer& r, const CDuiRect& rcPaint);
+
+    // Focus.
+    CControlUI* GetFocus() const { return m_pFocus; }
+    // Moves the focus: the old control gets "killfocus", then the new one "setfocus". A
+    // control that already has the focus gets nothing. Null clears the focus.
+    void SetFocus(CControlUI* pControl);
+    // Next (or previous) focusable, visible and enabled control in tree order.
+    void MoveFocus(bool forward);
+
+    // Notifications go to every registered handler.
+    void AddNotifier(INotifyUI* notifier);
+    void RemoveNotifier(INotifyUI* notifier);
+    void SendNotify(CControlUI* sender, const std::string& type, UIWPARAM w = 0, UILPARAM l = 0);
+
+    // Input from the host, in client coordinates. A press on a focusable control sends
+    // "setfocus" before anything else of that press; disabled controls get nothing.
+    void OnMouseDown(CDuiPoint pt);
+    void OnMouseUp(CDuiPoint pt);
+    void OnMouseMove(CDuiPoint pt);
+    void OnMouseLeave();
+    // Returns true when the kit used the key.
+    bool OnKeyDown(int key, bool shift);
+    // A control that no longer exists must not stay hot, pushed, captured or focused.
+    void ReleaseControl(CControlUI* pControl);
+
+    CControlUI* GetHot() const { return m_pHot; }
+    CControlUI* GetCaptured() const { return m_pCaptured; }
+
+    // True when a press at pt should drag the window: inside the caption rectangle and not on
+    // a focusable control (the title bar's buttons).
+    bool IsCaptionPoint(CDuiPoint pt) const;
+    // Tooltip of the control under pt.
+    std::string GetToolTipAt(CDuiPoint pt) const;
+
+    // The window this manager belongs to (set by WindowImplBase).
+    void SetWindow(WindowImplBase* wnd) { m_pWindow = wnd; }
+    WindowImplBase* GetWindow() const { return m_pWindow; }
+
+private:
+    IWindowHost* m_pHost = nullptr;
+    WindowImplBase* m_pWindow = nullptr;
+    std::unique_ptr<CControlUI> m_pRoot;
+    CDuiSize m_szInit;
+    CDuiSize m_szClient;
+    CDuiRect m_rcCaption;
+    CDuiSize m_szRoundCorner;
+    CDuiRect m_rcSizeBox;
+    UIColor m_dwDefaultFontColor = 0xFF000000;
+    UIColor m_dwDefaultDisabledColor = 0xFFA7A6AA;
+    UIColor m_dwDefaultLinkColor = 0xFF0000FF;
+    std::vector<TFontInfo> m_fonts;
+    std::map<std::string, std::string> m_defaultAttributes;
+    std::map<std::pair<int, UIColor>, std::shared_ptr<IUIImage>> m_images;
+    bool m_bUpdateNeeded = true;
+    CControlUI* m_pFocus = nullptr;
+    CControlUI* m_pHot = nullptr;
+    CControlUI* m_pCaptured = nullptr;
+    std::vector<INotifyUI*> m_notifiers;
+};

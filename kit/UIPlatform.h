@@ -1,0 +1,116 @@
+// What the kit needs from the operating system: a native window per kit window, the message
+// loop, cross-thread calls, image decoding and the desktop services. kit/qt implements it on
+// Qt 6 Widgets; tests may replace the desktop services with a scripted fake.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "UIDefs.h"
+#include "UIRender.h"
+
+class WindowImplBase;
+class CEditUI;
+class CComboBoxUI;
+
+// The native side of one kit window. Created by IPlatform::CreateHost; the kit window owns it.
+class IWindowHost {
+public:
+    virtual ~IWindowHost() = default;
+
+    virtual void Invalidate(const CDuiRect& rc) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetIcon(int resourceId) = 0;
+    // Client size; the window has no native frame and cannot be resized by the user.
+    virtual void Resize(int cx, int cy) = 0;
+    // Window shape: a rectangle with rounded corners of the given ellipse, rebuilt on resize.
+    virtual void SetRoundCorner(int cx, int cy) = 0;
+    // Centre over the owner's window rectangle, or on the work area without owner, kept inside
+    // the work area of the nearest screen.
+    virtual void CenterWindow() = 0;
+    virtual void Show(bool show) = 0;
+    virtual bool IsVisible() const = 0;
+    virtual void Minimize() = 0;
+    // Disabled windows receive no input (the owner of a modal dialog).
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual bool IsEnabled() const = 0;
+    // Bring the window to the front and give it the keyboard focus.
+    virtual void Activate() = 0;
+    virtual bool IsActive() const = 0;
+    // Position of the window on the screen (client origin) and its size.
+    virtual CDuiRect GetWindowRect() const = 0;
+    virtual void MoveTo(int x, int y) = 0;
+    // Destroys the native window; the host object stays until the kit window releases it.
+    virtual void Destroy() = 0;
+    virtual bool IsDestroyed() const = 0;
+
+    // Lays a native line edit over the edit control while it has the focus. The host writes
+    // the text back with CEditUI::SetText when the edit ends (EndEdit or the native editor
+    // losing the focus).
+    virtual void BeginEdit(CEditUI* edit) = 0;
+    virtual void EndEdit() = 0;
+    // Opens the combo's entries in a popup below it; a choice calls CComboBoxUI::SelectItem.
+    virtual void ShowDropDown(CComboBoxUI* combo) = 0;
+};
+
+// Filter of a file dialog: display text and pattern, for example "Config File(*.cfg)", "*.cfg".
+struct TFileFilter {
+    std::string sName;
+    std::string sPattern;
+};
+
+// Desktop services. Every call blocks until the user answers; calls from a thread other than
+// the UI thread are carried out on the UI thread while the caller waits.
+class IDesktopServices {
+public:
+    virtual ~IDesktopServices() = default;
+    // Message box without owner window; flags are UIMB_* values.
+    virtual void MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // Open mode accepts only an existing file in an existing folder; save mode asks before it
+    // overwrites an existing file and before it creates a new one. Returns false on cancel.
+    virtual bool ChooseFile(WindowImplBase* owner, bool save, const std::string& title,
+                            const TFileFilter& filter, const std::string& startFolder,
+                            std::string& path) = 0;
+    // Opens a web or mail address with the desktop's handler; does not wait for it.
+    virtual bool OpenUrl(const std::string& url) = 0;
+};
+
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+
+    virtual std::unique_ptr<IWindowHost> CreateHost(WindowImplBase* window, WindowImplBase* owner) = 0;
+
+    // Runs the message loop until a quit is posted; returns the quit code.
+    virtual int MessageLoop() = 0;
+    // Processes events until done() is true or a quit is posted (the modal loop of a dialog).
+    virtual void ModalLoop(const std::function<bool()>& done) = 0;
+    virtual void PostQuit(int code) = 0;
+    virtual bool IsQuitPosted() const = 0;
+
+    // Runs fn on the UI thread. wait = true blocks the caller until fn has run (a sent
+    // message); false queues it (a posted message). Called on the UI thread with wait = true,
+    // fn runs at once.
+    virtual void RunOnUiThread(std::function<void()> fn, bool wait) = 0;
+    virtual bool IsUiThread() const = 0;
+    // Runs the calls that other threads queued with RunOnUiThread, now, on the UI thread
+    // (used while the UI thread waits for another thread at the end of the program).
+    virtual void ProcessPendingCalls() = 0;
+
+    // Decodes a PNG; pixels equal to mask (when mask is not 0) become transparent.
+    virtual std::shared_ptr<IUIImage> DecodeImage(const unsigned char* data, size_t size,
+                                                  UIColor mask) = 0;
+
+    virtual IDesktopServices& Desktop() = 0;
+};
+
+// The platform in use; set once by the host at program start (or by a test).
+IPlatform* GetUIPlatform();
+void SetUIPlatform(IPlatform* platform);
+
+// The desktop services in use: the override when one is set (a test's scripted fake),
+// otherwise the platform's own.
+IDesktopServices& GetDesktopServices();
+void SetDesktopServicesOverride(IDesktopServices* services);

@@ -1,0 +1,33 @@
+// The configuration file (.cfg): sixteen lines "key,value" with CR LF. Plain logic; the
+// main window's ExportConfig and ImportConfig move the values in and out of its controls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "RadioParameters.h"
+
+// Splits at every separator; an empty last field is dropped ("a,,b" -> a, "", b; "a," -> a;
+// ",a" -> "", a; "" -> nothing).
+std::vector<std::string> SplitString(const std::string& text, const std::string& separator);
+
+// The sixteen lines, channel texts in the file's GBK bytes.
+std::string FormatConfigFile(const RadioParameters& p);
+
+// The keys in the order they are tested against a line's first field.
+const std::vector<std::string>& ConfigKeys();
+
+// One line of a file as the import handles it: the file is read in pieces of at most 254
+// characters, each ending at a line feed or at the 254th character.
+std::vector<std::string> SplitConfigPieces(const std::string& fileBytes);
+
+// What one piece says: its key index into ConfigKeys() (-1 to skip the piece) and its value
+// with trailing CR and LF removed (channel texts converted from GBK to UTF-8).
+struct ConfigLine {
+    int nKey = -1;
+    std::string sValue;
+};
+ConfigLine ParseConfigPiece(const std::string& piece);
+
+// ".cfg" appended unless the name already ends in it (lower case, at least 5 characters).
+std::string ConfigSaveName(const std::string& path);

@@ -1,0 +1,17 @@
+// The stored settings: $XDG_CONFIG_HOME/RororuR/settings, lines Name=Value (UTF-8), read
+// in file order like a registry enumeration. Unreadable or corrupt content counts as absent.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+std::string SettingsFolder();     // $XDG_CONFIG_HOME/RororuR (~/.config/RororuR when unset)
+std::string SettingsFilePath();   // SettingsFolder() + "/settings"
+
+// The values in file order; names or values longer than 255 bytes, lines without '=', and
+// a file that is not text (NUL bytes) or larger than 64 KiB give nothing for those lines or
+// for the whole file. False when there is no readable file.
+bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& values);
+// Writes the values atomically, creating the folder when needed; false on any failure.
+bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);

@@ -1,0 +1,13 @@
+// The tool's narrow encoding is the GBK code page: the program keeps UTF-8 internally and
+// converts at the edges that count bytes (caption widths) or store bytes (config files).
+#pragma once
+
+#include <string>
+
+// Length of a UTF-8 text in GBK bytes (ASCII 1, a Chinese character 2; a character GBK
+// cannot hold counts 1, as the replacement '?').
+size_t GbkByteLength(const std::string& utf8);
+// UTF-8 to GBK; characters GBK cannot hold become '?'.
+std::string Utf8ToGbk(const std::string& utf8);
+// GBK to UTF-8; invalid bytes become U+FFFD.
+std::string GbkToUtf8(const std::string& gbk);

@@ -1,0 +1,95 @@
+// The serial port to the radio: exclusive open with fixed line settings, a monitor thread
+// that does every read and write of the device, and the list of the system's ports.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Gets every received byte, one at a time and in arrival order, on the monitor thread,
+// outside the port lock.
+class ISerialReceiver {
+public:
+    virtual ~ISerialReceiver() = default;
+    virtual void OnSerialByte(uint8_t byte) = 0;
+};
+
+// Why the last Open failed, so that the window can say it in plain words.
+enum class SerialOpenError {
+    None,
+    Missing,      // no such port number, or the device it names does not exist
+    Busy,         // in use by another program
+    Permission,   // the user may not open the device
+    NotTerminal,  // the path is not a terminal device (regular file, FIFO, ...)
+    Other,
+};
+
+class CSerialPort {
+public:
+    static constexpr size_t kSendBufferSize = 1024;
+
+    explicit CSerialPort(ISerialReceiver* receiver);
+    virtual ~CSerialPort();
+
+    CSerialPort(const CSerialPort&) = delete;
+    CSerialPort& operator=(const CSerialPort&) = delete;
+
+    // Opens COM port, exclusively, raw 8N1 at rate, no flow control, RTS and DTR raised,
+    // both queues flushed. Stops a monitor thread of an earlier open first. Does not start
+    // the monitor thread.
+    bool Open(unsigned int port, unsigned int rate);
+    bool StartMonitor();
+    // Copies at most kSendBufferSize bytes and signals the monitor thread, which discards
+    // queued input and sends them. Returns at once; with no port open nothing is sent.
+    void Write(const void* bytes, size_t count);
+    // Stops the monitor thread and closes the port; drops DTR, flushes and pauses at least
+    // 300 ms. Does nothing when no port is open or no monitor runs.
+    void Close();
+
+    bool IsOpen() const;
+    bool IsMonitorRunning() const { return m_bMonitorRunning.load(); }
+    unsigned int GetPortNumber() const { return m_nPort; }
+    SerialOpenError GetLastOpenError() const { return m_lastOpenError; }
+    // The line rate the device was set to by the last successful Open.
+    unsigned int GetRate() const { return m_nRate; }
+
+private:
+    void MonitorThread();
+    void DrainInput();
+    void SendPending();
+
+    ISerialReceiver* const m_pReceiver;
+    unsigned int m_nPort = 0;
+    unsigned int m_nRate = 0;
+    int m_hPort = -1;  // device descriptor; -1 when closed
+    std::thread m_hMonitor;
+    std::mutex m_lock;  // every use of the device
+    std::atomic<bool> m_bMonitorRunning{false};
+    // Event descriptors of the three slots the monitor waits on: stop, send (the device is
+    // the I/O slot). Created at the first Open.
+    int m_hStopEvent = -1;
+    int m_hSendEvent = -1;
+    std::unique_ptr<uint8_t[]> m_pSendBuffer;
+    std::atomic<unsigned int> m_nSendCount{0};
+    SerialOpenError m_lastOpenError = SerialOpenError::None;
+};
+
+// The serial ports the system offers, as COM numbers, in device-map order: first the links
+// comN in $XDG_CONFIG_HOME/RororuR/ports/ (N decimal), then the real serial devices of
+// /sys/class/tty that no link names, numbered with the lowest free numbers. Entries whose
+// names contain "Nmserial" are skipped.
+std::vector<unsigned int> ListSerialPorts();
+
+// The device path that COM port maps to (empty when none), and a description of it for the
+// port list's tooltip: the path and, for a USB adapter, its maker and product names.
+std::string SerialPortDevicePath(unsigned int port);
+std::string SerialPortDescription(unsigned int port);
+
+// The ports folder of the device map ($XDG_CONFIG_HOME/RororuR/ports, ~/.config/... when
+// XDG_CONFIG_HOME is unset).
+std::string SerialPortLinkFolder();

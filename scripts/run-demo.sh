@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the tool, starts the simulated radio as a COM port, and starts the tool. The
+# simulator stops (and its port link goes) when the window closes.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+bash "$root/scripts/build.sh"
+com=${SIM_COM:-7}
+"$build/sim/quorin-radiosim" --com "$com" > "$build/radiosim.out" 2>&1 &
+sim=$!
+trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -s "$build/radiosim.out" ] && break; sleep 0.1; done
+echo "simulated radio on COM$com: $(head -n1 "$build/radiosim.out")"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "no display: starting the tool under Xvfb (xvfb-run)"
+  xvfb-run -a -s "-screen 0 1024x768x24" "$build/ui/quorin-config"
+else
+  "$build/ui/quorin-config"
+fi

@@ -1,0 +1,197 @@
+// The main window: owns all state of the program. Its methods are defined in the folder of
+// their subsystem (radio_link/, parameters/, ui/).
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kit/UIControls.h"
+#include "kit/WindowImplBase.h"
+#include "radio_link/CommandExchange.h"
+
+class CGroupBoxUI;
+class CLabelAndEditUI;
+class CLabelAndComboUI;
+
+// The custom window message of the firmware worker and of the menus; lParam is the kind.
+constexpr uint32_t WM_OPERATION = UIWM_USER + 3001;  // 4025
+enum : UILPARAM {
+    OPERATION_LOCK = 1,
+    OPERATION_SUCCESS = 2,
+    OPERATION_FAILURE = 3,
+    OPERATION_RESET_MENU_ITEM = 5,
+    OPERATION_PROGRESS = 6,
+};
+
+constexpr int kChannelSlots = 10;
+
+class DlgMain : public WindowImplBase, public CCommandExchange {
+public:
+    // One entry of the text table: a control and its two texts.
+    struct CControlUIEx {
+        CControlUI* pControl = nullptr;
+        std::string sChinese;
+        std::string sEnglish;
+    };
+
+    // Creates, centres and shows the window.
+    DlgMain();
+    ~DlgMain() override;
+
+    std::string GetSkinText() const override;
+    void InitWindow() override;
+    void OnNotify(TNotifyUI& msg) override;
+    void OnWindowFocusLost() override;
+    void OnWindowMouseMove(CDuiPoint pt) override;
+    bool HandleCustomMessage(uint32_t msg, UIWPARAM w, UILPARAM l, UILRESULT& result) override;
+
+    // Layout (ui/DlgMainLayout.cpp).
+    CHorizontalLayoutUI* BuildTitleBar();
+    CHorizontalLayoutUI* BuildMenuBar();
+    CHorizontalLayoutUI* BuildBody();
+    void BuildDropDowns(CContainerUI* root);
+
+    // Texts (ui/DlgMainTexts.cpp).
+    void BuildTextTable();
+    void ApplyLanguage();
+    void SwitchLanguage();
+    void SetWidthRun(CControlUI* first, CControlUI* last, int width);
+
+    // Behaviour (ui/DlgMainBehaviour.cpp).
+    void CloseMenus();
+    void TrackMenuHover(CDuiPoint pt);
+    bool OnOperationMessage(uint32_t msg, UIWPARAM w, UILPARAM l, UILRESULT& result);
+    void LockOperations(bool lock);
+    void ShowProgress(uint32_t x);
+    void ResetMenuItem(CControlUI* item);
+    void ShowAbout();
+
+    // Parameter set (parameters/ParameterControls.cpp).
+    void InitParameterControls();
+    void FillParameterLists();
+    void ApplyProtocolLinkRates();
+    void LoadDefaultFrequencies();
+    void MarkChannelPending(CControlUI* edit);
+    bool ValidatePendingChannel(CControlUI* sender);
+
+    // Settings (parameters/SettingsControls.cpp).
+    void LoadSettings();
+    void ApplyStoredConnection();
+    void SaveSettings();
+
+    // Configuration file (parameters/ConfigControls.cpp).
+    void ExportConfig();
+    void ImportConfig();
+
+    // Radio operations (radio_link/).
+    bool OpenRadioPort(bool forFirmware);
+    void ReportStatus(bool ok, CControlUI* source);
+    void ConnectRadio();
+    void DisconnectRadio();
+    void ReadParameters();
+    void WriteParameters();
+    bool CheckNotEmpty(CControlUI* control, const std::string& caption);
+    void UpgradeFirmware();
+    static void UpgradeWorker(DlgMain* dlg);
+
+    // The language's member of a pair.
+    const std::string& Tr(const std::string& chinese, const std::string& english) const {
+        return m_bChinese ? chinese : english;
+    }
+
+    // Skin size.
+    static constexpr int kWidth = 588;
+    static constexpr int kHeight = 489;
+
+    std::atomic<bool> m_bUpgradeRequested{false};
+
+    // Control members, non-owning: the controls belong to the window's control tree.
+    CLabelUI* m_pTitleLabel = nullptr;
+    CButtonUI* m_pFileHeader = nullptr;
+    CButtonUI* m_pLanguageHeader = nullptr;
+    CButtonUI* m_pHelpHeader = nullptr;
+    CVerticalLayoutUI* m_pFileDropDown = nullptr;
+    CVerticalLayoutUI* m_pLanguageDropDown = nullptr;
+    CVerticalLayoutUI* m_pHelpDropDown = nullptr;
+    CButtonUI* m_pAboutItem = nullptr;
+    CButtonUI* m_pLanguageItem = nullptr;
+    CButtonUI* m_pConnectItem = nullptr;
+    CButtonUI* m_pReadItem = nullptr;
+    CButtonUI* m_pWriteItem = nullptr;
+    CButtonUI* m_pDisconnectItem = nullptr;
+    CButtonUI* m_pUpgradeItem = nullptr;
+    CButtonUI* m_pImportItem = nullptr;
+    CButtonUI* m_pExportItem = nullptr;
+    CButtonUI* m_pExitItem = nullptr;
+    CLabelUI* m_pProtocolLabel = nullptr;
+    CLabelUI* m_pCurrentChannelLabel = nullptr;
+    CLabelUI* m_pPortBaudLabel = nullptr;
+    CLabelUI* m_pLinkBaudLabel = nullptr;
+    CLabelUI* m_pHighPowerLabel = nullptr;
+    CLabelUI* m_pLowPowerLabel = nullptr;
+    CLabelUI* m_pSnLabel = nullptr;
+    CLabelUI* m_pHardwareLabel = nullptr;
+    CLabelUI* m_pSubFirmwareLabel = nullptr;
+    CLabelUI* m_pFirmwareLabel = nullptr;
+    CLabelUI* m_pPortLabel = nullptr;
+    CLabelUI* m_pRateLabel = nullptr;
+    CGroupBoxUI* m_pFrequencyGroup = nullptr;
+    CGroupBoxUI* m_pPortGroup = nullptr;
+    std::array<CLabelAndEditUI*, kChannelSlots> m_pChannelRows{};
+    CButtonUI* m_pCloseButton = nullptr;
+    CButtonUI* m_pMinimizeButton = nullptr;
+    std::array<CEditUI*, kChannelSlots> m_pChannelEdits{};
+    std::array<CLabelUI*, kChannelSlots> m_pChannelLabels{};
+    CButtonUI* m_pDefaultButton = nullptr;
+    CComboBoxUI* m_pProtocolList = nullptr;
+    CComboBoxUI* m_pCurrentChannelList = nullptr;
+    CComboBoxUI* m_pPortBaudList = nullptr;
+    CComboBoxUI* m_pLinkBaudList = nullptr;
+    CComboBoxUI* m_pLowPowerList = nullptr;
+    CComboBoxUI* m_pHighPowerList = nullptr;
+    CEditUI* m_pFirmwareEdit = nullptr;
+    CEditUI* m_pHardwareEdit = nullptr;
+    CEditUI* m_pSnEdit = nullptr;
+    CEditUI* m_pSubFirmwareEdit = nullptr;
+    CComboBoxUI* m_pPortList = nullptr;
+    CComboBoxUI* m_pRateList = nullptr;
+    CButtonUI* m_pConnectButton = nullptr;
+    CButtonUI* m_pReadButton = nullptr;
+    CButtonUI* m_pWriteButton = nullptr;
+    CButtonUI* m_pDisconnectButton = nullptr;
+    CButtonUI* m_pImportButton = nullptr;
+    CButtonUI* m_pExportButton = nullptr;
+    CLabelUI* m_pStatusLabel = nullptr;
+    CLabelAndEditUI* m_pFirmwareRow = nullptr;
+    CLabelAndEditUI* m_pHardwareRow = nullptr;
+    CLabelAndEditUI* m_pSnRow = nullptr;
+    CLabelAndEditUI* m_pSubFirmwareRow = nullptr;
+    CButtonUI* m_pSnUnlockButton = nullptr;
+    CButtonUI* m_pHardwareUnlockButton = nullptr;
+
+    bool m_bSnUnlocked = false;
+    bool m_bHardwareUnlocked = false;
+    bool m_bMenuMode = false;
+    int32_t m_nOpenMenu = -1;
+    std::vector<CControlUIEx> m_textTable;
+    bool m_bChinese = true;
+    std::array<double, 9> DefaultFrequencies{};
+    std::array<bool, kChannelSlots> m_bChannelPending{};
+
+    // Stored connection indices found by LoadSettings (-1: none valid).
+    int m_nStoredPort = -1;
+    int m_nStoredBaud = -1;
+
+private:
+    // The four rows that belong to no container: channel rows 0 and 9, the power rows.
+    std::vector<std::unique_ptr<CControlUI>> m_detachedRows;
+    std::thread m_worker;
+    std::atomic<bool> m_bStopWorker{false};
+
+    friend class DlgMainTestAccess;
+};
