@@ -98,6 +98,10 @@ public:
     bool CheckNotEmpty(CControlUI* control, const std::string& caption);
     void UpgradeFirmware();
     static void UpgradeWorker(DlgMain* dlg);
+    // Starts the worker at the end of InitWindow; stops it cleanly at the end of the program
+    // (radio_link/DlgMainFirmware.cpp).
+    void StartWorker();
+    void StopWorker();
 
     // The language's member of a pair.
     const std::string& Tr(const std::string& chinese, const std::string& english) const {
