@@ -60,8 +60,14 @@ public:
 
 private:
     void MonitorThread();
-    void DrainInput();
-    void SendPending();
+    // Reads what is queued and hands it on; false when the device hung up.
+    bool DrainInput();
+    // Sends the pending buffer; a buffer for a device that hung up is dropped.
+    void SendPending(bool bDeviceAlive);
+    // Closes the device under m_lock if it is open (exclusive mode and lock go with it).
+    void CloseDevice();
+    // Stops a running monitor thread and waits for its end.
+    void StopMonitor();
 
     ISerialReceiver* const m_pReceiver;
     unsigned int m_nPort = 0;
@@ -71,11 +77,14 @@ private:
     std::mutex m_lock;  // every use of the device
     std::atomic<bool> m_bMonitorRunning{false};
     // Event descriptors of the three slots the monitor waits on: stop, send (the device is
-    // the I/O slot). Created at the first Open.
+    // the I/O slot). Created at the first Open, kept until the destructor so that a Write
+    // racing a Close never signals a descriptor number that was reused.
     int m_hStopEvent = -1;
     int m_hSendEvent = -1;
     std::unique_ptr<uint8_t[]> m_pSendBuffer;
     std::atomic<unsigned int> m_nSendCount{0};
+    // Mirrors m_hPort != -1 for readers that do not take m_lock (IsOpen, Write).
+    std::atomic<bool> m_bPortOpen{false};
     SerialOpenError m_lastOpenError = SerialOpenError::None;
 };
 

@@ -52,6 +52,8 @@ public:
     const std::string& TranscriptPath() const { return m_sTranscript; }
     // The commands received so far, one per line, as the transcript writes them.
     std::vector<std::string> Transcript() const;
+    // The transcript without its "@rate N" lines (which record each change of line rate).
+    std::vector<std::string> Commands() const;
     // Waits until the transcript holds at least n lines (at most timeoutMs).
     bool WaitForTranscript(size_t n, int timeoutMs) const;
 

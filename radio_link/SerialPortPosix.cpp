@@ -1,0 +1,314 @@
+// CSerialPort on a POSIX terminal device: the monitor thread polls the stop event, the device
+// and the send event, in that order of precedence.
+#include "SerialPort.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+struct CRate {
+    unsigned int nRate;
+    speed_t speed;
+};
+
+constexpr CRate kRates[] = {
+    {1200, B1200},     {2400, B2400},     {4800, B4800},     {9600, B9600},
+    {19200, B19200},   {38400, B38400},   {57600, B57600},   {115200, B115200},
+    {230400, B230400}, {460800, B460800}, {921600, B921600},
+};
+
+bool SpeedOf(unsigned int rate, speed_t& speed) {
+    for (const CRate& r : kRates) {
+        if (r.nRate == rate) {
+            speed = r.speed;
+            return true;
+        }
+    }
+    return false;
+}
+
+unsigned int RateOf(speed_t speed) {
+    for (const CRate& r : kRates) {
+        if (r.speed == speed) return r.nRate;
+    }
+    return 0;
+}
+
+SerialOpenError ErrorOf(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case ENOTDIR:
+    case EIO:  // a pseudo-terminal whose other side is gone
+        return SerialOpenError::Missing;
+    case EBUSY:
+    case EWOULDBLOCK:
+        return SerialOpenError::Busy;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SerialOpenError::Permission;
+    default:
+        return SerialOpenError::Other;
+    }
+}
+
+void Signal(int event) {
+    const uint64_t one = 1;
+    ssize_t n;
+    do {
+        n = write(event, &one, sizeof one);
+    } while (n < 0 && errno == EINTR);
+}
+
+void Reset(int event) {
+    uint64_t value;
+    while (read(event, &value, sizeof value) > 0) {
+    }
+}
+
+// Writes everything, waiting for room when the device is full, but gives up after ~1 s so
+// that a stuck line cannot hold the port lock for ever.
+void WriteAll(int fd, const uint8_t* p, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (count > 0) {
+        const ssize_t n = write(fd, p, count);
+        if (n > 0) {
+            p += n;
+            count -= static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        pollfd out{fd, POLLOUT, 0};
+        if (poll(&out, 1, static_cast<int>(left.count())) <= 0 && errno != EINTR) return;
+        if (out.revents & (POLLERR | POLLHUP | POLLNVAL)) return;
+    }
+}
+
+}  // namespace
+
+CSerialPort::CSerialPort(ISerialReceiver* receiver) : m_pReceiver(receiver) {}
+
+CSerialPort::~CSerialPort() {
+    Close();
+    // An Open without a monitor leaves the device open; the owner's end closes it.
+    StopMonitor();
+    CloseDevice();
+    if (m_hStopEvent >= 0) close(m_hStopEvent);
+    if (m_hSendEvent >= 0) close(m_hSendEvent);
+}
+
+bool CSerialPort::IsOpen() const { return m_bPortOpen.load(); }
+
+void CSerialPort::StopMonitor() {
+    if (!m_hMonitor.joinable()) return;
+    Signal(m_hStopEvent);
+    m_hMonitor.join();
+    m_bMonitorRunning = false;
+}
+
+void CSerialPort::CloseDevice() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_hPort < 0) return;
+    // Exclusive mode stays on the terminal while anyone else holds it open (the simulator
+    // keeps its side open): give it up, or the next non-root open would be refused.
+    ioctl(m_hPort, TIOCNXCL);
+    close(m_hPort);
+    m_hPort = -1;
+    m_bPortOpen = false;
+}
+
+bool CSerialPort::Open(unsigned int port, unsigned int rate) {
+    StopMonitor();
+
+    if (m_hStopEvent < 0) m_hStopEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_hSendEvent < 0) m_hSendEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_hStopEvent < 0 || m_hSendEvent < 0) {
+        m_lastOpenError = SerialOpenError::Other;
+        return false;
+    }
+    Reset(m_hStopEvent);
+    Reset(m_hSendEvent);
+
+    m_pSendBuffer = std::make_unique<uint8_t[]>(kSendBufferSize);
+    m_nSendCount = 0;
+    m_nPort = port;
+    m_nRate = 0;
+
+    CloseDevice();
+    const std::string path = SerialPortDevicePath(port);
+    std::lock_guard<std::mutex> guard(m_lock);
+
+    if (path.empty()) {
+        m_lastOpenError = SerialOpenError::Missing;
+        return false;
+    }
+    // Look before opening: a FIFO or a regular file behind a port link is no terminal, and
+    // a dangling link is a missing device.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        m_lastOpenError = ErrorOf(errno);
+        return false;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        m_lastOpenError = SerialOpenError::NotTerminal;
+        return false;
+    }
+    // O_NONBLOCK also keeps a FIFO swapped in after the check from blocking the open.
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        m_lastOpenError = ErrorOf(errno);
+        return false;
+    }
+    if (!isatty(fd)) {
+        close(fd);
+        m_lastOpenError = SerialOpenError::NotTerminal;
+        return false;
+    }
+    // TIOCEXCL keeps out other programs but not root; the lock keeps out root too.
+    if (ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
+        close(fd);
+        m_lastOpenError = SerialOpenError::Busy;
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        close(fd);
+        m_lastOpenError = (err == EWOULDBLOCK) ? SerialOpenError::Busy : ErrorOf(err);
+        return false;
+    }
+
+    // Line settings that fail stay silent: the port is open with what did take effect.
+    termios tio;
+    if (tcgetattr(fd, &tio) == 0) {
+        cfmakeraw(&tio);
+        tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        tio.c_cflag |= CS8 | CLOCAL | CREAD;
+        tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
+        speed_t speed;
+        if (SpeedOf(rate, speed)) {
+            cfsetispeed(&tio, speed);
+            cfsetospeed(&tio, speed);
+        }
+        tcsetattr(fd, TCSANOW, &tio);
+        if (tcgetattr(fd, &tio) == 0) m_nRate = RateOf(cfgetospeed(&tio));
+    }
+    // A pseudo-terminal has no modem lines and answers ENOTTY here.
+    const int lines = TIOCM_RTS | TIOCM_DTR;
+    ioctl(fd, TIOCMBIS, &lines);
+    tcflush(fd, TCIOFLUSH);
+
+    m_hPort = fd;
+    m_bPortOpen = true;
+    m_lastOpenError = SerialOpenError::None;
+    return true;
+}
+
+bool CSerialPort::StartMonitor() {
+    if (!IsOpen()) return false;
+    if (m_hMonitor.joinable()) return true;
+    // Set before the thread exists, so that a Close right after this call sees it.
+    m_bMonitorRunning = true;
+    m_hMonitor = std::thread(&CSerialPort::MonitorThread, this);
+    return true;
+}
+
+void CSerialPort::Write(const void* bytes, size_t count) {
+    if (!IsOpen() || !m_bMonitorRunning.load() || !m_pSendBuffer) return;
+    if (count > kSendBufferSize) count = kSendBufferSize;
+    std::memcpy(m_pSendBuffer.get(), bytes, count);
+    m_nSendCount.store(static_cast<unsigned int>(count), std::memory_order_release);
+    Signal(m_hSendEvent);
+}
+
+void CSerialPort::Close() {
+    if (!IsOpen() || !m_bMonitorRunning.load()) return;
+    const auto start = std::chrono::steady_clock::now();
+    Signal(m_hStopEvent);
+    m_bMonitorRunning = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const int lines = TIOCM_DTR;
+        ioctl(m_hPort, TIOCMBIC, &lines);
+        tcflush(m_hPort, TCIOFLUSH);
+    }
+    if (m_hMonitor.joinable()) m_hMonitor.join();
+    // The radio needs the line quiet for a while before the next open.
+    const auto pause = std::chrono::milliseconds(300) - (std::chrono::steady_clock::now() - start);
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    CloseDevice();
+}
+
+void CSerialPort::MonitorThread() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        tcflush(m_hPort, TCIOFLUSH);
+    }
+    bool bDeviceAlive = true;
+    for (;;) {
+        // Only this thread and Close (after joining it) touch m_hPort while it runs.
+        pollfd slots[3] = {
+            {m_hStopEvent, POLLIN, 0},
+            {bDeviceAlive ? m_hPort : -1, POLLIN, 0},
+            {m_hSendEvent, POLLIN, 0},
+        };
+        if (poll(slots, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (slots[0].revents) break;
+        if (slots[1].revents) {
+            bool bAlive = true;
+            if (slots[1].revents & POLLIN) bAlive = DrainInput();
+            // Hung up: watching the device again would report the same at once, for ever.
+            if (slots[1].revents & (POLLHUP | POLLERR | POLLNVAL)) bAlive = false;
+            bDeviceAlive = bAlive;
+        }
+        if (slots[2].revents & POLLIN) SendPending(bDeviceAlive);
+    }
+}
+
+bool CSerialPort::DrainInput() {
+    uint8_t chunk[256];
+    for (;;) {
+        ssize_t n;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            n = read(m_hPort, chunk, sizeof chunk);
+        }
+        if (n == 0) return false;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EAGAIN;
+        }
+        for (ssize_t i = 0; i < n; ++i) m_pReceiver->OnSerialByte(chunk[i]);
+    }
+}
+
+void CSerialPort::SendPending(bool bDeviceAlive) {
+    Reset(m_hSendEvent);
+    const unsigned int count = m_nSendCount.exchange(0, std::memory_order_acquire);
+    if (!bDeviceAlive || count == 0) return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    // What is still queued belongs to an earlier exchange.
+    tcflush(m_hPort, TCIFLUSH);
+    WriteAll(m_hPort, m_pSendBuffer.get(), count);
+}

@@ -1,0 +1,222 @@
+// The Linux device map: comN links in the user's ports folder, then the real serial devices
+// of the sysfs tty class.
+#include "SerialPort.h"
+#include "SerialPortMap.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvOr(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return (value && *value) ? std::string(value) : std::string(fallback);
+}
+
+// "comN" with N decimal, no sign, no leading zero, N >= 1.
+bool ParseLinkName(const std::string& name, unsigned int& port) {
+    if (name.size() < 4 || name.size() > 12 || name.compare(0, 3, "com") != 0) return false;
+    const std::string digits = name.substr(3);
+    if (digits[0] == '0') return false;
+    unsigned long value = 0;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (value == 0 || value > 0xFFFFFFFFul) return false;
+    port = static_cast<unsigned int>(value);
+    return true;
+}
+
+// Orders ttyS2 before ttyS10.
+bool NaturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t ie = i, je = j;
+            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
+            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
+            const std::string na = a.substr(i, ie - i), nb = b.substr(j, je - j);
+            const size_t za = na.find_first_not_of('0'), zb = nb.find_first_not_of('0');
+            const std::string ta = za == std::string::npos ? "" : na.substr(za);
+            const std::string tb = zb == std::string::npos ? "" : nb.substr(zb);
+            if (ta.size() != tb.size()) return ta.size() < tb.size();
+            if (ta != tb) return ta < tb;
+            i = ie;
+            j = je;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
+std::string Canonical(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(path, ec);
+    return ec ? path : p.string();
+}
+
+std::string ReadFirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    if (in) std::getline(in, line);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
+// An on-board UART entry exists for every possible port; only one with a UART type is real.
+bool IsRealSerial8250(const std::string& devNode) {
+    const int fd = open(devNode.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    serial_struct info{};
+    const bool ok = ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
+    close(fd);
+    return ok;
+}
+
+// Real serial devices of the tty class, in name order.
+std::vector<std::string> ScanTtyClass(const CSerialPortMapRoots& roots) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(roots.sSysClassTty, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("Nmserial") != std::string::npos) continue;
+        const fs::path device = entry.path() / "device";
+        std::error_code ec2;
+        if (!fs::exists(fs::symlink_status(device, ec2))) continue;
+        const std::string real = Canonical(entry.path().string());
+        if (real.find("/virtual/") != std::string::npos) continue;
+        const std::string driver = fs::read_symlink(device / "driver", ec2).filename().string();
+        if (driver == "serial8250" || name.rfind("ttyS", 0) == 0) {
+            if (!IsRealSerial8250(roots.sDevRoot + "/" + name)) continue;
+        }
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), NaturalLess);
+    return names;
+}
+
+}  // namespace
+
+std::string SerialPortLinkFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config && config[0] == '/') {
+        base = config;
+    } else {
+        base = EnvOr("HOME", "") + "/.config";
+    }
+    return base + "/RororuR/ports";
+}
+
+CSerialPortMapRoots SerialPortMapRoots() {
+    return {SerialPortLinkFolder(), EnvOr("QUORIN_SYSFS_ROOT", "/sys/class/tty"), EnvOr("QUORIN_DEV_ROOT", "/dev")};
+}
+
+std::vector<CSerialPortMapEntry> BuildSerialPortMap(const CSerialPortMapRoots& roots) {
+    std::vector<CSerialPortMapEntry> map;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(roots.sLinkFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        unsigned int port = 0;
+        if (name.find("Nmserial") != std::string::npos || !ParseLinkName(name, port)) continue;
+        std::error_code ec2;
+        if (!entry.is_symlink(ec2)) continue;
+        fs::path target = fs::read_symlink(entry.path(), ec2);
+        if (ec2) continue;
+        if (target.is_relative()) target = entry.path().parent_path() / target;
+        map.push_back({port, target.lexically_normal().string(), {}});
+    }
+    std::sort(map.begin(), map.end(),
+              [](const CSerialPortMapEntry& a, const CSerialPortMapEntry& b) { return a.nPort < b.nPort; });
+
+    std::set<unsigned int> used;
+    std::set<std::string> named;
+    for (const CSerialPortMapEntry& e : map) {
+        used.insert(e.nPort);
+        named.insert(Canonical(e.sDevice));
+    }
+    unsigned int next = 1;
+    for (const std::string& name : ScanTtyClass(roots)) {
+        const std::string node = roots.sDevRoot + "/" + name;
+        if (named.count(Canonical(node))) continue;
+        while (used.count(next)) ++next;
+        used.insert(next);
+        map.push_back({next, node, name});
+    }
+    return map;
+}
+
+std::string DescribeSerialPort(const CSerialPortMapEntry& entry, const CSerialPortMapRoots& roots) {
+    std::string sysName = entry.sSysName;
+    if (sysName.empty()) {
+        // A link may point at a real device: describe that one.
+        const std::string real = Canonical(entry.sDevice);
+        const std::string devRoot = Canonical(roots.sDevRoot) + "/";
+        if (real.rfind(devRoot, 0) == 0) sysName = real.substr(devRoot.size());
+    }
+    std::string text = entry.sDevice;
+    if (sysName.empty() || sysName.find('/') != std::string::npos) return text;
+    std::error_code ec;
+    fs::path dir = fs::canonical(fs::path(roots.sSysClassTty) / sysName / "device", ec);
+    if (ec) return text;
+    // Up from the interface to the USB device, which holds the maker's strings.
+    for (int depth = 0; depth < 8 && dir.has_relative_path(); ++depth, dir = dir.parent_path()) {
+        const std::string maker = ReadFirstLine(dir / "manufacturer");
+        const std::string product = ReadFirstLine(dir / "product");
+        if (maker.empty() && product.empty()) continue;
+        text += " (";
+        text += maker;
+        if (!maker.empty() && !product.empty()) text += " ";
+        text += product;
+        text += ")";
+        break;
+    }
+    return text;
+}
+
+std::vector<unsigned int> ListSerialPorts() {
+    std::vector<unsigned int> ports;
+    for (const CSerialPortMapEntry& e : BuildSerialPortMap(SerialPortMapRoots())) ports.push_back(e.nPort);
+    return ports;
+}
+
+std::string SerialPortDevicePath(unsigned int port) {
+    // A link wins over everything else, so the common case needs no sysfs scan.
+    const CSerialPortMapRoots roots = SerialPortMapRoots();
+    const fs::path link = fs::path(roots.sLinkFolder) / ("com" + std::to_string(port));
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(link, ec))) {
+        fs::path target = fs::read_symlink(link, ec);
+        if (!ec) {
+            if (target.is_relative()) target = link.parent_path() / target;
+            return target.lexically_normal().string();
+        }
+    }
+    for (const CSerialPortMapEntry& e : BuildSerialPortMap(roots)) {
+        if (e.nPort == port) return e.sDevice;
+    }
+    return {};
+}
+
+std::string SerialPortDescription(unsigned int port) {
+    const CSerialPortMapRoots roots = SerialPortMapRoots();
+    for (const CSerialPortMapEntry& e : BuildSerialPortMap(roots)) {
+        if (e.nPort == port) return DescribeSerialPort(e, roots);
+    }
+    return {};
+}

@@ -1,0 +1,529 @@
+// quorin-radiosim: a UHF data-link radio and its firmware loader on a pseudo-terminal,
+// registered as a COM port through a comN link in the ports folder.
+//
+// Usage: quorin-radiosim --com N [options]
+//   --transcript FILE     log every command received, one per line: CR as \r, other
+//                         non-printables as \xHH, backslash as \\; page packets as
+//                         "<page 258 bytes sum ok>" (or "sum bad"); a line "@rate N" before
+//                         the first command and whenever the line rate set by the tool changes
+//   --silent CMD          never answer CMD (repeatable; "page" means page packets)
+//   --refuse CMD          answer "ERROR" to CMD (repeatable)
+//                         CMD is the command without CR; it also matches "CMD <argument>"
+//   --reply CMD=TEXT      answer TEXT to CMD instead of the usual reply
+//   --delay MS            answer MS milliseconds late (an echo is immediate)
+//   --echo                echo each command before answering
+//   --crlf                frame replies with CR LF instead of CR
+//   --no-cr               reply text without any CR
+//   --noise               stray bytes (NUL, high bytes, never CR) before each reply
+//   --unknown-protocol    answer "UNKNOW" to cfg_prtl
+//   --no-air-rate         never answer cfg_baud (read or set)
+//   --need-config         start outside configuration mode and leave cfg_ and SREV commands
+//                         unanswered until "control"; without it the radio starts in
+//                         configuration mode so that reads work without a Connect
+//   --hangup-after N      after answering N commands (and a short pause), close the line,
+//                         remove the link and exit
+//   --firmware-out FILE   save the uploaded pages (header page first), after every page
+//   --protocol NAME       initial protocol (default SATEL)
+//   --current-channel D   initial current channel 1..8 (default 1)
+// Prints the device path as its first line and serves until SIGINT or SIGTERM.
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr size_t kPagePacket = 258;
+const char* const kProtocols[] = {"TRIMTALK", "TRANSMDS", "HUACE", "TRIMMK3", "SOUTH",
+                                  "HI-TARGET", "BURN-IN", "TRANSEOT", "SATEL"};
+const unsigned kPortRates[] = {9600, 19200, 38400, 57600, 115200};
+const unsigned kLinkRates[] = {4800, 9600, 19200};
+const char* const kLoaderCommands[] = {"boot_start", "write page", "ISP finish"};
+
+struct COptions {
+    unsigned nCom = 0;
+    std::string sTranscript, sFirmwareOut;
+    std::vector<std::string> silent, refuse;
+    std::map<std::string, std::string> replies;
+    int nDelayMs = 0;
+    bool bEcho = false, bCrLf = false, bNoCr = false, bNoise = false;
+    bool bUnknownProtocol = false, bNoAirRate = false, bNeedConfig = false;
+    int nHangupAfter = -1;
+    std::string sProtocol = "SATEL";
+    int nCurrentChannel = 1;
+};
+
+struct COutput {
+    Clock::time_point due;
+    std::string bytes;
+    bool bHangup = false;
+};
+
+std::string Escape(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+unsigned RateOf(speed_t s) {
+    switch (s) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}
+
+// "cfg_ch_3" matches "cfg_ch_3" and "cfg_ch_3 450.00000", not "cfg_ch_30".
+bool Matches(const std::vector<std::string>& list, const std::string& cmd) {
+    for (const std::string& m : list) {
+        if (cmd == m || (cmd.size() > m.size() && cmd.compare(0, m.size(), m) == 0 && cmd[m.size()] == ' ')) return true;
+    }
+    return false;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+class CRadioSim {
+public:
+    CRadioSim(COptions options, int master, int slave)
+        : m_opt(std::move(options)), m_hMaster(master), m_hSlave(slave) {
+        for (int i = 0; i < 9; ++i) {
+            if (m_opt.sProtocol == kProtocols[i]) m_nProtocol = i;
+        }
+        m_bInConfig = !m_opt.bNeedConfig;
+        m_nCurrentChannel = m_opt.nCurrentChannel;
+        if (!m_opt.sTranscript.empty()) m_pTranscript = std::fopen(m_opt.sTranscript.c_str(), "w");
+    }
+    ~CRadioSim() {
+        if (m_pTranscript) std::fclose(m_pTranscript);
+    }
+    CRadioSim(const CRadioSim&) = delete;
+    CRadioSim& operator=(const CRadioSim&) = delete;
+
+    void Feed(const char* bytes, size_t n) {
+        m_sInput.append(bytes, n);
+        Parse();
+    }
+
+    // Writes what is due; true when the line is to be hung up now.
+    bool Flush() {
+        const auto now = Clock::now();
+        while (!m_outputs.empty() && m_outputs.front().due <= now) {
+            COutput out = std::move(m_outputs.front());
+            m_outputs.pop_front();
+            if (out.bHangup) return true;
+            WriteAll(out.bytes);
+        }
+        return false;
+    }
+
+    int PollTimeoutMs() const {
+        if (m_outputs.empty()) return -1;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_outputs.front().due - Clock::now());
+        return left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+    }
+
+private:
+    void Parse() {
+        for (;;) {
+            if (m_bPageMode) {
+                if (m_sInput.size() < kPagePacket) return;
+                const std::string packet = m_sInput.substr(0, kPagePacket);
+                m_sInput.erase(0, kPagePacket);
+                m_bPageMode = false;
+                OnPage(packet);
+                continue;
+            }
+            while (!m_sInput.empty() && m_sInput[0] == '\n') m_sInput.erase(0, 1);
+            bool bLoader = false;
+            for (const char* c : kLoaderCommands) {
+                if (m_sInput.compare(0, 10, c) == 0) bLoader = true;
+            }
+            if (bLoader) {
+                const std::string cmd = m_sInput.substr(0, 10);
+                m_sInput.erase(0, 10);
+                OnCommand(cmd, cmd);
+                continue;
+            }
+            const size_t cr = m_sInput.find('\r');
+            if (cr == std::string::npos) {
+                if (m_sInput.size() > 4096) m_sInput.clear();  // junk without an end
+                return;
+            }
+            const std::string raw = m_sInput.substr(0, cr + 1);
+            m_sInput.erase(0, cr + 1);
+            OnCommand(raw.substr(0, cr), raw);
+        }
+    }
+
+    void Log(const std::string& line) {
+        if (!m_pTranscript) return;
+        termios tio;
+        if (tcgetattr(m_hSlave, &tio) == 0) {
+            const unsigned rate = RateOf(cfgetospeed(&tio));
+            if (rate != m_nLoggedRate) {
+                m_nLoggedRate = rate;
+                std::fprintf(m_pTranscript, "@rate %u\n", rate);
+            }
+        }
+        std::fprintf(m_pTranscript, "%s\n", line.c_str());
+        std::fflush(m_pTranscript);
+    }
+
+    void OnCommand(const std::string& cmd, const std::string& raw) {
+        Log(Escape(raw));
+        if (m_opt.bEcho) WriteAll(raw);
+        std::optional<std::string> reply;
+        if (Matches(m_opt.silent, cmd)) {
+            // no answer
+        } else if (Matches(m_opt.refuse, cmd)) {
+            reply = "ERROR";
+        } else {
+            reply = Answer(cmd);
+            auto it = m_opt.replies.find(cmd);
+            if (it != m_opt.replies.end() && reply) reply = it->second;
+        }
+        Reply(reply);
+    }
+
+    void OnPage(const std::string& packet) {
+        unsigned sum = 0;
+        for (size_t i = 0; i < 256; ++i) sum += static_cast<unsigned char>(packet[i]);
+        const unsigned sent = (static_cast<unsigned char>(packet[256]) << 8) | static_cast<unsigned char>(packet[257]);
+        const bool ok = sum == sent;
+        Log(std::string("<page 258 bytes sum ") + (ok ? "ok>" : "bad>"));
+        std::optional<std::string> reply;
+        if (Matches(m_opt.silent, "page")) {
+        } else if (Matches(m_opt.refuse, "page")) {
+            reply = "ERROR";
+        } else if (ok) {
+            m_firmware.append(packet, 0, 256);
+            SaveFirmware();
+            reply = "write OK";
+        } else {
+            reply = "sum error";
+        }
+        Reply(reply);
+    }
+
+    void Reply(const std::optional<std::string>& text) {
+        ++m_nCommands;
+        auto due = Clock::now() + std::chrono::milliseconds(m_opt.nDelayMs);
+        if (!m_outputs.empty() && m_outputs.back().due > due) due = m_outputs.back().due;
+        if (text) {
+            std::string bytes;
+            if (m_opt.bNoise) bytes += std::string("\x00\xff\x80\x7f~#\x01", 7);
+            const std::string frame = m_opt.bNoCr ? "" : (m_opt.bCrLf ? "\r\n" : "\r");
+            bytes += frame + *text + frame;
+            m_outputs.push_back({due, bytes, false});
+        }
+        if (m_opt.nHangupAfter >= 0 && m_nCommands == m_opt.nHangupAfter) {
+            // A pause first, so the last reply is read before the line goes.
+            m_outputs.push_back({due + std::chrono::milliseconds(200), {}, true});
+        }
+    }
+
+    std::optional<std::string> Answer(const std::string& cmd) {
+        if (cmd == "control") {
+            m_bInConfig = true;
+            return "into config";
+        }
+        if (cmd == "exitcnt") {
+            m_bInConfig = false;
+            return "exit config";
+        }
+        if (cmd == "boot_start") {
+            m_firmware.clear();
+            SaveFirmware();
+            return "boot start";
+        }
+        if (cmd == "write page") {
+            m_bPageMode = true;
+            return "get page";
+        }
+        if (cmd == "ISP finish") return std::nullopt;
+        const bool bCfg = cmd.rfind("cfg_", 0) == 0 || cmd == "SREV";
+        if (bCfg && !m_bInConfig) return std::nullopt;
+
+        if (cmd == "cfg_ch_n") return "current channel " + std::to_string(m_nCurrentChannel);
+        if (cmd == "cfg_prtl") return m_opt.bUnknownProtocol ? std::string("UNKNOW") : std::string(kProtocols[m_nProtocol]);
+        if (cmd == "cfg_sbau") return std::to_string(m_nPortRate);
+        if (cmd == "cfg_baud") {
+            if (m_opt.bNoAirRate) return std::nullopt;
+            return std::to_string(m_nLinkRate);
+        }
+        if (cmd == "cfg_firm") return m_sFirmware;
+        if (cmd == "cfg_hard") return m_sHardware;
+        if (cmd == "cfg_sern") return m_sSerial;
+        if (cmd == "SREV") return m_sSubFirmware;
+        if (cmd.size() == 8 && cmd.compare(0, 7, "cfg_ch_") == 0 && cmd[7] >= '1' && cmd[7] <= '8') {
+            return std::string(1, cmd[7]) + " " + m_sChannels[cmd[7] - '1'];
+        }
+
+        const size_t blank = cmd.find(' ');
+        if (blank == std::string::npos) return "ERROR";
+        const std::string name = cmd.substr(0, blank), arg = cmd.substr(blank + 1);
+        int v = 0;
+        if (name.size() == 8 && name.compare(0, 7, "cfg_ch_") == 0 && name[7] >= '1' && name[7] <= '8') {
+            if (arg.empty()) return "ERROR";
+            m_sChannels[name[7] - '1'] = arg;
+            return "OK";
+        }
+        if (name == "cfg_ch_n") {
+            if (!ParseInt(arg, v) || v < 1 || v > 8) return "ERROR";
+            m_nCurrentChannel = v;
+            return "OK";
+        }
+        if (name == "cfg_sbau") {
+            if (!ParseInt(arg, v) || v < 1 || v > 5) return "ERROR";
+            m_nPortRate = kPortRates[v - 1];
+            return "OK";
+        }
+        if (name == "cfg_baud") {
+            if (m_opt.bNoAirRate) return std::nullopt;
+            if (!ParseInt(arg, v) || v < 1 || v > 3) return "ERROR";
+            m_nLinkRate = kLinkRates[v - 1];
+            return "OK";
+        }
+        if (name == "cfg_prtl") {
+            if (!ParseInt(arg, v) || v < 1 || v > 9) return "ERROR";
+            m_nProtocol = v - 1;
+            return "OK";
+        }
+        if (name == "cfg_sern") {
+            m_sSerial = arg;
+            return "OK";
+        }
+        if (name == "cfg_hard") {
+            m_sHardware = arg;
+            return "OK";
+        }
+        return "ERROR";
+    }
+
+    void SaveFirmware() {
+        if (m_opt.sFirmwareOut.empty()) return;
+        std::ofstream out(m_opt.sFirmwareOut, std::ios::binary | std::ios::trunc);
+        out.write(m_firmware.data(), static_cast<std::streamsize>(m_firmware.size()));
+    }
+
+    void WriteAll(const std::string& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = write(m_hMaster, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<size_t>(n);
+            } else if (n < 0 && errno == EAGAIN) {
+                pollfd p{m_hMaster, POLLOUT, 0};
+                poll(&p, 1, 100);
+            } else if (!(n < 0 && errno == EINTR)) {
+                return;
+            }
+        }
+    }
+
+    COptions m_opt;
+    int m_hMaster, m_hSlave;
+    std::FILE* m_pTranscript = nullptr;
+    unsigned m_nLoggedRate = ~0u;
+    std::string m_sInput;
+    bool m_bPageMode = false;
+    std::string m_firmware;
+    std::deque<COutput> m_outputs;
+    int m_nCommands = 0;
+
+    bool m_bInConfig = true;
+    int m_nProtocol = 8;
+    int m_nCurrentChannel = 1;
+    unsigned m_nPortRate = 115200;
+    unsigned m_nLinkRate = 19200;
+    std::string m_sSerial = "QR1234567";
+    std::string m_sHardware = "H2.1";
+    std::string m_sFirmware = "V1.2.0";
+    std::string m_sSubFirmware = "S0.9";
+    std::string m_sChannels[8] = {"450.12500", "455.00000", "460.25000", "465.50000",
+                                  "412.00000", "420.75000", "430.00000", "469.99000"};
+};
+
+bool ParseArgs(int argc, char** argv, COptions& opt) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        int n = 0;
+        if (a == "--com" && next(v) && ParseInt(v, n) && n > 0) {
+            opt.nCom = static_cast<unsigned>(n);
+        } else if (a == "--transcript" && next(v)) {
+            opt.sTranscript = v;
+        } else if (a == "--firmware-out" && next(v)) {
+            opt.sFirmwareOut = v;
+        } else if (a == "--silent" && next(v)) {
+            opt.silent.push_back(v);
+        } else if (a == "--refuse" && next(v)) {
+            opt.refuse.push_back(v);
+        } else if (a == "--reply" && next(v) && v.find('=') != std::string::npos) {
+            opt.replies[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
+        } else if (a == "--delay" && next(v) && ParseInt(v, n) && n >= 0) {
+            opt.nDelayMs = n;
+        } else if (a == "--hangup-after" && next(v) && ParseInt(v, n) && n >= 0) {
+            opt.nHangupAfter = n;
+        } else if (a == "--protocol" && next(v)) {
+            opt.sProtocol = v;
+        } else if (a == "--current-channel" && next(v) && ParseInt(v, n) && n >= 1 && n <= 8) {
+            opt.nCurrentChannel = n;
+        } else if (a == "--echo") {
+            opt.bEcho = true;
+        } else if (a == "--crlf") {
+            opt.bCrLf = true;
+        } else if (a == "--no-cr") {
+            opt.bNoCr = true;
+        } else if (a == "--noise") {
+            opt.bNoise = true;
+        } else if (a == "--unknown-protocol") {
+            opt.bUnknownProtocol = true;
+        } else if (a == "--no-air-rate") {
+            opt.bNoAirRate = true;
+        } else if (a == "--need-config") {
+            opt.bNeedConfig = true;
+        } else {
+            std::fprintf(stderr, "quorin-radiosim: bad argument %s\n", a.c_str());
+            return false;
+        }
+    }
+    if (opt.nCom == 0) {
+        std::fprintf(stderr, "usage: quorin-radiosim --com N [options]\n");
+        return false;
+    }
+    return true;
+}
+
+std::string LinkFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base = (config && config[0] == '/') ? std::string(config)
+                                                    : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.config";
+    return base + "/RororuR/ports";
+}
+
+// Removes the link only while it is still ours.
+void RemoveLink(const std::string& link, const std::string& device) {
+    std::error_code ec;
+    if (fs::read_symlink(link, ec) == device) fs::remove(link, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    COptions opt;
+    if (!ParseArgs(argc, argv, opt)) return 2;
+
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    const int sigfd = signalfd(-1, &signals, SFD_CLOEXEC);
+    signal(SIGPIPE, SIG_IGN);
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("quorin-radiosim: pseudo-terminal");
+        return 1;
+    }
+    const std::string device = ptsname(master);
+    // Our own slave descriptor keeps the line up between the tool's opens and closes.
+    const int slave = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        std::perror("quorin-radiosim: slave");
+        return 1;
+    }
+    termios tio;
+    if (tcgetattr(slave, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(slave, TCSANOW, &tio);
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    const std::string folder = LinkFolder();
+    const std::string link = folder + "/com" + std::to_string(opt.nCom);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::remove(link, ec);  // a stale link of an earlier run
+    fs::create_symlink(device, link, ec);
+    if (ec) {
+        std::fprintf(stderr, "quorin-radiosim: cannot link %s: %s\n", link.c_str(), ec.message().c_str());
+        return 1;
+    }
+    std::printf("%s\n", device.c_str());
+    std::fflush(stdout);
+
+    int rc = 0;
+    {
+        CRadioSim radio(opt, master, slave);
+        for (;;) {
+            pollfd fds[2] = {{sigfd, POLLIN, 0}, {master, POLLIN, 0}};
+            if (poll(fds, 2, radio.PollTimeoutMs()) < 0 && errno != EINTR) {
+                rc = 1;
+                break;
+            }
+            if (fds[0].revents) break;
+            if (fds[1].revents & POLLIN) {
+                char buf[1024];
+                const ssize_t n = read(master, buf, sizeof buf);
+                if (n > 0) radio.Feed(buf, static_cast<size_t>(n));
+            }
+            if (radio.Flush()) break;
+        }
+    }
+    close(master);
+    close(slave);
+    RemoveLink(link, device);
+    return rc;
+}

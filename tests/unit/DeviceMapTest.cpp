@@ -1,0 +1,150 @@
+// The device map on a fake tree: port links, a fake sysfs tty class and /dev.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPortMap.h"
+#include "tests/support/core/SimProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Touch(const fs::path& p, const std::string& text = {}) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+void Link(const fs::path& target, const fs::path& link) {
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(target, link);
+}
+
+// A tty class entry whose device folder sits under devices/<parent>/<name>.
+void AddTty(const fs::path& root, const std::string& name, const std::string& parent, const std::string& driver = "usb") {
+    const fs::path dev = root / "devices" / parent / name;
+    const fs::path cls = dev / "tty" / name;
+    fs::create_directories(cls);
+    fs::create_directories(root / "drivers" / driver);
+    Link(dev, cls / "device");
+    Link(root / "drivers" / driver, dev / "driver");
+    Link(cls, root / "class/tty" / name);
+    Touch(root / "dev" / name);
+}
+
+class DeviceMap : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path r = m_dir.Path();
+        m_roots = {(r / "ports").string(), (r / "class/tty").string(), (r / "dev").string()};
+        fs::create_directories(r / "ports");
+        fs::create_directories(r / "class/tty");
+        Touch(r / "devices/usb1/1-1/manufacturer", "FTDI\n");
+        Touch(r / "devices/usb1/1-1/product", "FT232R USB UART\n");
+        AddTty(r, "ttyUSB0", "usb1/1-1/1-1:1.0");
+        AddTty(r, "ttyUSB1", "usb1/1-1/1-1:1.1");
+        AddTty(r, "ttyUSB10", "usb2/2-1/2-1:1.0");
+        AddTty(r, "ttyUSB2", "usb2/2-2/2-2:1.0");
+        AddTty(r, "ttyACM0", "usb3/3-1/3-1:1.0", "cdc_acm");
+        // Phantom UARTs: /dev nodes that answer no TIOCGSERIAL.
+        AddTty(r, "ttyS0", "platform/serial8250", "serial8250");
+        AddTty(r, "ttyS1", "platform/serial8250", "serial8250");
+        AddTty(r, "ttyNmserial0", "pci/0000:00:1f.0");
+        // Virtual terminals: one without a device, one under "virtual".
+        fs::create_directories(r / "devices/virtual/tty/tty0");
+        Link(r / "devices/virtual/tty/tty0", r / "class/tty/tty0");
+        fs::create_directories(r / "devices/virtual/tty/ptmx");
+        Link(r / "devices/virtual", r / "devices/virtual/tty/ptmx/device");
+        Link(r / "devices/virtual/tty/ptmx", r / "class/tty/ptmx");
+
+        Link(r / "dev/ttyUSB1", r / "ports/com3");   // a real device named by a link
+        Link("../elsewhere/pts9", r / "ports/com11"); // relative target
+        Link("/dev/pts/77", r / "ports/com9");
+        for (const char* bad : {"com", "comX", "com07", "com0", "COM4", "com4a", "com-2", "xcom5"}) {
+            Link("/dev/pts/99", r / "ports" / bad);
+        }
+        Touch(r / "ports/com6");  // a plain file is no link
+    }
+
+    CTempDir m_dir;
+    CSerialPortMapRoots m_roots;
+};
+
+TEST_F(DeviceMap, LinksFirstByNumberThenRealDevicesWithLowestFreeNumbers) {
+    const std::vector<CSerialPortMapEntry> map = BuildSerialPortMap(m_roots);
+    const fs::path r = m_dir.Path();
+    struct {
+        unsigned n;
+        std::string device;
+    } want[] = {
+        {3, (r / "dev/ttyUSB1").string()},
+        {9, "/dev/pts/77"},
+        {11, (r / "elsewhere/pts9").string()},
+        {1, (r / "dev/ttyACM0").string()},
+        {2, (r / "dev/ttyUSB0").string()},
+        {4, (r / "dev/ttyUSB2").string()},
+        {5, (r / "dev/ttyUSB10").string()},
+    };
+    ASSERT_EQ(map.size(), std::size(want));
+    for (size_t i = 0; i < map.size(); ++i) {
+        EXPECT_EQ(map[i].nPort, want[i].n) << i;
+        EXPECT_EQ(map[i].sDevice, want[i].device) << i;
+    }
+}
+
+TEST_F(DeviceMap, DescribesUsbAdaptersByMakerAndProduct) {
+    const fs::path r = m_dir.Path();
+    EXPECT_EQ(DescribeSerialPort({2, (r / "dev/ttyUSB0").string(), "ttyUSB0"}, m_roots),
+              (r / "dev/ttyUSB0").string() + " (FTDI FT232R USB UART)");
+    // Through a link to a real device.
+    EXPECT_EQ(DescribeSerialPort({3, (r / "dev/ttyUSB1").string(), ""}, m_roots),
+              (r / "dev/ttyUSB1").string() + " (FTDI FT232R USB UART)");
+    // No maker strings anywhere above it, or no sysfs entry at all: the path alone.
+    EXPECT_EQ(DescribeSerialPort({1, (r / "dev/ttyACM0").string(), "ttyACM0"}, m_roots), (r / "dev/ttyACM0").string());
+    EXPECT_EQ(DescribeSerialPort({9, "/dev/pts/77", ""}, m_roots), "/dev/pts/77");
+}
+
+TEST_F(DeviceMap, PublicFunctionsReadTheEnvironment) {
+    CScopedConfigHome home;
+    const fs::path r = m_dir.Path();
+    fs::create_directories(home.PortsFolder());
+    Link("/dev/pts/42", fs::path(home.PortsFolder()) / "com12");
+    Link("/dev/pts/43", fs::path(home.PortsFolder()) / "com2");
+    setenv("QUORIN_SYSFS_ROOT", m_roots.sSysClassTty.c_str(), 1);
+    setenv("QUORIN_DEV_ROOT", m_roots.sDevRoot.c_str(), 1);
+    EXPECT_EQ(ListSerialPorts(), (std::vector<unsigned>{2, 12, 1, 3, 4, 5, 6}));
+    EXPECT_EQ(SerialPortDevicePath(12), "/dev/pts/42");
+    EXPECT_EQ(SerialPortDevicePath(3), (r / "dev/ttyUSB0").string());
+    EXPECT_EQ(SerialPortDevicePath(7), "");
+    EXPECT_EQ(SerialPortDescription(3), (r / "dev/ttyUSB0").string() + " (FTDI FT232R USB UART)");
+    EXPECT_EQ(SerialPortDescription(7), "");
+    unsetenv("QUORIN_SYSFS_ROOT");
+    unsetenv("QUORIN_DEV_ROOT");
+}
+
+TEST(DeviceMapEmpty, NoFoldersGiveNoPorts) {
+    CTempDir dir;
+    EXPECT_TRUE(BuildSerialPortMap({dir.Path() + "/none", dir.Path() + "/none", dir.Path() + "/none"}).empty());
+}
+
+TEST(DeviceMapFolder, FollowsXdgConfigHome) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(SerialPortLinkFolder(), "/cfg/RororuR/ports");
+    setenv("XDG_CONFIG_HOME", "", 1);  // empty or relative counts as unset
+    EXPECT_EQ(SerialPortLinkFolder(), home + "/.config/RororuR/ports");
+    setenv("XDG_CONFIG_HOME", "rel", 1);
+    EXPECT_EQ(SerialPortLinkFolder(), home + "/.config/RororuR/ports");
+    if (old) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+}  // namespace
