@@ -69,7 +69,9 @@ protected:
 // margins and the child padding between them), the room left shared equally among the
 // children without a fixed size along the axis; across the axis a child takes the full
 // inner size unless it has a fixed one, and then sits at the start (left or top). Children
-// that do not fit are placed anyway and clipped by the parent when painted.
+// that do not fit are placed anyway and clipped by the parent when painted. The pixels that
+// an equal share leaves over go one each to the first flexible children, so the shares
+// differ by at most one pixel and together fill the room exactly.
 class CBoxLayoutUI : public CContainerUI {
 public:
     explicit CBoxLayoutUI(bool bVertical) : m_bVertical(bVertical) {}

@@ -54,6 +54,9 @@ public:
     // "bkcolor2", "bordersize", "bordercolor", "bkimage", "text", "textcolor", "font",
     // "align"/"textstyle", "textpadding", "tooltip", "showhtml", images, "maxchar").
     virtual void SetAttribute(const std::string& name, const std::string& value);
+    // Applies a list of name="value" pairs (the skin's Default values); values may hold
+    // single quotes.
+    void ApplyAttributeList(const std::string& list);
 
     const std::string& GetName() const { return m_sName; }
     void SetName(const std::string& name) { m_sName = name; }
@@ -111,6 +114,8 @@ public:
     virtual CControlUI* FindControl(CDuiPoint pt);
 
     CContainerUI* GetParent() const { return m_pParent; }
+    // True when this control is ancestor or ancestor's descendant (a control is its own).
+    bool IsDescendantOf(const CControlUI* ancestor) const;
     CPaintManagerUI* GetManager() const { return m_pManager; }
     // Attaches this control (and its children) to a manager and a parent.
     virtual void SetManager(CPaintManagerUI* manager, CContainerUI* parent);

@@ -85,7 +85,8 @@ protected:
 // A one-line edit field. While it has the focus the host lays a native editor over it.
 class CEditUI : public CLabelUI {
 public:
-    CEditUI();
+    CEditUI();  // text style UIDT_SINGLELINE | UIDT_VCENTER, text padding (4, 0, 4, 0)
+    ~CEditUI() override;  // ends native editing while the edit is still whole
     std::string GetClass() const override;
     void SetAttribute(const std::string& name, const std::string& value) override;
     bool IsFocusable() const override { return true; }
@@ -162,6 +163,8 @@ public:
     const std::string& GetDisabledImage() const { return m_sDisabledImage; }
     void SetDisabledImage(const std::string& s);
     bool IsHot() const { return m_bHot; }
+    // Pushed while the mouse button that opened the list is held down.
+    bool IsPushed() const { return m_bPushed; }
 
     // Text area inside the frame (left, top, right, bottom margins).
     const CDuiRect& GetTextPadding() const { return m_rcTextPadding; }
@@ -186,4 +189,5 @@ protected:
     std::string m_sDisabledImage;
     CDuiRect m_rcTextPadding{4, 1, 22, 1};
     bool m_bHot = false;
+    bool m_bPushed = false;
 };

@@ -11,8 +11,10 @@
 #include "UIControl.h"
 #include "UIPlatform.h"
 #include "UIRender.h"
+#include "UIResource.h"
 
 class CContainerUI;
+class CEditUI;
 class WindowImplBase;
 
 class CPaintManagerUI {
@@ -47,8 +49,10 @@ public:
     UIColor GetDefaultDisabledColor() const { return m_dwDefaultDisabledColor; }
     UIColor GetDefaultLinkColor() const { return m_dwDefaultLinkColor; }
     void AddFont(const TFontInfo& font) { m_fonts.push_back(font); }
-    // Font by index; out of range gives font 0 (or a built-in default without fonts).
+    // Font by index; out of range gives the default font (font 0 unless a skin Font says
+    // default="true"), or a built-in default without fonts.
     const TFontInfo& GetFont(int index) const;
+    void SetDefaultFontIndex(int index) { m_iDefaultFont = index; }
     int GetFontCount() const { return static_cast<int>(m_fonts.size()); }
     // Default attribute list for a control class ("VScrollBar"), as given in the skin.
     void AddDefaultAttributeList(const std::string& controlClass, const std::string& attributes);
@@ -57,6 +61,8 @@ public:
     // Decoded image for a resource and mask, decoded once and cached; null when the resource
     // is missing or no platform can decode it.
     std::shared_ptr<IUIImage> GetImage(int resourceId, UIColor mask);
+    // An image string, parsed once per manager.
+    const TImageInfo& GetImageInfo(const std::string& imageString);
 
     // Lookup.
     CControlUI* FindControl(const std::string& name) const;
@@ -93,6 +99,31 @@ public:
     bool OnKeyDown(int key, bool shift);
     // A control that no longer exists must not stay hot, pushed, captured or focused.
     void ReleaseControl(CControlUI* pControl);
+    // A control (and its subtree) was disabled or hidden: the focus leaves a disabled subtree,
+    // hot and capture are dropped, native editing of a hidden edit ends.
+    void OnControlDisabled(CControlUI* pControl);
+    void OnControlHidden(CControlUI* pControl);
+
+    // Native editing of an edit through the host; EndEdit lets the host write the text back.
+    void BeginEdit(CEditUI* pEdit);
+    void EndEdit();
+    CEditUI* GetEditing() const { return m_pEditing; }
+
+    // Keeps a pointer to a control that a notification handler may destroy: the manager sets
+    // it to null when the control is destroyed while the watch exists.
+    class CControlWatch {
+    public:
+        CControlWatch(CPaintManagerUI& pm, CControlUI* pControl);
+        ~CControlWatch();
+        CControlWatch(const CControlWatch&) = delete;
+        CControlWatch& operator=(const CControlWatch&) = delete;
+        CControlUI* Get() const { return m_pControl; }
+        explicit operator bool() const { return m_pControl != nullptr; }
+
+    private:
+        CPaintManagerUI& m_pm;
+        CControlUI* m_pControl;
+    };
 
     CControlUI* GetHot() const { return m_pHot; }
     CControlUI* GetCaptured() const { return m_pCaptured; }
@@ -121,7 +152,11 @@ private:
     UIColor m_dwDefaultLinkColor = 0xFF0000FF;
     std::vector<TFontInfo> m_fonts;
     std::map<std::string, std::string> m_defaultAttributes;
+    int m_iDefaultFont = 0;
     std::map<std::pair<int, UIColor>, std::shared_ptr<IUIImage>> m_images;
+    std::map<std::string, TImageInfo> m_imageInfos;
+    CEditUI* m_pEditing = nullptr;
+    std::vector<CControlUI**> m_watches;
     bool m_bUpdateNeeded = true;
     CControlUI* m_pFocus = nullptr;
     CControlUI* m_pHot = nullptr;

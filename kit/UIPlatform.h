@@ -48,7 +48,9 @@ public:
 
     // Lays a native line edit over the edit control while it has the focus. The host writes
     // the text back with CEditUI::SetText when the edit ends (EndEdit or the native editor
-    // losing the focus).
+    // losing the focus). BeginEdit may come again for the edit already open (a press on it):
+    // keep the editor then; EndEdit with no editor open does nothing. The kit calls EndEdit
+    // before the edit loses the kit focus, is hidden, disabled or destroyed.
     virtual void BeginEdit(CEditUI* edit) = 0;
     virtual void EndEdit() = 0;
     // Opens the combo's entries in a popup below it; a choice calls CComboBoxUI::SelectItem.

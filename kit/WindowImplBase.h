@@ -69,7 +69,9 @@ public:
     UILRESULT SendMessage(uint32_t msg, UIWPARAM w, UILPARAM l);
     // From any thread: queues HandleMessage on the UI thread.
     void PostMessage(uint32_t msg, UIWPARAM w, UILPARAM l);
-    // Stops handling sent and posted messages (the window is being destroyed).
+    // Stops handling sent and posted messages (the window is being destroyed). A derived
+    // window whose threads may still send calls it first in its own destructor; those threads
+    // must have ended before the object is gone.
     void BeginShutdown();
     bool IsShuttingDown() const { return m_bShuttingDown.load(); }
 
@@ -90,6 +92,8 @@ private:
     WindowImplBase* m_pOwner = nullptr;
     std::unique_ptr<IWindowHost> m_pHost;
     std::string m_sTitle;
+    bool m_bCreated = false;
+    bool m_bDestroyed = false;
     std::atomic<bool> m_bShuttingDown{false};
     // Shared with queued calls so that a call queued before the window went away finds out.
     std::shared_ptr<std::atomic<bool>> m_pAlive;

@@ -1,0 +1,34 @@
+#include "UIPlatform.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<IPlatform*> g_platform{nullptr};
+std::atomic<IDesktopServices*> g_desktopOverride{nullptr};
+
+// Without a platform: message boxes are ignored and dialogs cancelled.
+class CNullDesktop : public IDesktopServices {
+public:
+    void MessageBox(const std::string&, const std::string&, unsigned) override {}
+    bool ChooseFile(WindowImplBase*, bool, const std::string&, const TFileFilter&, const std::string&,
+                    std::string&) override {
+        return false;
+    }
+    bool OpenUrl(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+IPlatform* GetUIPlatform() { return g_platform.load(); }
+
+void SetUIPlatform(IPlatform* platform) { g_platform.store(platform); }
+
+IDesktopServices& GetDesktopServices() {
+    if (IDesktopServices* o = g_desktopOverride.load()) return *o;
+    if (IPlatform* p = g_platform.load()) return p->Desktop();
+    static CNullDesktop fallback;
+    return fallback;
+}
+
+void SetDesktopServicesOverride(IDesktopServices* services) { g_desktopOverride.store(services); }
