@@ -201,7 +201,9 @@ bool CSerialPort::Open(unsigned int port, unsigned int rate) {
         tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
         tio.c_cflag |= CS8 | CLOCAL | CREAD;
         tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-        tio.c_cc[VMIN] = 0;
+        // VMIN 1: a non-blocking read with nothing queued fails with EAGAIN, so that a
+        // read of 0 bytes means the line hung up (VMIN 0 would return 0 for "nothing yet").
+        tio.c_cc[VMIN] = 1;
         tio.c_cc[VTIME] = 0;
         speed_t speed;
         if (SpeedOf(rate, speed)) {

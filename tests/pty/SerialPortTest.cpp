@@ -1,0 +1,276 @@
+// CSerialPort through a real pseudo-terminal: opening, exclusive use, line settings, bad
+// ports, hang-up and closing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "radio_link/CommandExchange.h"
+#include "radio_link/SerialPort.h"
+#include "tests/support/core/SimProcess.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CNoReceiver : public ISerialReceiver {
+public:
+    void OnSerialByte(uint8_t) override {}
+};
+
+struct CFd {
+    explicit CFd(int fd) : h(fd) {}
+    ~CFd() {
+        if (h >= 0) close(h);
+    }
+    CFd(const CFd&) = delete;
+    CFd& operator=(const CFd&) = delete;
+    int h;
+};
+
+double ProcessCpuMs() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+TEST(SerialPort, PortWithoutDeviceFailsAndStartsNothing) {
+    CScopedConfigHome home;
+    CNoReceiver r;
+    CSerialPort port(&r);
+    EXPECT_FALSE(port.Open(42, 19200));
+    EXPECT_EQ(port.GetLastOpenError(), SerialOpenError::Missing);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.StartMonitor());
+    EXPECT_FALSE(port.IsMonitorRunning());
+}
+
+TEST(SerialPort, OpenSetsRawLineAtTheRate) {
+    CScopedConfigHome home;
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    CNoReceiver r;
+    CSerialPort port(&r);
+    ASSERT_TRUE(port.Open(sim.Com(), 9600));
+    EXPECT_EQ(port.GetRate(), 9600u);
+    CFd fd(open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+    ASSERT_GE(fd.h, 0);
+    termios tio;
+    ASSERT_EQ(tcgetattr(fd.h, &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), B9600);
+    EXPECT_EQ(cfgetispeed(&tio), B9600);
+    EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(tio.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | ISTRIP), 0u);
+    EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+}
+
+TEST(SerialPort, BusyPortIsRefused) {
+    CScopedConfigHome home;
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    CNoReceiver r;
+    CSerialPort first(&r), second(&r);
+    ASSERT_TRUE(first.Open(sim.Com(), 19200));
+    ASSERT_TRUE(first.StartMonitor());
+    EXPECT_FALSE(second.Open(sim.Com(), 19200));
+    EXPECT_EQ(second.GetLastOpenError(), SerialOpenError::Busy);
+    first.Close();
+    // Free again once the first one let go.
+    EXPECT_TRUE(second.Open(sim.Com(), 19200));
+    EXPECT_TRUE(second.StartMonitor());
+    second.Close();
+
+    // Another program holding the device's lock.
+    CFd other(open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+    ASSERT_GE(other.h, 0);
+    ASSERT_EQ(flock(other.h, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(first.Open(sim.Com(), 19200));
+    EXPECT_EQ(first.GetLastOpenError(), SerialOpenError::Busy);
+    EXPECT_FALSE(first.IsOpen());
+}
+
+TEST(SerialPort, NoPermissionIsReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens the device whatever its mode";
+    CScopedConfigHome home;
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    ASSERT_EQ(chmod(sim.DevicePath().c_str(), 0), 0);
+    CNoReceiver r;
+    CSerialPort port(&r);
+    EXPECT_FALSE(port.Open(sim.Com(), 19200));
+    EXPECT_EQ(port.GetLastOpenError(), SerialOpenError::Permission);
+}
+
+// A ports link to something that is not a terminal must fail at once, never block.
+TEST(SerialPort, LinkToNonTerminalFailsWithoutBlocking) {
+    CScopedConfigHome home;
+    CTempDir dir;
+    fs::create_directories(home.PortsFolder());
+    const std::string file = dir.Path() + "/plain", fifo = dir.Path() + "/fifo";
+    std::ofstream(file) << "x";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct {
+        unsigned com;
+        std::string target;
+        SerialOpenError error;
+    } cases[] = {
+        {1, file, SerialOpenError::NotTerminal},
+        {2, fifo, SerialOpenError::NotTerminal},
+        {3, dir.Path() + "/missing", SerialOpenError::Missing},
+        {4, dir.Path(), SerialOpenError::NotTerminal},
+        {5, "/dev/null", SerialOpenError::NotTerminal},  // a character device, but no terminal
+    };
+    for (const auto& c : cases) {
+        fs::create_symlink(c.target, home.PortsFolder() + "/com" + std::to_string(c.com));
+        CNoReceiver r;
+        CSerialPort port(&r);
+        auto result = std::async(std::launch::async, [&] { return port.Open(c.com, 19200); });
+        ASSERT_EQ(result.wait_for(5s), std::future_status::ready) << c.target;  // hang guard
+        EXPECT_FALSE(result.get()) << c.target;
+        EXPECT_EQ(port.GetLastOpenError(), c.error) << c.target;
+        EXPECT_FALSE(port.IsOpen());
+    }
+}
+
+TEST(SerialPort, CloseAndWriteWithoutAnOpenPortDoNothing) {
+    CScopedConfigHome home;
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    CNoReceiver r;
+    CSerialPort port(&r);
+    port.Close();
+    port.Write("control\r", 8);  // never opened
+    ASSERT_TRUE(port.Open(sim.Com(), 19200));
+    port.Write("control\r", 8);  // open, but no monitor to send it
+    ASSERT_TRUE(port.StartMonitor());
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.IsMonitorRunning());
+    port.Close();
+    port.Write("control\r", 8);  // closed again
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(sim.Commands().empty());
+    // The port still works after all that.
+    CCommandExchange x;
+    ASSERT_TRUE(x.GetSerialPort().Open(sim.Com(), 19200));
+    ASSERT_TRUE(x.GetSerialPort().StartMonitor());
+    EXPECT_TRUE(x.SendText("control\r"));
+    EXPECT_EQ(sim.Commands(), std::vector<std::string>{"control\\r"});
+}
+
+TEST(SerialPort, ReopenWhileMonitorRunsStopsTheOldMonitor) {
+    CScopedConfigHome home;
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    CCommandExchange x;
+    CSerialPort& port = x.GetSerialPort();
+    ASSERT_TRUE(port.Open(sim.Com(), 19200));
+    ASSERT_TRUE(port.StartMonitor());
+    ASSERT_TRUE(x.SendText("control\r"));
+    ASSERT_TRUE(port.Open(sim.Com(), 9600));  // no Close in between
+    EXPECT_FALSE(port.IsMonitorRunning());
+    ASSERT_TRUE(port.StartMonitor());
+    EXPECT_TRUE(x.SendText("cfg_firm\r"));
+    EXPECT_EQ(x.GetReply(), "\rV1.2.0");
+    EXPECT_EQ(sim.Transcript(), (std::vector<std::string>{"@rate 19200", "control\\r", "@rate 9600", "cfg_firm\\r"}));
+}
+
+// Input that waits in the driver when the exchange starts is not taken for its reply. The
+// stale bytes are pushed into the terminal's input queue from a child whose controlling
+// terminal it is (TIOCSTI).
+TEST(SerialPort, InputQueuedBeforeTheSendIsDiscarded) {
+    CScopedConfigHome home;
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    CCommandExchange x;
+    CSerialPort& port = x.GetSerialPort();
+    ASSERT_TRUE(port.Open(sim.Com(), 19200));
+
+    const std::string dev = sim.DevicePath();
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        const int fd = open(dev.c_str(), O_RDWR);  // becomes the controlling terminal
+        int rc = fd < 0 ? 2 : 0;
+        for (char c : std::string("\rSTALE\r")) {
+            if (rc == 0 && ioctl(fd, TIOCSTI, &c) != 0) rc = 3;
+        }
+        _exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "TIOCSTI not allowed here";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    CFd peek(open(dev.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+    int queued = 0;
+    ASSERT_EQ(ioctl(peek.h, FIONREAD, &queued), 0);
+    ASSERT_EQ(queued, 7);  // the stale reply waits in the driver
+
+    ASSERT_TRUE(port.StartMonitor());
+    EXPECT_TRUE(x.SendText("cfg_firm\r"));
+    EXPECT_EQ(x.GetReply(), "\rV1.2.0");
+}
+
+// The radio goes away mid-exchange: the next command fails, and the monitor thread does not
+// spin on the dead line.
+TEST(SerialPort, HangUpLeavesAnIdleMonitor) {
+    CScopedConfigHome home;
+    CSimProcess sim({"--hangup-after", "1"});
+    ASSERT_TRUE(sim.Start());
+    CCommandExchange x;
+    CSerialPort& port = x.GetSerialPort();
+    ASSERT_TRUE(port.Open(sim.Com(), 19200));
+    ASSERT_TRUE(port.StartMonitor());
+    ASSERT_TRUE(x.SendText("control\r"));
+    for (int i = 0; i < 500 && sim.IsRunning(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(sim.IsRunning());
+
+    EXPECT_FALSE(x.SendText("cfg_firm\r"));
+    EXPECT_TRUE(port.IsMonitorRunning());
+    // A spin guard, not a speed goal: an idle thread uses next to nothing in a second.
+    const double before = ProcessCpuMs();
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(ProcessCpuMs() - before, 100.0);
+
+    auto closed = std::async(std::launch::async, [&] { port.Close(); });
+    ASSERT_EQ(closed.wait_for(5s), std::future_status::ready);  // hang guard
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Open(sim.Com(), 19200));  // the link went with the radio
+    EXPECT_EQ(port.GetLastOpenError(), SerialOpenError::Missing);
+}
+
+TEST(SerialPort, CloseWhileAnExchangeWaitsFailsIt) {
+    CScopedConfigHome home;
+    CSimProcess sim({"--silent", "cfg_firm"});
+    ASSERT_TRUE(sim.Start());
+    CCommandExchange x;
+    CSerialPort& port = x.GetSerialPort();
+    ASSERT_TRUE(port.Open(sim.Com(), 19200));
+    ASSERT_TRUE(port.StartMonitor());
+    auto waiting = std::async(std::launch::async, [&] { return x.SendText("cfg_firm\r"); });
+    std::this_thread::sleep_for(50ms);
+    port.Close();
+    EXPECT_FALSE(waiting.get());
+    EXPECT_FALSE(x.SendText("control\r"));  // nothing goes out on the closed port
+    EXPECT_EQ(sim.Commands(), std::vector<std::string>{"cfg_firm\\r"});
+}
+
+}  // namespace
