@@ -108,10 +108,10 @@ void CContainerUI::SetPos(const CDuiRect& rc) {
         r.bottom = std::max(r.bottom, r.top);
         p->SetPos(r);
     }
-    SetFloatPos(inner);
+    PlaceFloats(inner);
 }
 
-void CContainerUI::SetFloatPos(const CDuiRect& rcInner) {
+void CContainerUI::PlaceFloats(const CDuiRect& rcInner) {
     (void)rcInner;  // floats sit at window coordinates, not relative to the parent
     for (auto& item : m_items) {
         CControlUI* p = item.get();
@@ -135,13 +135,18 @@ void CContainerUI::DoPaint(IRenderer& r, const CDuiRect& clip) {
     if (!m_bVisible) return;
     CDuiRect rcClip = m_rcItem.Intersect(clip);
     if (rcClip.IsEmpty()) return;
-    CControlUI::DoPaint(r, clip);
-    // Children are clipped by this container; floats are drawn after the others.
+    // Children are clipped by this container; floats are drawn after the others, and the
+    // border last so that nothing covers the frame.
     r.PushClip(m_rcItem);
+    PaintBkColor(r);
+    PaintBkImage(r);
+    PaintStatusImage(r);
+    PaintText(r);
     for (auto& item : m_items)
         if (!item->IsFloat()) item->DoPaint(r, rcClip);
     for (auto& item : m_items)
         if (item->IsFloat()) item->DoPaint(r, rcClip);
+    PaintBorder(r);
     r.PopClip();
 }
 
@@ -198,7 +203,7 @@ void CBoxLayoutUI::SetPos(const CDuiRect& rc) {
         p->SetPos(r);
         pos += len + padAfter(p) + m_iChildPadding;
     }
-    SetFloatPos(inner);
+    PlaceFloats(inner);
 }
 
 std::string CVerticalLayoutUI::GetClass() const { return "VerticalLayout"; }

@@ -58,7 +58,7 @@ protected:
     void CopySettingsTo(CControlUI& other) const override;
     std::unique_ptr<CControlUI> CreateSame() const override;
     // Floating children are placed at their own rectangles; called by SetPos.
-    void SetFloatPos(const CDuiRect& rcInner);
+    void PlaceFloats(const CDuiRect& rcInner);
 
     std::vector<std::unique_ptr<CControlUI>> m_items;
     CDuiRect m_rcInset;
