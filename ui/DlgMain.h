@@ -102,6 +102,8 @@ public:
     // (radio_link/DlgMainFirmware.cpp).
     void StartWorker();
     void StopWorker();
+    // Progress of an upload in ten-thousandths: sent * 10000 / (size - 3840), in 64 bits.
+    static uint32_t FirmwareProgress(uint64_t sent, uint64_t size);
 
     // The language's member of a pair.
     const std::string& Tr(const std::string& chinese, const std::string& english) const {
@@ -196,6 +198,7 @@ private:
     std::vector<std::unique_ptr<CControlUI>> m_detachedRows;
     std::thread m_worker;
     std::atomic<bool> m_bStopWorker{false};
+    std::atomic<bool> m_bWorkerEnded{false};  // set by the worker as it leaves its loop
 
     friend class DlgMainTestAccess;
 };
