@@ -70,6 +70,10 @@ public:
     void ShowProgress(uint32_t x);
     void ResetMenuItem(CControlUI* item);
     void ShowAbout();
+    // The menu procedure on "setfocus": the pending channel check, closing the menus and a
+    // chosen item's action.
+    void OnControlFocused(CControlUI* sender);
+    bool IsHeaderFocused() const;
 
     // Parameter set (parameters/ParameterControls.cpp).
     void InitParameterControls();
