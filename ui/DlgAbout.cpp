@@ -1,0 +1,152 @@
+#include "ui/DlgAbout.h"
+
+#include <atomic>
+
+#include "kit/UIPlatform.h"
+#include "ui/Skin.h"
+
+const char* const DlgAbout::kProductLine = "VT_ZOV(V001.02.00)";
+const char* const DlgAbout::kCopyrightLine = "Copyright (C) 2026 Quorin";
+const char* const DlgAbout::kWebAddress = "https://www.quorin-radio.example";
+const char* const DlgAbout::kMailAddress = "support@quorin-radio.example";
+
+namespace {
+
+std::atomic<DlgAbout*> g_pOpenDialog{nullptr};
+
+// Adds a new control to a container, which owns it from then on.
+template <class T>
+T* AddNew(CContainerUI* parent) {
+    auto control = std::make_unique<T>();
+    T* raw = control.get();
+    parent->Add(control.release());
+    return raw;
+}
+
+// A copy of a control's settings at this moment, added to a container.
+template <class T>
+T* AddCopy(CContainerUI* parent, const T& model) {
+    std::unique_ptr<CControlUI> copy = model.Clone();
+    T* raw = static_cast<T*>(copy.get());
+    parent->Add(copy.release());
+    return raw;
+}
+
+}  // namespace
+
+DlgAbout::DlgAbout(WindowImplBase* owner, bool chinese)
+    : WindowImplBase(kWidth, kHeight), m_bChinese(chinese) {
+    Create(owner, m_bChinese ? "关于..." : "About...");
+    CenterWindow();
+    ShowWindow(true);
+    g_pOpenDialog = this;
+    ShowModal();
+    g_pOpenDialog = nullptr;
+}
+
+DlgAbout::~DlgAbout() {
+    DlgAbout* self = this;
+    g_pOpenDialog.compare_exchange_strong(self, nullptr);
+}
+
+DlgAbout* DlgAbout::GetOpenDialog() { return g_pOpenDialog; }
+
+std::string DlgAbout::GetSkinText() const { return BuildSkinText(kWidth, kHeight); }
+
+void DlgAbout::InitWindow() {
+    auto* root = dynamic_cast<CContainerUI*>(m_pm.FindControl("main"));
+    if (!root) return;
+    root->Add(BuildTitleBar().release());
+    root->Add(BuildContent().release());
+}
+
+std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildTitleBar() {
+    auto bar = std::make_unique<CHorizontalLayoutUI>();
+    bar->SetFixedHeight(33);
+    bar->SetInset({3, 2, 3, 2});
+    bar->SetBkColor(0xFFD1E8F5);
+    bar->SetBkColor2(0xFFC9E3F4);
+
+    auto* iconBox = AddNew<CVerticalLayoutUI>(bar.get());
+    iconBox->SetFixedWidth(26);
+    iconBox->SetInset({0, 5, 5, 0});
+    AddNew<CControlUI>(iconBox)->SetBkImage("res='174' restype='png'");
+
+    auto* title = AddNew<CLabelUI>(bar.get());
+    title->SetFixedWidth(88);
+    title->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
+    title->SetFont(1);
+    title->SetTextColor(0xFF447AA1);
+    title->SetText(m_bChinese ? "关于..." : "About...");
+
+    AddNew<CControlUI>(bar.get());
+
+    m_pCloseButton = AddNew<CButtonUI>(bar.get());
+    m_pCloseButton->SetFixedWidth(45);
+    m_pCloseButton->SetFixedHeight(17);
+    m_pCloseButton->SetNormalImage("res='185' restype='png'");
+    m_pCloseButton->SetHotImage("res='186' restype='png'");
+    m_pCloseButton->SetPushedImage("res='187' restype='png'");
+    return bar;
+}
+
+std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildContent() {
+    auto row = std::make_unique<CHorizontalLayoutUI>();
+    row->SetChildPadding(10);
+    row->SetPadding({10, 10, 10, 4});
+    row->SetInset({10, 10, 10, 10});
+    row->SetBorderColor(0xFF666666);
+    row->SetBorderSize(1);
+
+    auto* texts = AddNew<CVerticalLayoutUI>(row.get());
+    texts->SetFixedWidth(150);
+    texts->SetChildPadding(10);
+
+    auto* product = AddNew<CLabelUI>(texts);
+    product->SetText(kProductLine);
+    product->SetFixedHeight(18);
+    product->SetFont(2);
+    product->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
+    AddCopy(texts, *product)->SetText(kCopyrightLine);
+
+    m_pWebLink = AddNew<CButtonUI>(texts);
+    m_pWebLink->SetShowHtml(true);
+    m_pWebLink->SetText(std::string("{u}{a}") + kWebAddress + "{/a}{/u}");
+    m_pWebLink->SetFixedHeight(18);
+    m_pWebLink->SetFont(2);
+    m_pWebLink->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
+    m_pMailLink = AddCopy(texts, *m_pWebLink);
+    m_pMailLink->SetText(std::string("{u}{a}email:") + kMailAddress + "{/a}{/u}");
+
+    auto* buttons = AddNew<CVerticalLayoutUI>(row.get());
+    buttons->SetFixedWidth(70);
+    AddNew<CControlUI>(buttons);
+    m_pOkButton = AddNew<CButtonUI>(buttons);
+    m_pOkButton->SetFixedHeight(22);
+    m_pOkButton->SetText(m_bChinese ? "确定" : "OK");
+    m_pOkButton->SetNormalImage("res='160' restype='png' corner='2,2,2,2'");
+    m_pOkButton->SetHotImage("res='161' restype='png' corner='2,2,2,2'");
+    m_pOkButton->SetPushedImage("res='162' restype='png' corner='2,2,2,2'");
+    AddNew<CControlUI>(buttons);
+    return row;
+}
+
+void DlgAbout::OnNotify(TNotifyUI& msg) {
+    if (msg.sType == "click") {
+        if (msg.pSender == m_pCloseButton || msg.pSender == m_pOkButton) {
+            Close(2);
+        } else if (msg.pSender == m_pWebLink) {
+            GetDesktopServices().OpenUrl(kWebAddress);
+        } else if (msg.pSender == m_pMailLink) {
+            GetDesktopServices().OpenUrl(std::string("mailto:") + kMailAddress);
+        }
+    }
+    WindowImplBase::OnNotify(msg);
+}
+
+void DlgAbout::OnCloseRequest(int code) {
+    (void)code;
+    DestroyWindow();
+}
+
+void DlgAbout::OnSystemClose() { DestroyWindow(); }
