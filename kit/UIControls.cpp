@@ -314,12 +314,7 @@ void CEditUI::SetDisabledImage(const std::string& s) {
     Invalidate();
 }
 
-void CEditUI::DoEvent(TEventUI& event) {
-    // A press on the edit that already had the focus opens the editor again (the host may
-    // have closed it when the native editor lost the focus).
-    if (event.Type == UIEventType::ButtonDown && IsReallyEnabled() && m_pManager && IsFocused())
-        m_pManager->BeginEdit(this);
-}
+void CEditUI::DoEvent(TEventUI& event) { CLabelUI::DoEvent(event); }
 
 void CEditUI::PaintStatusImage(IRenderer& r) {
     if (!IsEnabled() && !m_sDisabledImage.empty() && DrawImage(r, m_sDisabledImage)) return;

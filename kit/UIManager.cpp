@@ -207,16 +207,22 @@ void CPaintManagerUI::OnMouseDown(CDuiPoint pt) {
     CControlUI* hit = FindControl(pt);
     if (!hit || !hit->IsReallyEnabled()) return;
     CControlWatch target(*this, hit);
+    const bool wasFocused = m_pFocus == hit;
     if (hit->IsFocusable()) {
         SetFocus(hit);
-        // The "setfocus" handler may have destroyed, hidden or disabled the control.
-        if (!target || !hit->IsReallyVisible() || !hit->IsReallyEnabled()) return;
+        // A handler may have destroyed, hidden or disabled the control, or kept the focus
+        // elsewhere: then the press ends here.
+        if (!target || m_pFocus != hit || !hit->IsReallyVisible() || !hit->IsReallyEnabled()) return;
     }
     m_pCaptured = hit;
     TEventUI ev;
     ev.Type = UIEventType::ButtonDown;
     ev.ptMouse = pt;
     hit->DoEvent(ev);
+    // A press on the edit that already had the focus opens the editor again (the host may
+    // have closed it when the native editor lost the focus); a new focus opened it already.
+    if (wasFocused && target && m_pFocus == hit)
+        if (auto* edit = dynamic_cast<CEditUI*>(hit)) BeginEdit(edit);
 }
 
 void CPaintManagerUI::OnMouseUp(CDuiPoint pt) {

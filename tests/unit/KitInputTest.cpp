@@ -1,0 +1,488 @@
+// Input routing of the kit's paint manager: focus and notification order, click, disabled
+// controls, Tab order, robustness against handlers that destroy controls, list selection,
+// copies of controls. A recording host and notifier write into one shared log.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/UIContainer.h"
+#include "kit/UIControls.h"
+#include "kit/UIManager.h"
+#include "kit/UIPlatform.h"
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+class CLogHost : public IWindowHost {
+public:
+    explicit CLogHost(TLog& log) : m_log(log) {}
+    void Invalidate(const CDuiRect&) override {}
+    void SetTitle(const std::string&) override {}
+    void SetIcon(int) override {}
+    void Resize(int, int) override {}
+    void SetRoundCorner(int, int) override {}
+    void CenterWindow() override {}
+    void Show(bool) override {}
+    bool IsVisible() const override { return true; }
+    void Minimize() override {}
+    void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return true; }
+    void Activate() override {}
+    bool IsActive() const override { return true; }
+    CDuiRect GetWindowRect() const override { return {}; }
+    void MoveTo(int, int) override {}
+    void Destroy() override {}
+    bool IsDestroyed() const override { return false; }
+    void BeginEdit(CEditUI* edit) override {
+        m_log.push_back("host:BeginEdit " + edit->GetName());
+        m_pEdit = edit;
+    }
+    void EndEdit() override {
+        m_log.push_back("host:EndEdit");
+        // As the real host: the typed text goes back into the edit.
+        if (m_pEdit) m_pEdit->SetText(m_sTyped);
+        m_pEdit = nullptr;
+    }
+    void ShowDropDown(CComboBoxUI* combo) override { m_log.push_back("host:ShowDropDown " + combo->GetName()); }
+
+    std::string m_sTyped = "typed";
+    CEditUI* m_pEdit = nullptr;
+
+private:
+    TLog& m_log;
+};
+
+class CLogNotifier : public INotifyUI {
+public:
+    explicit CLogNotifier(TLog& log) : m_log(log) {}
+    void OnNotify(TNotifyUI& msg) override {
+        m_log.push_back(msg.sType + " " + (msg.pSender ? msg.pSender->GetName() : "-"));
+        if (m_handler) m_handler(msg);
+    }
+    std::function<void(TNotifyUI&)> m_handler;
+
+private:
+    TLog& m_log;
+};
+
+template <class T>
+T* AddNamed(CContainerUI* parent, const std::string& name, int height = 20) {
+    auto* p = new T;
+    p->SetName(name);
+    p->SetFixedHeight(height);
+    EXPECT_TRUE(parent->Add(p));
+    return p;
+}
+
+// A column of controls, each 20 high: button b1, edit e1, label l1, combo c1, button b2,
+// then a row with buttons b3 and b4.
+struct TForm {
+    TLog log;
+    CLogHost host{log};
+    CLogNotifier notifier{log};
+    CPaintManagerUI pm;
+    CVerticalLayoutUI* pRoot = nullptr;
+    CButtonUI* b1;
+    CEditUI* e1;
+    CLabelUI* l1;
+    CComboBoxUI* c1;
+    CButtonUI* b2;
+    CHorizontalLayoutUI* row;
+    CButtonUI* b3;
+    CButtonUI* b4;
+
+    TForm() {
+        auto root = std::make_unique<CVerticalLayoutUI>();
+        pRoot = root.get();
+        pm.SetInitSize(200, 200);
+        pm.SetHost(&host);
+        pm.AttachRoot(std::move(root));
+        pm.AddNotifier(&notifier);
+        b1 = AddNamed<CButtonUI>(pRoot, "b1");
+        e1 = AddNamed<CEditUI>(pRoot, "e1");
+        l1 = AddNamed<CLabelUI>(pRoot, "l1");
+        c1 = AddNamed<CComboBoxUI>(pRoot, "c1");
+        b2 = AddNamed<CButtonUI>(pRoot, "b2");
+        row = AddNamed<CHorizontalLayoutUI>(pRoot, "row");
+        b3 = AddNamed<CButtonUI>(row, "b3");
+        b4 = AddNamed<CButtonUI>(row, "b4");
+        pm.UpdateLayout();
+    }
+    ~TForm() { pm.SetHost(nullptr); }
+
+    static CDuiPoint At(int index) { return {10, index * 20 + 5}; }  // inside row `index`
+    void Click(int index) {
+        pm.OnMouseDown(At(index));
+        pm.OnMouseUp(At(index));
+    }
+    TLog Take() {
+        TLog out;
+        out.swap(log);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(KitInput, FocusMovesBeforeAnythingElseOfThePress) {
+    TForm f;
+    bool pushedAtSetFocus = true;
+    f.notifier.m_handler = [&](TNotifyUI& msg) {
+        if (msg.sType == "setfocus" && msg.pSender == f.b1) pushedAtSetFocus = f.b1->IsPushed();
+    };
+    f.pm.OnMouseDown(f.At(0));
+    EXPECT_EQ(f.Take(), (TLog{"setfocus b1"}));
+    EXPECT_FALSE(pushedAtSetFocus);
+    EXPECT_TRUE(f.b1->IsPushed());
+    f.pm.OnMouseUp(f.At(0));
+    EXPECT_EQ(f.Take(), (TLog{"click b1"}));
+
+    f.Click(0);  // already focused: no second "setfocus"
+    EXPECT_EQ(f.Take(), (TLog{"click b1"}));
+
+    f.Click(1);  // the edit: killfocus of the old first, then editing begins
+    EXPECT_EQ(f.Take(), (TLog{"killfocus b1", "setfocus e1", "host:BeginEdit e1"}));
+    f.Click(1);  // pressed again: the editor is asked for again, no second "setfocus"
+    EXPECT_EQ(f.Take(), (TLog{"host:BeginEdit e1"}));
+
+    f.Click(4);  // the host writes the text back before the edit hears it lost the focus
+    EXPECT_EQ(f.Take(), (TLog{"host:EndEdit", "killfocus e1", "setfocus b2", "click b2"}));
+    EXPECT_EQ(f.e1->GetText(), "typed");
+
+    f.Click(2);  // a label takes no focus and sends nothing
+    EXPECT_EQ(f.Take(), TLog{});
+    EXPECT_EQ(f.pm.GetFocus(), f.b2);
+
+    f.Click(3);  // a list: focus, then "dropdown", then the popup
+    EXPECT_EQ(f.Take(), (TLog{"killfocus b2", "setfocus c1", "dropdown c1", "host:ShowDropDown c1"}));
+    f.Click(3);
+    EXPECT_EQ(f.Take(), (TLog{"dropdown c1", "host:ShowDropDown c1"}));
+
+    // Released away from the button: no click.
+    f.pm.OnMouseDown(f.At(0));
+    f.pm.OnMouseUp({190, 190});
+    EXPECT_EQ(f.Take(), (TLog{"killfocus c1", "setfocus b1"}));
+    EXPECT_FALSE(f.b1->IsPushed());
+}
+
+TEST(KitInput, DisabledControlsSendNothing) {
+    TForm f;
+    f.Click(4);
+    f.Take();
+    for (CControlUI* c : std::initializer_list<CControlUI*>{f.b1, f.e1, f.c1}) c->SetEnabled(false);
+    for (int i : {0, 1, 3}) f.Click(i);
+    EXPECT_EQ(f.Take(), TLog{});
+    EXPECT_EQ(f.pm.GetFocus(), f.b2);
+    // A control inside a disabled container is out of reach too.
+    f.row->SetEnabled(false);
+    f.pm.OnMouseDown({10, 105});
+    EXPECT_EQ(f.Take(), TLog{});
+    EXPECT_FALSE(f.b3->IsPushed());
+}
+
+TEST(KitInput, DisablingClearsHotPushedCaptureAndFocus) {
+    TForm f;
+    f.pm.OnMouseMove(f.At(0));
+    f.pm.OnMouseDown(f.At(0));
+    ASSERT_TRUE(f.b1->IsHot());
+    ASSERT_TRUE(f.b1->IsPushed());
+    f.Take();
+    f.b1->SetEnabled(false);
+    EXPECT_FALSE(f.b1->IsHot());
+    EXPECT_FALSE(f.b1->IsPushed());
+    EXPECT_EQ(f.pm.GetCaptured(), nullptr);
+    EXPECT_EQ(f.pm.GetFocus(), nullptr);  // the focus left it, to nothing
+    EXPECT_EQ(f.Take(), (TLog{"killfocus b1"}));
+    f.pm.OnMouseUp(f.At(0));
+    EXPECT_EQ(f.Take(), TLog{});  // no click from the release
+
+    // Enabled again, it is hot at the next move and takes a fresh "setfocus".
+    f.b1->SetEnabled(true);
+    f.pm.OnMouseMove(f.At(0));
+    EXPECT_TRUE(f.b1->IsHot());
+    f.Click(0);
+    EXPECT_EQ(f.Take(), (TLog{"setfocus b1", "click b1"}));
+
+    // Disabling the edit being edited ends the editing before its "killfocus".
+    f.Click(1);
+    f.Take();
+    f.e1->SetEnabled(false);
+    EXPECT_EQ(f.Take(), (TLog{"host:EndEdit", "killfocus e1"}));
+}
+
+TEST(KitInput, TabMovesAmongVisibleEnabledFocusableControlsInTreeOrder) {
+    TForm f;
+    f.b2->SetVisible(false);
+    f.b3->SetEnabled(false);
+    f.pm.UpdateLayout();
+    std::vector<std::string> order;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_TAB, false));
+        order.push_back(f.pm.GetFocus()->GetName());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"b1", "e1", "c1", "b4", "b1"}));
+    f.pm.OnKeyDown(UIKEY_TAB, true);
+    EXPECT_EQ(f.pm.GetFocus(), f.b4);
+    f.pm.OnKeyDown(UIKEY_TAB, true);
+    EXPECT_EQ(f.pm.GetFocus(), f.c1);
+    f.Take();
+    // Space clicks the focused button; Enter does nothing.
+    f.pm.OnKeyDown(UIKEY_TAB, true);
+    f.pm.OnKeyDown(UIKEY_TAB, true);
+    EXPECT_EQ(f.pm.GetFocus(), f.b1);
+    f.Take();
+    EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_SPACE, false));
+    EXPECT_FALSE(f.pm.OnKeyDown(UIKEY_RETURN, false));
+    EXPECT_EQ(f.Take(), (TLog{"click b1"}));
+}
+
+// Handlers that destroy, hide or refocus while they are being notified.
+TEST(KitInput, HandlersMayChangeTheTreeWhileNotified) {
+    {
+        TForm f;  // the pressed button is destroyed by its own "setfocus"
+        f.notifier.m_handler = [&](TNotifyUI& msg) {
+            if (msg.sType == "setfocus") f.pRoot->Remove(msg.pSender);
+        };
+        f.pm.OnMouseDown(TForm::At(0));
+        f.pm.OnMouseUp(TForm::At(0));
+        EXPECT_EQ(f.pm.GetFocus(), nullptr);
+        EXPECT_EQ(f.pm.GetCaptured(), nullptr);
+        EXPECT_EQ(f.pRoot->GetCount(), 5);
+    }
+    {
+        TForm f;  // a menu: the item's "setfocus" hides its drop-down; the item is not pushed
+        f.notifier.m_handler = [&](TNotifyUI& msg) {
+            if (msg.sType == "setfocus" && msg.pSender == f.b3) f.row->SetVisible(false);
+        };
+        f.pm.OnMouseDown({10, 105});
+        f.pm.OnMouseUp({10, 105});
+        EXPECT_FALSE(f.b3->IsPushed());
+        EXPECT_EQ(f.Take(), (TLog{"setfocus b3"}));
+    }
+    {
+        TForm f;  // a click handler that empties the window
+        f.notifier.m_handler = [&](TNotifyUI& msg) {
+            if (msg.sType == "click") f.pRoot->RemoveAll();
+        };
+        f.pm.OnMouseMove(TForm::At(0));
+        f.Click(0);
+        EXPECT_EQ(f.pm.GetHot(), nullptr);
+        EXPECT_EQ(f.pm.GetFocus(), nullptr);
+        EXPECT_EQ(f.pRoot->GetCount(), 0);
+    }
+    {
+        TForm f;  // the old control's "killfocus" takes the focus back: it keeps it
+        f.Click(1);
+        f.notifier.m_handler = [&](TNotifyUI& msg) {
+            if (msg.sType == "killfocus" && msg.pSender == f.e1) f.e1->SetFocus();
+        };
+        f.Take();
+        f.Click(0);
+        EXPECT_EQ(f.pm.GetFocus(), f.e1);
+        EXPECT_EQ(f.Take(), (TLog{"host:EndEdit", "killfocus e1", "setfocus e1", "host:BeginEdit e1"}));
+    }
+    {
+        TForm f;  // an edit destroyed while edited: the host writes back while it still exists
+        f.Click(1);
+        f.Take();
+        EXPECT_TRUE(f.pRoot->Remove(f.e1));
+        EXPECT_EQ(f.Take(), (TLog{"host:EndEdit"}));
+        EXPECT_EQ(f.pm.GetFocus(), nullptr);
+        EXPECT_EQ(f.pm.GetEditing(), nullptr);
+    }
+}
+
+// Selecting entry i of a list, without taking the focus.
+TEST(KitCombo, SelectionRules) {
+    struct {
+        const char* sCase;
+        int nEntries;
+        int nStart;   // selection before
+        int nHidden;  // entry marked invisible (-1 none)
+        int nIndex;
+        int nExpected;
+        bool bResult;
+        int nNotifies;
+    } cases[] = {
+        {"same index: nothing", 3, 1, -1, 1, 1, true, 0},
+        {"same none: nothing", 3, -1, -1, -1, -1, false, 0},
+        {"another entry", 3, 0, -1, 2, 2, true, 1},
+        {"negative clears", 3, 1, -1, -5, -1, false, 0},
+        {"past the end takes the last", 3, 0, -1, 7, 2, true, 1},
+        {"past the end while last selected: selected again", 3, 2, -1, 9, 2, true, 1},
+        {"empty list", 0, -1, -1, 0, -1, false, 0},
+        {"hidden entry refused", 3, 0, 2, 2, -1, false, 0},
+        {"hidden entry refused past the end", 3, 0, 2, 5, -1, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sCase);
+        TForm f;
+        for (int i = 0; i < c.nEntries; ++i)
+            ASSERT_TRUE(f.c1->Add(new CListLabelElementUI(" E" + std::to_string(i))));
+        if (c.nStart >= 0) f.c1->SelectItem(c.nStart);
+        if (c.nHidden >= 0) f.c1->GetItemAt(c.nHidden)->SetVisible(false);
+        int seenDuring = -2;
+        int notifies = 0;
+        f.notifier.m_handler = [&](TNotifyUI& msg) {
+            if (msg.sType != "itemselect") return;
+            ++notifies;
+            seenDuring = f.c1->GetCurSel();
+        };
+        EXPECT_EQ(f.c1->SelectItem(c.nIndex), c.bResult);
+        EXPECT_EQ(f.c1->GetCurSel(), c.nExpected);
+        EXPECT_EQ(notifies, c.nNotifies);
+        if (c.nNotifies) {
+            EXPECT_EQ(seenDuring, c.nExpected);  // handled before SelectItem returned
+        }
+        EXPECT_EQ(f.c1->GetText(), c.nExpected >= 0 ? " E" + std::to_string(c.nExpected) : "");
+        EXPECT_EQ(f.pm.GetFocus(), nullptr);  // selecting does not take the focus
+    }
+}
+
+TEST(KitCombo, EntriesAreOwnedAndEmptyingClears) {
+    TForm f;
+    for (const char* t : {" 9600", " 19200", " 38400"}) f.c1->Add(new CListLabelElementUI(t));
+    f.c1->SelectItem(2);
+    CControlUI* first = f.c1->GetItemAt(0);
+    EXPECT_TRUE(f.c1->Remove(first));  // the selection follows its entry
+    EXPECT_EQ(f.c1->GetCurSel(), 1);
+    EXPECT_EQ(f.c1->GetText(), " 38400");
+    EXPECT_TRUE(f.c1->AddAt(new CListLabelElementUI(" 4800"), 0));
+    EXPECT_EQ(f.c1->GetText(), " 38400");
+    f.Take();
+    f.c1->RemoveAll();
+    EXPECT_EQ(f.c1->GetCurSel(), -1);
+    EXPECT_EQ(f.c1->GetText(), "");
+    EXPECT_EQ(f.Take(), TLog{});  // emptying sends nothing
+    // Entries get no place in the window and are not hit.
+    f.c1->Add(new CListLabelElementUI(" x"));
+    f.pm.UpdateLayout();
+    EXPECT_TRUE(f.c1->GetItemAt(0)->GetPos().IsEmpty());
+    EXPECT_EQ(f.pm.FindControl(TForm::At(3)), f.c1);
+}
+
+TEST(KitContainer, AddRefusesWhatItCannotOwn) {
+    TForm f;
+    EXPECT_FALSE(f.pRoot->Add(nullptr));
+    EXPECT_FALSE(f.row->Add(f.b1));       // already has a parent
+    EXPECT_FALSE(f.row->Add(f.pRoot));    // the window's root
+    auto* inner = new CVerticalLayoutUI;
+    ASSERT_TRUE(f.row->Add(inner));
+    EXPECT_FALSE(inner->Add(f.row));      // its own ancestor
+    auto stray = std::make_unique<CControlUI>();
+    EXPECT_FALSE(f.row->AddAt(stray.get(), 9));  // past the end
+    EXPECT_EQ(f.row->GetCount(), 3);
+    EXPECT_FALSE(f.row->Remove(f.b1));    // not its child
+    EXPECT_EQ(inner->GetManager(), &f.pm);
+    EXPECT_EQ(f.pm.FindControl("b4"), f.b4);
+}
+
+// "Copy of X": every setting, image and size, but no children, parent, manager or state.
+TEST(KitClone, CopiesSettingsNotChildrenOrState) {
+    TForm f;
+    f.b1->SetFixedHeight(22);
+    f.b1->SetNormalImage("res='160' restype='png' corner='2,2,2,2'");
+    f.b1->SetHotImage("res='161'");
+    f.b1->SetPushedImage("res='162'");
+    f.b1->SetDisabledImage("res='169'");
+    f.b1->SetTextPadding({12, 2, 0, 0});
+    f.b1->SetFont(2);
+    f.b1->SetTextStyle(4);
+    f.b1->SetToolTip("tip");
+    f.pm.OnMouseMove(TForm::At(0));
+    f.pm.OnMouseDown(TForm::At(0));
+    auto copy = f.b1->Clone();
+    auto* b = dynamic_cast<CButtonUI*>(copy.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetFixedHeight(), 22);
+    EXPECT_EQ(b->GetNormalImage(), f.b1->GetNormalImage());
+    EXPECT_EQ(b->GetHotImage(), "res='161'");
+    EXPECT_EQ(b->GetPushedImage(), "res='162'");
+    EXPECT_EQ(b->GetDisabledImage(), "res='169'");
+    EXPECT_EQ(b->GetTextPadding(), (CDuiRect{12, 2, 0, 0}));
+    EXPECT_EQ(b->GetFont(), 2);
+    EXPECT_EQ(b->GetTextStyle(), 4u);
+    EXPECT_EQ(b->GetToolTip(), "tip");
+    EXPECT_FALSE(b->IsHot());
+    EXPECT_FALSE(b->IsPushed());
+    EXPECT_EQ(b->GetManager(), nullptr);
+    EXPECT_EQ(b->GetParent(), nullptr);
+    b->SetFixedHeight(25);
+    EXPECT_EQ(f.b1->GetFixedHeight(), 22);
+    f.b1->SetNormalImage("");
+    EXPECT_FALSE(b->GetNormalImage().empty());
+
+    // A drop-down copied while empty carries float, colours, border, inset and visibility.
+    auto* drop = new CVerticalLayoutUI;
+    drop->SetFloat(true);
+    drop->SetFloatPos({94, 63, 184, 85});
+    drop->SetBkColor(0xEEEEEEEE);
+    drop->SetBorderColor(0xFFFFC700);
+    drop->SetBorderSize(1);
+    drop->SetInset({1, 1, 1, 1});
+    drop->SetChildPadding(3);
+    drop->SetVisible(false);
+    ASSERT_TRUE(f.pRoot->Add(drop));
+    auto dropCopy = drop->Clone();
+    drop->Add(new CButtonUI);
+    auto* d = dynamic_cast<CVerticalLayoutUI*>(dropCopy.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsFloat());
+    EXPECT_EQ(d->GetFloatPos(), (CDuiRect{94, 63, 184, 85}));
+    EXPECT_EQ(d->GetBkColor(), 0xEEEEEEEEu);
+    EXPECT_EQ(d->GetBorderColor(), 0xFFFFC700u);
+    EXPECT_EQ(d->GetBorderSize(), 1);
+    EXPECT_EQ(d->GetInset(), (CDuiRect{1, 1, 1, 1}));
+    EXPECT_EQ(d->GetChildPadding(), 3);
+    EXPECT_FALSE(d->IsVisible());
+    EXPECT_EQ(d->GetCount(), 0);
+    EXPECT_EQ(drop->Clone()->GetClass(), "VerticalLayout");
+    EXPECT_EQ(dynamic_cast<CContainerUI*>(drop->Clone().get())->GetCount(), 0);
+
+    // A list copies its images, not its entries or selection; an edit its limit.
+    f.c1->SetHotImage("res='181'");
+    f.c1->Add(new CListLabelElementUI(" a"));
+    f.c1->SelectItem(0);
+    auto comboCopy = f.c1->Clone();
+    auto* cc = dynamic_cast<CComboBoxUI*>(comboCopy.get());
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->GetHotImage(), "res='181'");
+    EXPECT_EQ(cc->GetCount(), 0);
+    EXPECT_EQ(cc->GetCurSel(), -1);
+    f.e1->SetMaxChar(9);
+    auto editCopy = f.e1->Clone();
+    EXPECT_EQ(dynamic_cast<CEditUI*>(editCopy.get())->GetMaxChar(), 9);
+}
+
+TEST(KitEdit, MaxCharCountsCharactersNotBytes) {
+    CEditUI e;
+    e.SetMaxChar(9);
+    e.SetText("410.000001234");
+    EXPECT_EQ(e.GetText(), "410.00000");
+    e.SetMaxChar(3);
+    e.SetText("频道一二");
+    EXPECT_EQ(e.GetText(), "频道一");
+    e.SetMaxChar(0);
+    e.SetText("频道一二");
+    EXPECT_EQ(e.GetText(), "频道一二");
+}
+
+TEST(KitInput, CaptionAreaAndTooltips) {
+    TForm f;
+    f.pm.SetClientSize(200, 200);
+    f.l1->SetToolTip("label tip");
+    f.pm.UpdateLayout();
+    // Left and right are margins from the sides, top and bottom the rows.
+    f.pm.SetCaptionRect({0, 40, 10, 60});  // over the label l1
+    EXPECT_TRUE(f.pm.IsCaptionPoint(TForm::At(2)));
+    EXPECT_FALSE(f.pm.IsCaptionPoint({195, 45}));
+    EXPECT_FALSE(f.pm.IsCaptionPoint({10, 61}));
+    f.pm.SetCaptionRect({0, 0, 0, 20});  // over the button b1: it does not drag
+    EXPECT_FALSE(f.pm.IsCaptionPoint(TForm::At(0)));
+    EXPECT_EQ(f.pm.GetToolTipAt(TForm::At(2)), "label tip");
+    EXPECT_EQ(f.pm.GetToolTipAt(TForm::At(0)), "");
+}
