@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# End to end on a virtual X server: the real program against the simulated radio, driven by
+# mouse clicks at window coordinates. Connect, Read (screenshot), type a new frequency into
+# channel 1, Write, Disconnect; then the radio's transcript must hold exactly that exchange.
+# Args: quorin-config path, quorin-radiosim path, screenshot folder.
+set -euo pipefail
+app=$1
+sim=$2
+shots=$3
+mkdir -p "$shots"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+export XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# English texts, port COM7 (the first and only port), 38400 baud.
+mkdir -p "$XDG_CONFIG_HOME/RororuR"
+printf 'Chinese=0\n' > "$XDG_CONFIG_HOME/RororuR/settings"
+
+# A free display number.
+display=
+for n in $(seq 91 130); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
+
+transcript=$work/transcript.txt
+"$sim" --com 7 --transcript "$transcript" > "$work/sim.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -L "$XDG_CONFIG_HOME/RororuR/ports/com7" ] && break; sleep 0.05; done
+[ -L "$XDG_CONFIG_HOME/RororuR/ports/com7" ] || fail "simulator did not register COM7"
+
+QT_QPA_PLATFORM=xcb "$app" > "$work/app.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+
+wid=
+for _ in $(seq 100); do
+    wid=$(xdotool search --name "Quorin Configuration Tool" 2>/dev/null | head -n1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "window not found"
+sleep 0.5
+
+# Window coordinates from the layout: root inset 2, title bar 33, menu bar 29, body inset
+# (18, 17, 18, 18) and columns 151 | 216 | 150 with 15-pixel gaps. Column 3 starts at x 417:
+# logo 24, gap 28, port group 90, then 16-pixel gaps around 25-pixel buttons from y 239.
+cmd_x=492
+connect_y=251
+read_y=292
+write_y=333
+disconnect_y=374
+# Channel 1: row 1 of the frequency group, y 110..133; in English its label is 58 wide, so
+# the edit runs from x 91 to 158.
+ch1_x=124
+ch1_y=121
+# Status label: y 448..468 inside column 2 (x 187..401); its left end shows the colour.
+status_x=192
+status_y=458
+
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.1
+    xdotool click 1
+}
+
+# The pixel of the window at (x, y) as "r,g,b".
+pixel() {
+    /usr/bin/import -window "$wid" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+# Waits until the status label shows the colour (light green 153,255,153 or red 255,153,153).
+wait_status() {
+    local want=$1 what=$2 got=
+    for _ in $(seq 60); do
+        got=$(pixel "$status_x" "$status_y")
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    /usr/bin/import -window "$wid" "$shots/e2e_fail_$what.png" || true
+    fail "$what: status colour $got, expected $want"
+}
+
+lines() { grep -c '' "$transcript" 2>/dev/null || echo 0; }
+
+click "$cmd_x" "$connect_y"
+wait_status "153,255,153" connect
+click "$cmd_x" "$read_y"
+# A read is 15 commands; wait until the last one is in and the window has settled.
+for _ in $(seq 100); do grep -q 'cfg_ch_8\\r$' "$transcript" && break; sleep 0.1; done
+sleep 0.3
+wait_status "153,255,153" read
+/usr/bin/import -window "$wid" "$shots/e2e_after_read.png"
+
+# Replace channel 1's text: click into the edit, select everything, type.
+click "$ch1_x" "$ch1_y"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 "455.55000"
+sleep 0.2
+before_write=$(lines)
+click "$cmd_x" "$write_y"
+for _ in $(seq 100); do grep -q '^cfg_prtl [0-9]' "$transcript" && break; sleep 0.1; done
+wait_status "153,255,153" write
+/usr/bin/import -window "$wid" "$shots/e2e_after_write.png"
+click "$cmd_x" "$disconnect_y"
+for _ in $(seq 60); do grep -q '^exitcnt' "$transcript" && break; sleep 0.1; done
+wait_status "153,255,153" disconnect
+
+expected_read=(
+    'control\r'
+    'cfg_ch_n\r' 'cfg_prtl\r' 'cfg_sbau\r' 'cfg_baud\r' 'cfg_firm\r' 'cfg_hard\r' 'cfg_sern\r' 'SREV\r'
+    'cfg_ch_1\r' 'cfg_ch_2\r' 'cfg_ch_3\r' 'cfg_ch_4\r' 'cfg_ch_5\r' 'cfg_ch_6\r' 'cfg_ch_7\r' 'cfg_ch_8\r'
+)
+# The simulator's radio: channels as it starts, current channel 1, port 115200, SATEL at
+# 19200; channel 1 is the one typed.
+expected_write=(
+    'cfg_ch_1 455.55000\r' 'cfg_ch_2 455.00000\r' 'cfg_ch_3 460.25000\r' 'cfg_ch_4 465.50000\r'
+    'cfg_ch_5 412.00000\r' 'cfg_ch_6 420.75000\r' 'cfg_ch_7 430.00000\r' 'cfg_ch_8 469.99000\r'
+    'cfg_ch_n 1\r' 'cfg_sbau 5\r' 'cfg_baud 3\r' 'cfg_prtl 9\r'
+)
+expected=("${expected_read[@]}" "${expected_write[@]}" 'exitcnt\r')
+mapfile -t got < <(grep -v '^@rate' "$transcript")
+if [ "${got[*]}" != "${expected[*]}" ]; then
+    echo "transcript:" >&2
+    cat "$transcript" >&2
+    fail "the radio did not receive the expected commands"
+fi
+grep -q '^@rate 38400$' "$transcript" || fail "the port was not opened at 38400"
+[ "$before_write" -eq "$((${#expected_read[@]} + 1))" ] || fail "commands sent while typing"
+
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+echo "e2e read/write: OK"
