@@ -30,6 +30,9 @@ enum : UILPARAM {
 
 constexpr int kChannelSlots = 10;
 
+// Replaces all entries of a list by the texts; the list then has no selection.
+void FillCombo(CComboBoxUI* list, const std::vector<std::string>& texts);
+
 class DlgMain : public WindowImplBase, public CCommandExchange {
 public:
     // One entry of the text table: a control and its two texts.
@@ -75,24 +78,29 @@ public:
     void OnControlFocused(CControlUI* sender);
     bool IsHeaderFocused() const;
 
-    // Parameter set (parameters/ParameterControls.cpp).
+    // Parameter set (parameters/DlgMainParameters.cpp).
     void InitParameterControls();
     void FillParameterLists();
     void ApplyProtocolLinkRates();
     void LoadDefaultFrequencies();
     void MarkChannelPending(CControlUI* edit);
     bool ValidatePendingChannel(CControlUI* sender);
+    // The port list's tooltip: the selected entry's device (and USB maker and product).
+    // Called after every selection of the port list.
+    void UpdatePortToolTip();
 
-    // Settings (parameters/SettingsControls.cpp).
+    // Settings (parameters/DlgMainSettings.cpp).
     void LoadSettings();
     void ApplyStoredConnection();
     void SaveSettings();
 
-    // Configuration file (parameters/ConfigControls.cpp).
+    // Configuration file (parameters/DlgMainConfig.cpp).
     void ExportConfig();
     void ImportConfig();
 
     // Radio operations (radio_link/).
+    // Also sets the status label's tooltip to why the port could not be opened (cleared on
+    // success).
     bool OpenRadioPort(bool forFirmware);
     void ReportStatus(bool ok, CControlUI* source);
     void ConnectRadio();
@@ -190,7 +198,9 @@ public:
     int32_t m_nOpenMenu = -1;
     std::vector<CControlUIEx> m_textTable;
     bool m_bChinese = true;
-    std::array<double, 9> DefaultFrequencies{};
+    // The Default command's frequencies for channel slots 0 to 8, in MHz.
+    std::array<double, 9> DefaultFrequencies{458.05, 450.05, 451.05, 452.05, 453.05,
+                                             454.05, 455.05, 456.05, 457.05};
     std::array<bool, kChannelSlots> m_bChannelPending{};
 
     // Stored connection indices found by LoadSettings (-1: none valid).

@@ -1,0 +1,137 @@
+// The parameter controls: filling the lists, the protocol's link rates, the Default command
+// and the check of a typed channel frequency.
+#include <cstdio>
+#include <memory>
+
+#include "parameters/RadioParameters.h"
+#include "radio_link/SerialPort.h"
+#include "ui/DlgMain.h"
+#include "ui/controls/LabelAndEditUI.h"
+
+namespace {
+
+// Selects an entry after marking it visible, so that the list does not refuse it.
+void SelectVisible(CComboBoxUI* list, int index) {
+    if (index >= 0 && index < list->GetCount()) list->GetItemAt(index)->SetVisible(true);
+    list->SelectItem(index);
+}
+
+}  // namespace
+
+void FillCombo(CComboBoxUI* list, const std::vector<std::string>& texts) {
+    list->RemoveAll();
+    for (const std::string& text : texts) {
+        auto entry = std::make_unique<CListLabelElementUI>(text);
+        if (list->Add(entry.get())) (void)entry.release();
+    }
+}
+
+void DlgMain::InitParameterControls() {
+    std::vector<std::string> ports;
+    for (unsigned int port : ListSerialPorts()) {
+        char text[32];
+        std::snprintf(text, sizeof text, " COM%u", port);
+        ports.emplace_back(text);
+    }
+    FillCombo(m_pPortList, ports);
+    if (m_pPortList->GetCount() > 0) {
+        SelectVisible(m_pPortList, 0);
+        UpdatePortToolTip();
+    } else {
+        m_pConnectButton->SetEnabled(false);
+        m_pDisconnectButton->SetEnabled(false);
+        m_pReadButton->SetEnabled(false);
+        m_pWriteButton->SetEnabled(false);
+    }
+
+    FillParameterLists();
+
+    m_pSnEdit->SetMaxChar(9);
+    m_pHardwareEdit->SetMaxChar(4);
+
+    m_pFirmwareRow->SetEnabled(false);
+    m_pSubFirmwareRow->SetEnabled(false);
+    m_pHardwareRow->SetEnabled(false);
+    m_pSnRow->SetEnabled(false);
+}
+
+void DlgMain::FillParameterLists() {
+    std::vector<std::string> protocols;
+    for (const ProtocolInfo& info : ProtocolLinkRates()) protocols.emplace_back(info.pszEntry);
+    FillCombo(m_pProtocolList, protocols);
+    FillCombo(m_pCurrentChannelList, CurrentChannelEntries(m_bChinese));
+    FillCombo(m_pHighPowerList, HighPowerEntries());
+    FillCombo(m_pLowPowerList, LowPowerEntries());
+    FillCombo(m_pRateList, PortRateEntries());
+    FillCombo(m_pPortBaudList, PortRateEntries());
+    SelectVisible(m_pRateList, 2);
+    FillCombo(m_pLinkBaudList, DefaultLinkRateEntries());
+}
+
+void DlgMain::ApplyProtocolLinkRates() {
+    const int p = m_pProtocolList->GetCurSel();
+    const std::vector<ProtocolInfo>& table = ProtocolLinkRates();
+    if (p < 0 || p >= static_cast<int>(table.size())) return;
+    FillCombo(m_pLinkBaudList, table[static_cast<size_t>(p)].linkRates);
+    if (m_pLinkBaudList->GetCount() == 0) return;
+    m_pLinkBaudList->SelectItem(p == 0 || p == 3 || p == 4 ? 0 : 1);
+}
+
+void DlgMain::LoadDefaultFrequencies() {
+    for (size_t i = 0; i < DefaultFrequencies.size(); ++i) {
+        m_pChannelEdits[i]->SetText(FormatDefaultChannel(DefaultFrequencies[i]));
+    }
+}
+
+void DlgMain::MarkChannelPending(CControlUI* edit) {
+    for (bool pending : m_bChannelPending) {
+        if (pending) return;  // at most one edit waits for its check
+    }
+    for (int i = 0; i < kChannelSlots; ++i) {
+        if (m_pChannelEdits[i] == edit) {
+            m_bChannelPending[i] = true;
+            return;
+        }
+    }
+}
+
+bool DlgMain::ValidatePendingChannel(CControlUI* sender) {
+    int slot = -1;
+    for (int i = 0; i < kChannelSlots; ++i) {
+        if (m_bChannelPending[i] && m_pChannelEdits[i] != sender) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot < 0) return true;
+
+    CEditUI* edit = m_pChannelEdits[slot];
+    const std::string text = edit->GetText();
+    bool ok = true;
+    if (!TrimBlanks(text).empty()) {
+        const double x = LeadingDouble(text);
+        if (x >= kMinFrequency && x <= kMaxFrequency) {
+            edit->SetText(FormatChannel(x));
+        } else {
+            char message[64];
+            std::snprintf(message, sizeof message, m_bChinese ? "频道%d: 无效！" : "Channel%d: Invalid!", slot);
+            GetDesktopServices().MessageBox(message, m_bChinese ? "错误" : "Error", UIMB_ICONERROR);
+            // The edit keeps what was typed and takes the focus back; the check of that
+            // "setfocus" finds the edit itself pending and passes.
+            m_pm.SetFocus(edit);
+            ok = false;
+        }
+    }
+    m_bChannelPending[slot] = false;
+    return ok;
+}
+
+void DlgMain::UpdatePortToolTip() {
+    const std::string text = m_pPortList->GetText();
+    if (text.size() < 5) {
+        m_pPortList->SetToolTip("");
+        return;
+    }
+    const int port = LeadingInt(text.substr(4));
+    m_pPortList->SetToolTip(port > 0 ? SerialPortDescription(static_cast<unsigned int>(port)) : "");
+}

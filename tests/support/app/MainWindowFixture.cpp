@@ -1,0 +1,128 @@
+#include "tests/support/app/MainWindowFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kit/UIManager.h"
+#include "kit/qt/QtWindowHost.h"
+#include "parameters/SettingsFile.h"
+
+CMainWindowFixture::CMainWindowFixture() = default;
+
+CMainWindowFixture::~CMainWindowFixture() { DestroyWindow(); }
+
+void CMainWindowFixture::TearDown() {
+    DestroyWindow();
+    // A quit posted by the test must not end the next test's loops.
+    (void)TakeQuit();
+}
+
+CSimProcess& CMainWindowFixture::StartSim(std::vector<std::string> args, unsigned com) {
+    m_sims.push_back(std::make_unique<CSimProcess>(std::move(args), com));
+    CSimProcess& sim = *m_sims.back();
+    EXPECT_TRUE(sim.Start()) << "the simulated radio did not come up on COM" << com;
+    return sim;
+}
+
+std::string CMainWindowFixture::SettingsPath() const { return SettingsFilePath(); }
+
+void CMainWindowFixture::WriteSettings(const std::string& content) {
+    std::error_code ec;
+    std::filesystem::create_directories(SettingsFolder(), ec);
+    std::ofstream out(SettingsPath(), std::ios::binary | std::ios::trunc);
+    out << content;
+    ASSERT_TRUE(out.good()) << "cannot write " << SettingsPath();
+}
+
+std::string CMainWindowFixture::ReadSettings() const {
+    std::ifstream in(SettingsPath(), std::ios::binary);
+    if (!in) return "";
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+DlgMain& CMainWindowFixture::CreateWindow() {
+    DestroyWindow();
+    m_pDlg = std::make_unique<DlgMain>();
+    PumpEvents();
+    return *m_pDlg;
+}
+
+void CMainWindowFixture::DestroyWindow() {
+    if (!m_pDlg) return;
+    m_pDlg.reset();
+    // Lets Qt delete the widgets it was told to delete later.
+    PumpEvents();
+}
+
+CDuiPoint CMainWindowFixture::Centre(const CControlUI* control) {
+    const CDuiRect& rc = control->GetPos();
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+void CMainWindowFixture::Press(CControlUI* control) {
+    CPaintManagerUI& pm = m_pDlg->GetManager();
+    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
+    const CDuiPoint pt = Centre(control);
+    m_pDlg->OnHostMouseMove(pt);
+    pm.OnMouseDown(pt);
+}
+
+void CMainWindowFixture::Release(CControlUI* control) {
+    CPaintManagerUI& pm = m_pDlg->GetManager();
+    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
+    pm.OnMouseUp(Centre(control));
+}
+
+void CMainWindowFixture::Click(CControlUI* control) {
+    Press(control);
+    Release(control);
+}
+
+void CMainWindowFixture::MoveMouse(CDuiPoint pt) { m_pDlg->OnHostMouseMove(pt); }
+
+void CMainWindowFixture::TypeInto(CEditUI* edit, const std::string& text) {
+    Click(edit);
+    if (auto* host = dynamic_cast<CQtWindowHost*>(m_pDlg->GetHost())) {
+        if (QLineEdit* line = host->LineEdit(); line && host->Editing() == edit) {
+            line->setText(QString::fromStdString(text));
+        }
+    }
+    edit->SetText(text);
+}
+
+void CMainWindowFixture::PumpEvents(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (IPlatform* platform = GetUIPlatform()) platform->ProcessPendingCalls();
+    } while (timer.elapsed() < ms);
+}
+
+int CMainWindowFixture::TakeQuit() {
+    IPlatform* platform = GetUIPlatform();
+    if (!platform || !platform->IsQuitPosted()) return -1;
+    // With the quit already posted the loop returns at once and takes it.
+    return CPaintManagerUI::MessageLoop();
+}
+
+QImage CMainWindowFixture::Grab() {
+    if (!m_pDlg) return {};
+    CPaintManagerUI& pm = m_pDlg->GetManager();
+    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
+    auto* host = dynamic_cast<CQtWindowHost*>(m_pDlg->GetHost());
+    if (!host || !host->Widget()) return {};
+    return host->Widget()->grab().toImage();
+}
+
+bool CMainWindowFixture::SaveScreenshot(const std::string& path) {
+    const QImage image = Grab();
+    return !image.isNull() && image.save(QString::fromStdString(path));
+}

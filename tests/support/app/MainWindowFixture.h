@@ -1,0 +1,70 @@
+// A gtest fixture for tests of the main window on Qt's offscreen platform: a private config
+// home and a scripted desktop per test, the simulated radio, input through the kit's model in
+// window coordinates, event pumping and screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/app/DesktopFake.h"
+#include "tests/support/core/SimProcess.h"
+#include "ui/DlgMain.h"
+
+class CMainWindowFixture : public ::testing::Test {
+protected:
+    CMainWindowFixture();
+    ~CMainWindowFixture() override;
+    void TearDown() override;
+
+    // Starts quorin-radiosim as COM com with the extra arguments; call it before CreateWindow
+    // so that the port list sees it. Fails the test when the simulator does not come up.
+    CSimProcess& StartSim(std::vector<std::string> args = {}, unsigned com = 5);
+    // Replaces the settings file with content (written as is, the folder created).
+    void WriteSettings(const std::string& content);
+    std::string SettingsPath() const;
+    // The settings file's content, empty when there is none.
+    std::string ReadSettings() const;
+
+    // Constructs the main window (created, centred, shown) and pumps the events once.
+    DlgMain& CreateWindow();
+    // Destroys the window, which saves the settings; nothing when there is none.
+    void DestroyWindow();
+    bool HasWindow() const { return m_pDlg != nullptr; }
+
+    // Input through the kit's model, at the centre of the control (window coordinates).
+    void Click(CControlUI* control);
+    void Press(CControlUI* control);
+    void Release(CControlUI* control);
+    void MoveMouse(CDuiPoint pt);
+    // Focuses the edit as a press does, puts the text into it as the native editor would
+    // (into the editor and the edit), and leaves it focused.
+    void TypeInto(CEditUI* edit, const std::string& text);
+    // Processes Qt events and the kit's queued calls, for ms milliseconds (once for 0).
+    void PumpEvents(int ms = 0);
+    // The quit code when a quit is posted (the quit is taken, as the message loop would),
+    // -1 when none is.
+    int TakeQuit();
+
+    // The host widget as drawn now; null image without a host.
+    QImage Grab();
+    bool SaveScreenshot(const std::string& path);
+
+    static CDuiPoint Centre(const CControlUI* control);
+
+    DlgMain& Dlg() { return *m_pDlg; }
+    CDesktopFake& Desktop() { return m_desktop; }
+    const CScopedConfigHome& ConfigHome() const { return m_configHome; }
+
+private:
+    // Declaration order is destruction order reversed: the window goes first (saving the
+    // settings into the config home), then the simulators, the fake, the config home.
+    CScopedConfigHome m_configHome;
+    CDesktopFake m_desktop;
+    std::vector<std::unique_ptr<CSimProcess>> m_sims;
+    std::unique_ptr<DlgMain> m_pDlg;
+};

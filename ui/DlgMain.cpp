@@ -1,0 +1,43 @@
+// Construction, destruction and the one-time set-up of the main window.
+#include "ui/DlgMain.h"
+
+#include "resources/Resources.h"
+#include "ui/Skin.h"
+
+DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
+    RegisterProgramResources();
+    // The kit builds the skin and calls InitWindow while it creates the window.
+    Create(nullptr, "璞拓外置电台配置工具-V001.02.00");
+    if (IWindowHost* host = GetHost()) host->SetIcon(174);
+    CenterWindow();
+    ShowWindow(true);
+}
+
+DlgMain::~DlgMain() {
+    // No message from the worker may reach a window that is going; the worker must be gone
+    // before the settings are taken from the controls and the port is closed.
+    BeginShutdown();
+    StopWorker();
+    SaveSettings();
+    m_serialPort.Close();
+}
+
+std::string DlgMain::GetSkinText() const { return BuildSkinText(kWidth, kHeight); }
+
+void DlgMain::InitWindow() {
+    auto* root = dynamic_cast<CContainerUI*>(m_pm.FindControl("main"));
+    if (!root) return;
+    // The builders hand over rows that belong to nobody yet; the root takes them.
+    for (CControlUI* row : {static_cast<CControlUI*>(BuildTitleBar()), static_cast<CControlUI*>(BuildMenuBar()),
+                            static_cast<CControlUI*>(BuildBody())}) {
+        std::unique_ptr<CControlUI> owned(row);
+        if (root->Add(row)) (void)owned.release();
+    }
+    BuildDropDowns(root);
+    BuildTextTable();
+    InitParameterControls();
+    LoadSettings();
+    ApplyLanguage();
+    ApplyStoredConnection();
+    StartWorker();
+}
