@@ -64,12 +64,13 @@ TEST(SerialPort, OpenSetsRawLineAtTheRate) {
     CScopedConfigHome home;
     CSimProcess sim;
     ASSERT_TRUE(sim.Start());
+    // Opened first: once the port is open, exclusive mode keeps out everyone but root.
+    CFd fd(open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+    ASSERT_GE(fd.h, 0);
     CNoReceiver r;
     CSerialPort port(&r);
     ASSERT_TRUE(port.Open(sim.Com(), 9600));
     EXPECT_EQ(port.GetRate(), 9600u);
-    CFd fd(open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
-    ASSERT_GE(fd.h, 0);
     termios tio;
     ASSERT_EQ(tcgetattr(fd.h, &tio), 0);
     EXPECT_EQ(cfgetospeed(&tio), B9600);
@@ -199,27 +200,41 @@ TEST(SerialPort, InputQueuedBeforeTheSendIsDiscarded) {
     CScopedConfigHome home;
     CSimProcess sim;
     ASSERT_TRUE(sim.Start());
-    CCommandExchange x;
-    CSerialPort& port = x.GetSerialPort();
-    ASSERT_TRUE(port.Open(sim.Com(), 19200));
-
     const std::string dev = sim.DevicePath();
+    // The child and the peek open before the port does (exclusive mode); the bytes go in
+    // after Open, which flushes.
+    CFd peek(open(dev.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+    ASSERT_GE(peek.h, 0);
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
     const pid_t child = fork();
     if (child == 0) {
         setsid();
         const int fd = open(dev.c_str(), O_RDWR);  // becomes the controlling terminal
-        int rc = fd < 0 ? 2 : 0;
-        for (char c : std::string("\rSTALE\r")) {
-            if (rc == 0 && ioctl(fd, TIOCSTI, &c) != 0) rc = 3;
+        char c = 0;
+        if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1 || fd < 0) _exit(2);
+        for (char b : std::string("\rSTALE\r")) {
+            if (ioctl(fd, TIOCSTI, &b) != 0) _exit(3);
         }
-        _exit(rc);
+        _exit(0);
     }
+    close(ready[1]);
+    close(go[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    CCommandExchange x;
+    CSerialPort& port = x.GetSerialPort();
+    const bool bOpened = port.Open(sim.Com(), 19200);
+    EXPECT_EQ(write(go[1], &c, 1), 1);
+    close(ready[0]);
+    close(go[1]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(bOpened);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "TIOCSTI not allowed here";
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    CFd peek(open(dev.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
     int queued = 0;
     ASSERT_EQ(ioctl(peek.h, FIONREAD, &queued), 0);
     ASSERT_EQ(queued, 7);  // the stale reply waits in the driver
