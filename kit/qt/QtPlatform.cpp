@@ -1,0 +1,267 @@
+#include "kit/qt/QtPlatform.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <climits>
+
+#include "kit/WindowImplBase.h"
+#include "kit/qt/QtPlatformImpl.h"
+#include "kit/qt/QtRenderer.h"
+#include "kit/qt/QtWindowHost.h"
+
+namespace {
+
+// Exit code of our own loop ends; any other code came from QCoreApplication::exit.
+constexpr int kOwnExit = INT_MIN + 7;
+
+QWidget* OwnerWidget(WindowImplBase* owner) {
+    if (!owner) return nullptr;
+    auto* host = dynamic_cast<CQtWindowHost*>(owner->GetHost());
+    if (!host || host->IsDestroyed()) return nullptr;
+    return host->Widget();
+}
+
+// The save dialog asks before it creates a file, as it asks before it overwrites one.
+class CQtFileDialog : public QFileDialog {
+public:
+    CQtFileDialog(QWidget* parent, bool save) : QFileDialog(parent), m_bSave(save) {}
+
+protected:
+    void accept() override {
+        if (m_bSave) {
+            const QStringList files = selectedFiles();
+            if (files.size() == 1 && !files.front().isEmpty() && !QFileInfo::exists(files.front())) {
+                const auto answer = QMessageBox::question(this, windowTitle(),
+                                                          QString::fromUtf8(CQtDesktop::CreatePrompt()),
+                                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+                if (answer != QMessageBox::Yes) return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_bSave;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Desktop services
+
+const char* CQtDesktop::CreatePrompt() { return "文件不存在，是否创建？\nThe file does not exist. Create it?"; }
+
+void CQtDesktop::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    if (!m_platform.IsUiThread()) {
+        m_platform.RunOnUiThread([&] { MessageBox(text, caption, flags); }, true);
+        return;
+    }
+    const QMessageBox::Icon icon = (flags & UIMB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string& title,
+                            const TFileFilter& filter, const std::string& startFolder, std::string& path) {
+    if (!m_platform.IsUiThread()) {
+        bool result = false;
+        m_platform.RunOnUiThread([&] { result = ChooseFile(owner, save, title, filter, startFolder, path); }, true);
+        return result;
+    }
+    // A disabled owner would disable its child dialog too.
+    QWidget* parent = OwnerWidget(owner);
+    if (parent && !parent->isEnabled()) parent = nullptr;
+    CQtFileDialog dlg(parent, save);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setWindowTitle(ToQString(title));
+    QString folder = ToQString(startFolder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    dlg.setDirectory(folder);
+    // Qt takes the patterns from the parentheses at the end of a filter's text; a display text
+    // that already ends with its pattern ("Config File(*.cfg)") is shown as it is.
+    QString name = ToQString(filter.sName);
+    QString pattern = ToQString(filter.sPattern).replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (!pattern.isEmpty() && !name.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
+        name += QStringLiteral(" (") + pattern + QLatin1Char(')');
+    if (!name.isEmpty()) dlg.setNameFilter(name);
+    if (save) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const QStringList files = dlg.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty()) return false;
+    path = ToStdString(QFileInfo(files.front()).absoluteFilePath());
+    return true;
+}
+
+bool CQtDesktop::OpenUrl(const std::string& url) {
+    if (!m_platform.IsUiThread()) {
+        m_platform.RunOnUiThread([this, url] { OpenUrl(url); }, false);
+        return true;
+    }
+    // The desktop's handler is started detached: nothing here waits for it.
+    return QDesktopServices::openUrl(QUrl(ToQString(url)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Platform
+
+CQtPlatform::CQtPlatform() : m_uiThread(std::this_thread::get_id()), m_pInvoker(std::make_unique<QObject>()) {
+    // Windows come and go under the kit's control; Qt must not end our loops when the last
+    // one (a message box, say) closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallUIFontSubstitutions();
+    // Each loop iteration ends here before it waits: the moment to look at the modal loops'
+    // end conditions without polling.
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, m_pInvoker.get(), [this] { CheckLoops(); });
+}
+
+CQtPlatform::~CQtPlatform() {
+    std::deque<TCall> abandoned;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bClosed = true;
+        abandoned.swap(m_calls);
+    }
+    // Callers still waiting are let go; their calls no longer run.
+    for (TCall& call : abandoned) Release(call.state);
+    m_pInvoker.reset();
+}
+
+std::unique_ptr<IWindowHost> CQtPlatform::CreateHost(WindowImplBase* window, WindowImplBase* owner) {
+    return std::make_unique<CQtWindowHost>(*this, window, owner);
+}
+
+int CQtPlatform::MessageLoop() {
+    while (!m_bQuit.load()) {
+        QEventLoop loop;
+        m_loops.push_back({&loop, nullptr});
+        const int rc = loop.exec();
+        m_loops.pop_back();
+        if (rc != kOwnExit && !m_bQuit.load()) PostQuit(0);  // the application was told to quit
+    }
+    // The loop takes the quit message, as GetMessage does.
+    m_bQuit = false;
+    return m_nQuitCode;
+}
+
+void CQtPlatform::ModalLoop(const std::function<bool()>& done) {
+    while (!m_bQuit.load() && !done()) {
+        QEventLoop loop;
+        m_loops.push_back({&loop, &done});
+        const int rc = loop.exec();
+        m_loops.pop_back();
+        if (rc != kOwnExit && !m_bQuit.load() && !done()) PostQuit(0);
+    }
+}
+
+void CQtPlatform::PostQuit(int code) {
+    if (!IsUiThread()) {
+        RunOnUiThread([this, code] { PostQuit(code); }, false);
+        return;
+    }
+    m_nQuitCode = code;
+    m_bQuit = true;
+    // Every loop ends, the modal ones first as they return; the quit stays posted.
+    for (TLoop& l : m_loops) l.pLoop->exit(kOwnExit);
+}
+
+void CQtPlatform::CheckLoops() {
+    for (TLoop& l : m_loops)
+        if (l.pDone && (*l.pDone)()) l.pLoop->exit(kOwnExit);
+}
+
+void CQtPlatform::WakeLoops() {
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+}
+
+void CQtPlatform::Release(const std::shared_ptr<TCallState>& state) {
+    if (!state) return;
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->bDone = true;
+    }
+    state->cv.notify_all();
+}
+
+void CQtPlatform::RunOnUiThread(std::function<void()> fn, bool wait) {
+    if (!fn) return;
+    if (wait && IsUiThread()) {
+        fn();
+        return;
+    }
+    std::shared_ptr<TCallState> state = wait ? std::make_shared<TCallState>() : nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bClosed) return;  // the platform is going away: nothing runs any more
+        m_calls.push_back({std::move(fn), state});
+        if (!m_bWakePosted) {
+            m_bWakePosted = true;
+            QMetaObject::invokeMethod(m_pInvoker.get(), [this] { ProcessPendingCalls(); }, Qt::QueuedConnection);
+        }
+    }
+    if (!state) return;
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->cv.wait(lock, [&] { return state->bDone; });
+}
+
+void CQtPlatform::ProcessPendingCalls() {
+    if (!IsUiThread()) return;
+    {
+        // Calls queued from now on post a wake-up of their own, so that a call that runs a
+        // nested loop does not hold up the ones behind it.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bWakePosted = false;
+    }
+    for (;;) {
+        TCall call;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_calls.empty()) return;
+            call = std::move(m_calls.front());
+            m_calls.pop_front();
+        }
+        call.fn();
+        Release(call.state);
+    }
+}
+
+std::shared_ptr<IUIImage> CQtPlatform::DecodeImage(const unsigned char* data, size_t size, UIColor mask) {
+    QImage image = DecodeUIImage(data, size, mask);
+    if (image.isNull()) return nullptr;
+    return std::make_shared<CQtImage>(std::move(image));
+}
+
+std::unique_ptr<IPlatform> CreateQtPlatform() { return std::make_unique<CQtPlatform>(); }
+
+// ---------------------------------------------------------------------------------------------
+// Application
+
+struct CQtApplication::CImpl {
+    CImpl(int& argc, char** argv) : app(argc, argv), platform(CreateQtPlatform()) {}
+    QApplication app;
+    std::unique_ptr<IPlatform> platform;
+};
+
+CQtApplication::CQtApplication(int& argc, char** argv) : m_pImpl(std::make_unique<CImpl>(argc, argv)) {
+    SetUIPlatform(m_pImpl->platform.get());
+}
+
+CQtApplication::~CQtApplication() {
+    if (GetUIPlatform() == m_pImpl->platform.get()) SetUIPlatform(nullptr);
+}
+
+IPlatform& CQtApplication::Platform() { return *m_pImpl->platform; }

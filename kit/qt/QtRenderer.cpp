@@ -1,0 +1,204 @@
+#include "kit/qt/QtRenderer.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QStringList>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+QImage DecodeUIImage(const unsigned char* data, size_t size, UIColor mask) {
+    QImage image;
+    if (!data || size == 0 || !image.loadFromData(data, static_cast<int>(size), "PNG")) return {};
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    if (mask != 0) {
+        // Colour keying compares the colour only: the sprite's key pixels are opaque anyway.
+        const QRgb key = mask & 0x00FFFFFFu;
+        for (int y = 0; y < image.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if ((line[x] & 0x00FFFFFFu) == key) line[x] = 0;
+        }
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void InstallUIFontSubstitutions() {
+    // The skin names the Windows face; one installed CJK face for the whole string keeps
+    // Chinese and Latin glyphs on the same baseline (per-glyph fallback does not).
+    const QStringList families = QFontDatabase::families();
+    QStringList substitutes;
+    for (const char* name : {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Noto Sans CJK TC"})
+        if (families.contains(QString::fromUtf8(name))) substitutes << QString::fromUtf8(name);
+    if (substitutes.isEmpty()) substitutes << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("WenQuanYi Micro Hei");
+    for (const char* skinName : {"微软雅黑", "Microsoft YaHei", "宋体", "SimSun"})
+        QFont::insertSubstitutions(QString::fromUtf8(skinName), substitutes);
+}
+
+QFont MakeUIFont(const TFontInfo& font) {
+    // Painting asks for the same few fonts over and over; building a QFont resolves its
+    // family each time, so keep them (UI thread only).
+    using Key = std::tuple<std::string, int, bool, bool, bool>;
+    static std::map<Key, QFont> cache;
+    Key key{font.sName, font.nSize, font.bBold, font.bUnderline, font.bItalic};
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    QFont f(font.sName.empty() ? QStringLiteral("微软雅黑") : ToQString(font.sName));
+    f.setPixelSize(font.nSize > 0 ? font.nSize : 12);
+    f.setBold(font.bBold);
+    f.setUnderline(font.bUnderline);
+    f.setItalic(font.bItalic);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    cache.emplace(key, f);
+    return f;
+}
+
+namespace {
+
+int HorizontalFlags(unsigned style) {
+    if (style & UIDT_CENTER) return Qt::AlignHCenter;
+    if (style & UIDT_RIGHT) return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+int VerticalFlags(unsigned style) {
+    if (style & UIDT_VCENTER) return Qt::AlignVCenter;
+    if (style & UIDT_BOTTOM) return Qt::AlignBottom;
+    return Qt::AlignTop;
+}
+
+}  // namespace
+
+CQtRenderer::CQtRenderer(QPainter& painter) : m_painter(painter) {}
+
+CQtRenderer::~CQtRenderer() {
+    if (!m_clips.empty()) m_painter.setClipping(false);
+}
+
+void CQtRenderer::PushClip(const CDuiRect& rc) {
+    QRect r = ToQRect(rc);
+    if (!m_clips.empty()) r = r & m_clips.back();
+    m_clips.push_back(r);
+    m_painter.setClipRect(r);
+}
+
+void CQtRenderer::PopClip() {
+    if (m_clips.empty()) return;
+    m_clips.pop_back();
+    if (m_clips.empty()) m_painter.setClipping(false);
+    else m_painter.setClipRect(m_clips.back());
+}
+
+void CQtRenderer::FillRect(const CDuiRect& rc, UIColor color) {
+    if (rc.IsEmpty()) return;
+    m_painter.fillRect(ToQRect(rc), ToQColor(color));
+}
+
+void CQtRenderer::FillGradient(const CDuiRect& rc, UIColor top, UIColor bottom) {
+    if (rc.IsEmpty()) return;
+    if (top == bottom || rc.GetHeight() == 1) {
+        FillRect(rc, top);
+        return;
+    }
+    // Stops at the centres of the first and the last row: those rows get the colours exactly.
+    QLinearGradient g(0, rc.top + 0.5, 0, rc.bottom - 0.5);
+    g.setColorAt(0, ToQColor(top));
+    g.setColorAt(1, ToQColor(bottom));
+    m_painter.fillRect(ToQRect(rc), QBrush(g));
+}
+
+void CQtRenderer::DrawBorder(const CDuiRect& rc, int size, UIColor color) {
+    if (size <= 0 || rc.IsEmpty()) return;
+    const int w = rc.GetWidth();
+    const int h = rc.GetHeight();
+    if (2 * size >= w || 2 * size >= h) {
+        FillRect(rc, color);
+        return;
+    }
+    const QColor c = ToQColor(color);
+    m_painter.fillRect(QRect(rc.left, rc.top, w, size), c);
+    m_painter.fillRect(QRect(rc.left, rc.bottom - size, w, size), c);
+    m_painter.fillRect(QRect(rc.left, rc.top + size, size, h - 2 * size), c);
+    m_painter.fillRect(QRect(rc.right - size, rc.top + size, size, h - 2 * size), c);
+}
+
+void CQtRenderer::DrawImage(const IUIImage& img, const CDuiRect& dest, const CDuiRect& source) {
+    const CQtImage* qimg = dynamic_cast<const CQtImage*>(&img);
+    if (!qimg || dest.IsEmpty() || source.IsEmpty()) return;
+    const QImage& image = qimg->Image();
+    const CDuiRect part = source.Intersect({0, 0, image.width(), image.height()});
+    if (part.IsEmpty()) return;
+    // The part of the source that exists goes where it would go if all of it existed.
+    const double sx = static_cast<double>(dest.GetWidth()) / source.GetWidth();
+    const double sy = static_cast<double>(dest.GetHeight()) / source.GetHeight();
+    const int l = dest.left + static_cast<int>(std::lround((part.left - source.left) * sx));
+    const int t = dest.top + static_cast<int>(std::lround((part.top - source.top) * sy));
+    const int r = dest.left + static_cast<int>(std::lround((part.right - source.left) * sx));
+    const int b = dest.top + static_cast<int>(std::lround((part.bottom - source.top) * sy));
+    if (r <= l || b <= t) return;
+    // A view on the pixels of the part (no copy): smooth scaling then cannot pull in the
+    // neighbouring pieces of a sprite.
+    const QImage view(image.constScanLine(part.top) + part.left * 4, part.GetWidth(), part.GetHeight(),
+                      image.bytesPerLine(), image.format());
+    const bool scaled = (r - l) != part.GetWidth() || (b - t) != part.GetHeight();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+    m_painter.drawImage(QRect(l, t, r - l, b - t), view);
+}
+
+void CQtRenderer::DrawText(const CDuiRect& rc, const std::string& text, UIColor color,
+                           const TFontInfo& font, unsigned style) {
+    if (text.empty() || rc.IsEmpty()) return;
+    const QFont f = MakeUIFont(font);
+    QString s = ToQString(text);
+    int flags = HorizontalFlags(style) | VerticalFlags(style);
+    if (style & UIDT_SINGLELINE) {
+        s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        flags |= Qt::TextSingleLine;
+    }
+    if (style & UIDT_END_ELLIPSIS) {
+        const QFontMetrics fm(f);
+        QStringList lines = s.split(QLatin1Char('\n'));
+        for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, rc.GetWidth());
+        s = lines.join(QLatin1Char('\n'));
+    }
+    m_painter.setFont(f);
+    m_painter.setPen(ToQColor(color));
+    m_painter.drawText(ToQRect(rc), flags, s);
+}
+
+void CQtRenderer::DrawRuns(const CDuiRect& rc, const std::vector<TTextRun>& runs, UIColor color,
+                           UIColor linkColor, const TFontInfo& font, unsigned style) {
+    if (runs.empty() || rc.IsEmpty()) return;
+    TFontInfo underlined = font;
+    underlined.bUnderline = true;
+    const QFont plain = MakeUIFont(font);
+    const QFont under = MakeUIFont(underlined);
+    const QFontMetrics fm(plain);
+    std::vector<QString> texts;
+    int total = 0;
+    for (const TTextRun& run : runs) {
+        texts.push_back(ToQString(run.sText));
+        total += fm.horizontalAdvance(texts.back());
+    }
+    int x = rc.left;
+    if (style & UIDT_CENTER) x = rc.left + (rc.GetWidth() - total) / 2;
+    else if (style & UIDT_RIGHT) x = rc.right - total;
+    int y = rc.top;
+    if (style & UIDT_VCENTER) y = rc.top + (rc.GetHeight() - fm.height()) / 2;
+    else if (style & UIDT_BOTTOM) y = rc.bottom - fm.height();
+    PushClip(rc);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int w = fm.horizontalAdvance(texts[i]);
+        m_painter.setFont(runs[i].bUnderline ? under : plain);
+        m_painter.setPen(ToQColor(runs[i].bLink ? linkColor : color));
+        m_painter.drawText(QPoint(x, y + fm.ascent()), texts[i]);
+        x += w;
+    }
+    PopClip();
+}
+
+int CQtRenderer::MeasureText(const std::string& text, const TFontInfo& font) {
+    return QFontMetrics(MakeUIFont(font)).horizontalAdvance(ToQString(text));
+}

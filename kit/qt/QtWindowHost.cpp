@@ -1,0 +1,923 @@
+#include "kit/qt/QtWindowHost.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "kit/UIControls.h"
+#include "kit/UIResource.h"
+#include "kit/WindowImplBase.h"
+#include "kit/qt/QtPlatformImpl.h"
+#include "kit/qt/QtRenderer.h"
+
+namespace {
+
+constexpr int kDropDownRows = 8;
+constexpr int kDefaultItemHeight = 20;
+constexpr UIColor kListBack = 0xFFFFFFFF;
+constexpr UIColor kListBorder = 0xFF768D9B;
+constexpr UIColor kListHot = 0xFFB9DDF6;
+constexpr UIColor kListSelected = 0xFFE2F0FA;
+
+CDuiPoint ToPoint(const QPointF& p) { return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))}; }
+
+// Counts the host's nesting in its widgets' event handlers, so that a window destroyed from
+// inside one of them is deleted only after the handler has returned.
+class CEventScope {
+public:
+    explicit CEventScope(CQtWindowHost* host) : m_pDepth(host ? host->DepthCounter() : nullptr) {
+        if (m_pDepth) ++*m_pDepth;
+    }
+    ~CEventScope() {
+        if (m_pDepth) --*m_pDepth;
+    }
+    CEventScope(const CEventScope&) = delete;
+    CEventScope& operator=(const CEventScope&) = delete;
+
+private:
+    std::shared_ptr<int> m_pDepth;
+};
+
+// The line edit laid over a CEditUI while it is edited.
+class CQtLineEdit : public QLineEdit {
+public:
+    CQtLineEdit(CQtWindowHost* host, QWidget* parent) : QLineEdit(parent), m_pHost(host) {}
+    void Detach() { m_pHost = nullptr; }
+
+protected:
+    bool event(QEvent* e) override {
+        CQtWindowHost* host = m_pHost;
+        CEventScope scope(host);
+        // Tab would otherwise move the Qt focus before keyPressEvent sees it.
+        if (e->type() == QEvent::KeyPress && m_pHost) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+                bool handled = false;
+                m_pHost->OnEditKey(ke, handled);
+                return true;
+            }
+        }
+        return QLineEdit::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        bool handled = false;
+        if (m_pHost) m_pHost->OnEditKey(e, handled);
+        if (!handled) QLineEdit::keyPressEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        if (m_pHost) m_pHost->OnEditFocusOut(e->reason());
+    }
+
+private:
+    CQtWindowHost* m_pHost;
+};
+
+// Draws kit image strings into given rectangles (the drop-down's scrollbar), with the
+// window's image cache. Lives only during one paint.
+class CKitImageBrush : public CControlUI {
+public:
+    explicit CKitImageBrush(CPaintManagerUI& pm) { SetManager(&pm, nullptr); }
+    bool Draw(IRenderer& r, const CDuiRect& rc, const std::string& image) {
+        if (image.empty() || rc.IsEmpty()) return false;
+        m_rcItem = rc;
+        return DrawImage(r, image);
+    }
+};
+
+// Collects an attribute list ("VScrollBar" defaults) into a map.
+class CAttributeCollector : public CControlUI {
+public:
+    void SetAttribute(const std::string& name, const std::string& value) override { values[name] = value; }
+    std::map<std::string, std::string> values;
+};
+
+int KeyOf(const QKeyEvent* e, bool& shift) {
+    shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+    switch (e->key()) {
+    case Qt::Key_Tab: return UIKEY_TAB;
+    case Qt::Key_Backtab: shift = true; return UIKEY_TAB;
+    case Qt::Key_Escape: return UIKEY_ESCAPE;
+    case Qt::Key_Space: return UIKEY_SPACE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return UIKEY_RETURN;
+    default: return 0;
+    }
+}
+
+bool IsAltF4(const QKeyEvent* e) { return e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+QRegion BuildRoundRegion(int width, int height, int cx, int cy) {
+    if (width <= 0 || height <= 0) return {};
+    if (cx <= 1 || cy <= 1) return QRegion(0, 0, width, height);
+    cx = std::min(cx, width);
+    cy = std::min(cy, height);
+    // A pixel stays when its centre lies in the ellipse through the centres of the corner
+    // box's edge pixels; for 5 x 5 that takes two pixels off the first row and one off the
+    // second, as the native rounded region does.
+    const double ox = cx / 2.0, oy = cy / 2.0;
+    const double rx = ox - 0.5, ry = oy - 0.5;
+    const int band = cy / 2;
+    QRegion region(0, band, width, height - 2 * band);
+    for (int y = 0; y < band; ++y) {
+        const double dy = (y + 0.5 - oy) / ry;
+        int inset = cx / 2;
+        for (int x = 0; x < cx / 2; ++x) {
+            const double dx = (x + 0.5 - ox) / rx;
+            if (dx * dx + dy * dy <= 1.0 + 1e-9) {
+                inset = x;
+                break;
+            }
+        }
+        if (width - 2 * inset <= 0) continue;
+        region += QRect(inset, y, width - 2 * inset, 1);
+        region += QRect(inset, height - 1 - y, width - 2 * inset, 1);
+    }
+    return region;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The host widget
+
+CQtHostWidget::CQtHostWidget(CQtWindowHost* host)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_pHost(host) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+bool CQtHostWidget::event(QEvent* e) {
+    CQtWindowHost* host = m_pHost;
+    CEventScope scope(host);
+    if (host) {
+        switch (e->type()) {
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            host->OnActivationChange();
+            break;
+        case QEvent::ToolTip: {
+            auto* he = static_cast<QHelpEvent*>(e);
+            host->OnToolTip(he->pos(), he->globalPos());
+            return true;
+        }
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            // Tab goes to the kit, not to Qt's focus chain.
+            if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+                keyPressEvent(ke);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void CQtHostWidget::paintEvent(QPaintEvent* e) {
+    if (!m_pHost) return;
+    QPainter painter(this);
+    m_pHost->OnPaint(painter, e->rect());
+}
+
+void CQtHostWidget::mousePressEvent(QMouseEvent* e) {
+    if (m_pHost) m_pHost->OnMousePress(e, false);
+}
+
+void CQtHostWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (m_pHost) m_pHost->OnMousePress(e, true);
+}
+
+void CQtHostWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (m_pHost) m_pHost->OnMouseMove(e);
+}
+
+void CQtHostWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_pHost) m_pHost->OnMouseRelease(e);
+}
+
+void CQtHostWidget::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    if (m_pHost) m_pHost->OnMouseLeave();
+}
+
+void CQtHostWidget::keyPressEvent(QKeyEvent* e) {
+    if (!m_pHost) return;
+    if (IsAltF4(e)) {
+        // Without a window manager nobody turns Alt+F4 into a close request but us.
+        m_pHost->OnSystemClose();
+        return;
+    }
+    bool shift = false;
+    const int key = KeyOf(e, shift);
+    if (key == 0) {
+        e->ignore();
+        return;
+    }
+    m_pHost->OnKey(key, shift);
+}
+
+void CQtHostWidget::closeEvent(QCloseEvent* e) {
+    // The kit decides whether the window goes; Destroy deletes it without a close event.
+    e->ignore();
+    if (m_pHost) m_pHost->OnSystemClose();
+}
+
+void CQtHostWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (m_pHost) m_pHost->OnResized();
+}
+
+bool CQtHostWidget::focusNextPrevChild(bool next) {
+    (void)next;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The drop-down list
+
+CQtDropDown::CQtDropDown(CQtWindowHost* host, QWidget* parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_pHost(host) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoMouseReplay);
+}
+
+void CQtDropDown::Setup(int count, int rows, int itemHeight, int selected) {
+    m_nCount = count;
+    m_nRows = rows;
+    m_nItemHeight = itemHeight;
+    m_bScroll = count > rows;
+    m_nHot = selected;
+    m_nTop = 0;
+    if (selected >= rows) ScrollTo(selected - rows + 1);
+}
+
+void CQtDropDown::ScrollTo(int top) {
+    const int maxTop = std::max(0, m_nCount - m_nRows);
+    top = std::clamp(top, 0, maxTop);
+    if (top == m_nTop) return;
+    m_nTop = top;
+    update();
+}
+
+int CQtDropDown::ScrollWidth() const {
+    if (!m_bScroll) return 0;
+    int w = 16;
+    if (m_pHost) {
+        CAttributeCollector attrs;
+        attrs.ApplyAttributeList(m_pHost->Manager().GetDefaultAttributeList("VScrollBar"));
+        auto it = attrs.values.find("width");
+        if (it != attrs.values.end() && std::atoi(it->second.c_str()) > 0) w = std::atoi(it->second.c_str());
+    }
+    return w;
+}
+
+QRect CQtDropDown::ListRect() const { return QRect(1, 1, width() - 2 - ScrollWidth(), height() - 2); }
+
+QRect CQtDropDown::ScrollRect() const {
+    const int w = ScrollWidth();
+    return QRect(width() - 1 - w, 1, w, height() - 2);
+}
+
+QRect CQtDropDown::ThumbRect() const {
+    const QRect sb = ScrollRect();
+    const int button = sb.width();
+    const int track = sb.height() - 2 * button;
+    if (track <= 0 || m_nCount <= m_nRows) return {};
+    const int thumb = std::max(10, track * m_nRows / m_nCount);
+    const int range = m_nCount - m_nRows;
+    const int y = sb.top() + button + (track - thumb) * m_nTop / range;
+    return QRect(sb.left(), y, sb.width(), thumb);
+}
+
+int CQtDropDown::IndexAt(QPoint pt) const {
+    const QRect list = ListRect();
+    if (!list.contains(pt) || m_nItemHeight <= 0) return -1;
+    const int row = (pt.y() - list.top()) / m_nItemHeight;
+    if (row >= m_nRows) return -1;
+    const int index = m_nTop + row;
+    return index < m_nCount ? index : -1;
+}
+
+CQtDropDown::Part CQtDropDown::PartAt(QPoint pt) const {
+    if (!m_bScroll) return Part::None;
+    const QRect sb = ScrollRect();
+    if (!sb.contains(pt)) return Part::None;
+    const int button = sb.width();
+    if (pt.y() < sb.top() + button) return Part::Up;
+    if (pt.y() >= sb.bottom() + 1 - button) return Part::Down;
+    const QRect thumb = ThumbRect();
+    if (thumb.contains(pt)) return Part::Thumb;
+    return pt.y() < thumb.top() ? Part::TrackAbove : Part::TrackBelow;
+}
+
+bool CQtDropDown::event(QEvent* e) {
+    CEventScope scope(m_pHost);
+    return QWidget::event(e);
+}
+
+void CQtDropDown::paintEvent(QPaintEvent* e) {
+    (void)e;
+    if (!m_pHost) return;
+    CPaintManagerUI& pm = m_pHost->Manager();
+    QPainter painter(this);
+    CQtRenderer r(painter);
+    const CDuiRect all{0, 0, width(), height()};
+    r.FillRect(all, kListBack);
+    r.DrawBorder(all, 1, kListBorder);
+
+    const int selected = m_pHost->DropDownSelectedRow();
+    const QRect list = ListRect();
+    r.PushClip({list.left(), list.top(), list.right() + 1, list.bottom() + 1});
+    for (int row = 0; row < m_nRows; ++row) {
+        const int index = m_nTop + row;
+        CControlUI* entry = m_pHost->DropDownEntry(index);
+        if (!entry) break;
+        const CDuiRect rc{list.left(), list.top() + row * m_nItemHeight, list.right() + 1,
+                          list.top() + (row + 1) * m_nItemHeight};
+        if (index == m_nHot) r.FillRect(rc, kListHot);
+        else if (index == selected) r.FillRect(rc, kListSelected);
+        // The entry paints itself as in the window, a little in from the frame.
+        entry->SetPos({rc.left + 2, rc.top, rc.right, rc.bottom});
+        entry->DoPaint(r, rc);
+    }
+    r.PopClip();
+
+    if (!m_bScroll) return;
+    CAttributeCollector attrs;
+    attrs.ApplyAttributeList(pm.GetDefaultAttributeList("VScrollBar"));
+    auto image = [&](const char* part, Part which) {
+        const char* state = "normal";
+        if (m_pushedPart == which && which != Part::None) state = "pushed";
+        else if (m_hotPart == which && which != Part::None) state = "hot";
+        auto it = attrs.values.find(std::string(part) + state + "image");
+        if (it == attrs.values.end() && std::string(state) != "normal") it = attrs.values.find(std::string(part) + "normalimage");
+        return it == attrs.values.end() ? std::string() : it->second;
+    };
+    CKitImageBrush brush(pm);
+    const QRect sb = ScrollRect();
+    const int button = sb.width();
+    const CDuiRect rcBar{sb.left(), sb.top(), sb.right() + 1, sb.bottom() + 1};
+    const CDuiRect rcUp{rcBar.left, rcBar.top, rcBar.right, rcBar.top + button};
+    const CDuiRect rcDown{rcBar.left, rcBar.bottom - button, rcBar.right, rcBar.bottom};
+    const QRect t = ThumbRect();
+    const CDuiRect rcThumb{t.left(), t.top(), t.right() + 1, t.bottom() + 1};
+    if (!brush.Draw(r, rcBar, image("bk", Part::None))) r.FillRect(rcBar, 0xFFF0F0F0);
+    if (!brush.Draw(r, rcUp, image("button1", Part::Up))) r.FillRect(rcUp, 0xFFC8D6E0);
+    if (!brush.Draw(r, rcDown, image("button2", Part::Down))) r.FillRect(rcDown, 0xFFC8D6E0);
+    if (!rcThumb.IsEmpty()) {
+        if (!brush.Draw(r, rcThumb, image("thumb", Part::Thumb))) r.FillRect(rcThumb, 0xFFA9BFCF);
+        // The grip sits in a square of the bar's width at the thumb's middle.
+        const int mid = (rcThumb.top + rcThumb.bottom) / 2;
+        const CDuiRect rcRail{rcThumb.left, mid - button / 2, rcThumb.right, mid - button / 2 + button};
+        r.PushClip(rcThumb);
+        brush.Draw(r, rcRail, image("rail", Part::Thumb));
+        r.PopClip();
+    }
+}
+
+void CQtDropDown::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint pt = e->position().toPoint();
+    if (!rect().contains(pt)) {
+        close();  // a press outside ends the list without a choice
+        return;
+    }
+    m_pushedPart = PartAt(pt);
+    switch (m_pushedPart) {
+    case Part::Up: ScrollTo(m_nTop - 1); break;
+    case Part::Down: ScrollTo(m_nTop + 1); break;
+    case Part::TrackAbove: ScrollTo(m_nTop - m_nRows); break;
+    case Part::TrackBelow: ScrollTo(m_nTop + m_nRows); break;
+    case Part::Thumb: m_nDragOffset = pt.y() - ThumbRect().top(); break;
+    case Part::None: break;
+    }
+    update();
+}
+
+void CQtDropDown::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    if (m_pushedPart == Part::Thumb) {
+        const QRect sb = ScrollRect();
+        const int button = sb.width();
+        const int track = sb.height() - 2 * button;
+        const int thumb = ThumbRect().height();
+        if (track > thumb) {
+            const int y = pt.y() - m_nDragOffset - (sb.top() + button);
+            const int range = m_nCount - m_nRows;
+            ScrollTo((y * range + (track - thumb) / 2) / (track - thumb));
+        }
+        return;
+    }
+    const int hot = IndexAt(pt);
+    const Part part = PartAt(pt);
+    if (hot != m_nHot && (hot >= 0 || part == Part::None)) {
+        if (hot >= 0) m_nHot = hot;
+        update();
+    }
+    if (part != m_hotPart) {
+        m_hotPart = part;
+        update();
+    }
+}
+
+void CQtDropDown::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_pHost) m_pHost->OnDropDownRelease();
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint pt = e->position().toPoint();
+    const Part pushed = m_pushedPart;
+    m_pushedPart = Part::None;
+    update();
+    if (pushed != Part::None) return;
+    const int index = IndexAt(pt);
+    if (index >= 0 && m_pHost) m_pHost->OnDropDownChoice(index);
+}
+
+void CQtDropDown::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    m_hotPart = Part::None;
+    update();
+}
+
+void CQtDropDown::wheelEvent(QWheelEvent* e) {
+    const int steps = e->angleDelta().y() / 120;
+    if (steps != 0) ScrollTo(m_nTop - steps);
+}
+
+void CQtDropDown::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int hot = std::clamp(m_nHot + (e->key() == Qt::Key_Up ? -1 : 1), 0, std::max(0, m_nCount - 1));
+        m_nHot = hot;
+        if (hot < m_nTop) ScrollTo(hot);
+        else if (hot >= m_nTop + m_nRows) ScrollTo(hot - m_nRows + 1);
+        update();
+        break;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_nHot >= 0 && m_pHost) m_pHost->OnDropDownChoice(m_nHot);
+        break;
+    case Qt::Key_Escape: close(); break;
+    default: QWidget::keyPressEvent(e); break;
+    }
+}
+
+void CQtDropDown::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (m_pHost) m_pHost->OnDropDownClosed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The host
+
+CQtWindowHost::CQtWindowHost(CQtPlatform& platform, WindowImplBase* window, WindowImplBase* owner)
+    : m_platform(platform), m_pWindow(window), m_pOwner(owner) {
+    // Owned by this host: deleted in TearDown (deferred when inside its own handler).
+    m_pWidget = new CQtHostWidget(this);
+}
+
+CQtWindowHost::~CQtWindowHost() { TearDown(); }
+
+CPaintManagerUI& CQtWindowHost::Manager() { return m_pWindow->GetManager(); }
+
+void CQtWindowHost::TearDown() {
+    m_pEditWatch.reset();
+    m_pEdit = nullptr;
+    m_pDropWatch.reset();
+    if (m_pLineEdit) static_cast<CQtLineEdit*>(m_pLineEdit.data())->Detach();
+    if (m_pDropDown) {
+        m_pDropDown->Detach();
+        m_pDropDown->hide();
+    }
+    if (m_pWidget) {
+        m_pWidget->Detach();
+        m_pWidget->hide();
+        if (*m_pDepth > 0) m_pWidget->deleteLater();
+        else delete m_pWidget.data();
+    }
+}
+
+void CQtWindowHost::Invalidate(const CDuiRect& rc) {
+    if (m_bPainting || m_bDestroyed || !m_pWidget || rc.IsEmpty()) return;
+    m_pWidget->update(ToQRect(rc));
+}
+
+void CQtWindowHost::SetTitle(const std::string& title) {
+    if (m_pWidget) m_pWidget->setWindowTitle(ToQString(title));
+}
+
+void CQtWindowHost::SetIcon(int resourceId) {
+    const TResourceData data = FindUIResource(resourceId);
+    if (!m_pWidget || !data.pData) return;
+    QPixmap pixmap;
+    if (pixmap.loadFromData(data.pData, static_cast<uint>(data.nSize), "PNG")) m_pWidget->setWindowIcon(QIcon(pixmap));
+}
+
+void CQtWindowHost::Resize(int cx, int cy) {
+    if (!m_pWidget || cx <= 0 || cy <= 0) return;
+    // A fixed size: the user cannot resize, and window managers offer no maximize.
+    m_pWidget->setFixedSize(cx, cy);
+    UpdateShape();
+}
+
+void CQtWindowHost::SetRoundCorner(int cx, int cy) {
+    m_cxRound = cx;
+    m_cyRound = cy;
+    UpdateShape();
+}
+
+void CQtWindowHost::UpdateShape() {
+    if (!m_pWidget) return;
+    const QSize size = m_pWidget->size();
+    if (m_cxRound > 1 && m_cyRound > 1) {
+        m_shape = BuildRoundRegion(size.width(), size.height(), m_cxRound, m_cyRound);
+        m_pWidget->setMask(m_shape);
+    } else {
+        m_shape = QRegion(0, 0, size.width(), size.height());
+        m_pWidget->clearMask();
+    }
+}
+
+void CQtWindowHost::OnResized() {
+    UpdateShape();
+    if (m_bDestroyed) return;
+    const QSize size = m_pWidget->size();
+    Manager().SetClientSize(size.width(), size.height());
+}
+
+void CQtWindowHost::CenterWindow() {
+    if (!m_pWidget) return;
+    const QSize size = m_pWidget->size();
+    QWidget* owner = nullptr;
+    if (m_pOwner) {
+        auto* host = dynamic_cast<CQtWindowHost*>(m_pOwner->GetHost());
+        if (host && !host->IsDestroyed()) owner = host->Widget();
+    }
+    QRect around;
+    QScreen* screen = nullptr;
+    if (owner) {
+        around = owner->frameGeometry();
+        screen = QGuiApplication::screenAt(around.center());
+        if (!screen) screen = owner->screen();
+    } else {
+        screen = QGuiApplication::screenAt(m_pWidget->frameGeometry().center());
+        if (!screen) screen = m_pWidget->screen();
+    }
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    if (!owner) around = area;
+    // Centre (the rectangles' own integer middle), then keep inside the work area: crossing
+    // the right or bottom edge moves back, crossing the left or top edge wins over that.
+    int x = (around.left() + around.right() + 1) / 2 - size.width() / 2;
+    int y = (around.top() + around.bottom() + 1) / 2 - size.height() / 2;
+    if (x + size.width() > area.right() + 1) x = area.right() + 1 - size.width();
+    if (y + size.height() > area.bottom() + 1) y = area.bottom() + 1 - size.height();
+    if (x < area.left()) x = area.left();
+    if (y < area.top()) y = area.top();
+    m_pWidget->move(x, y);
+}
+
+void CQtWindowHost::Show(bool show) {
+    if (!m_pWidget || m_bDestroyed) return;
+    m_pWidget->setVisible(show);
+}
+
+bool CQtWindowHost::IsVisible() const { return m_pWidget && !m_bDestroyed && m_pWidget->isVisible(); }
+
+void CQtWindowHost::Minimize() {
+    if (m_pWidget && !m_bDestroyed) m_pWidget->showMinimized();
+}
+
+void CQtWindowHost::SetEnabled(bool enabled) {
+    if (!m_pWidget || m_bDestroyed) return;
+    if (!enabled && m_pDropDown) m_pDropDown->close();
+    m_pWidget->setEnabled(enabled);
+}
+
+bool CQtWindowHost::IsEnabled() const { return m_pWidget && !m_bDestroyed && m_pWidget->isEnabled(); }
+
+void CQtWindowHost::Activate() {
+    if (!m_pWidget || m_bDestroyed) return;
+    m_pWidget->raise();
+    m_pWidget->activateWindow();
+}
+
+bool CQtWindowHost::IsOwnWindow(QWidget* w) const {
+    if (!w || !m_pWidget) return false;
+    return w == m_pWidget || (m_pDropDown && w == m_pDropDown) || m_pWidget->isAncestorOf(w) ||
+           w->parentWidget() == m_pWidget;
+}
+
+bool CQtWindowHost::IsActive() const {
+    if (!m_pWidget || m_bDestroyed) return false;
+    return m_pWidget->isActiveWindow() || IsOwnWindow(QApplication::activePopupWidget());
+}
+
+void CQtWindowHost::OnActivationChange() {
+    if (m_bDestroyed) return;
+    // Our own drop-down list (or the line edit's menu) taking the input is no loss of focus.
+    const bool active = IsActive();
+    if (active == m_bActive) return;
+    m_bActive = active;
+    m_pWindow->OnHostActivate(active);
+}
+
+CDuiRect CQtWindowHost::GetWindowRect() const {
+    if (!m_pWidget) return {};
+    const QRect g = m_pWidget->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CQtWindowHost::MoveTo(int x, int y) {
+    if (m_pWidget && !m_bDestroyed) m_pWidget->move(x, y);
+}
+
+void CQtWindowHost::Destroy() {
+    if (m_bDestroyed) return;
+    m_bDestroyed = true;
+    TearDown();
+    // A modal loop waiting for this window looks again.
+    m_platform.WakeLoops();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting and input
+
+void CQtWindowHost::OnPaint(QPainter& painter, const QRect& rc) {
+    if (m_bDestroyed) return;
+    CPaintManagerUI& pm = Manager();
+    m_bPainting = true;
+    // Every layout change invalidates the whole window, so this paint covers what moved.
+    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
+    CQtRenderer renderer(painter);
+    pm.Paint(renderer, {rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height()});
+    m_bPainting = false;
+}
+
+void CQtWindowHost::OnMousePress(QMouseEvent* e, bool doubleClick) {
+    if (m_bDestroyed || e->button() != Qt::LeftButton) return;
+    const CDuiPoint pt = ToPoint(e->position());
+    CPaintManagerUI& pm = Manager();
+    if (pm.IsCaptionPoint(pt)) {
+        // The caption only drags; a double click there does nothing (no maximize).
+        if (doubleClick) return;
+        QWindow* handle = m_pWidget->windowHandle();
+        if (handle && handle->startSystemMove()) return;
+        m_bDragging = true;
+        m_ptDragStart = e->globalPosition().toPoint();
+        m_ptWindowStart = m_pWidget->pos();
+        return;
+    }
+    // The edit's text must be back in the kit before anything of this press happens there
+    // (its "killfocus" handler reads it).
+    if (m_pEdit && !m_pEdit->GetPos().Contains(pt)) FinishEdit();
+    if (m_bDestroyed) return;
+    pm.OnMouseDown(pt);
+}
+
+void CQtWindowHost::OnMouseMove(QMouseEvent* e) {
+    if (m_bDestroyed) return;
+    if (m_bDragging) {
+        if (e->buttons() & Qt::LeftButton) {
+            m_pWidget->move(m_ptWindowStart + e->globalPosition().toPoint() - m_ptDragStart);
+            return;
+        }
+        m_bDragging = false;
+    }
+    // The window's hook passes the move on to the manager itself.
+    m_pWindow->OnHostMouseMove(ToPoint(e->position()));
+}
+
+void CQtWindowHost::OnMouseRelease(QMouseEvent* e) {
+    if (m_bDestroyed || e->button() != Qt::LeftButton) return;
+    if (m_bDragging) {
+        m_bDragging = false;
+        return;
+    }
+    Manager().OnMouseUp(ToPoint(e->position()));
+}
+
+void CQtWindowHost::OnMouseLeave() {
+    if (m_bDestroyed || m_bDragging) return;
+    Manager().OnMouseLeave();
+}
+
+void CQtWindowHost::OnKey(int key, bool shift) {
+    if (m_bDestroyed) return;
+    m_pWindow->OnHostKeyDown(key, shift);
+}
+
+void CQtWindowHost::OnSystemClose() {
+    if (m_bDestroyed) return;
+    m_pWindow->OnHostClose();
+}
+
+void CQtWindowHost::OnToolTip(QPoint pt, QPoint global) {
+    if (m_bDestroyed) return;
+    const std::string tip = Manager().GetToolTipAt({pt.x(), pt.y()});
+    if (tip.empty()) QToolTip::hideText();
+    else QToolTip::showText(global, ToQString(tip), m_pWidget);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The line edit over an edit
+
+void CQtWindowHost::BeginEdit(CEditUI* edit) {
+    if (!edit || m_bDestroyed || !m_pWidget) return;
+    if (edit == m_pEdit && m_pEditWatch && m_pEditWatch->Get() && m_pLineEdit && m_pLineEdit->isVisible()) return;
+    if (m_pEdit) CommitEdit();
+    if (!m_pLineEdit) {
+        // A child of the host widget, which deletes it.
+        auto* line = new CQtLineEdit(this, m_pWidget);
+        line->setFrame(false);
+        line->setTextMargins(0, 0, 0, 0);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_pLineEdit = line;
+    }
+    m_pEdit = edit;
+    m_pEditWatch = std::make_unique<CPaintManagerUI::CControlWatch>(Manager(), edit);
+
+    CPaintManagerUI& pm = Manager();
+    const CDuiRect& pos = edit->GetPos();
+    const CDuiRect& pad = edit->GetTextPadding();
+    const int top = pos.top + std::max(pad.top, 1);
+    const int bottom = pos.bottom - std::max(pad.bottom, 1);
+    m_pLineEdit->setGeometry(pos.left + pad.left, top, std::max(1, pos.GetWidth() - pad.left - pad.right),
+                             std::max(1, bottom - top));
+    m_pLineEdit->setFont(MakeUIFont(pm.GetFont(edit->GetFont())));
+    QPalette pal = m_pLineEdit->palette();
+    const UIColor text = edit->GetTextColor() ? edit->GetTextColor() : pm.GetDefaultFontColor();
+    pal.setColor(QPalette::Text, ToQColor(text));
+    pal.setColor(QPalette::Base, ToQColor(edit->GetBkColor() ? (edit->GetBkColor() | 0xFF000000u) : 0xFFFFFFFFu));
+    m_pLineEdit->setPalette(pal);
+    m_pLineEdit->setMaxLength(edit->GetMaxChar() > 0 ? edit->GetMaxChar() : 32767);
+    m_pLineEdit->setText(ToQString(edit->GetText()));
+    m_pLineEdit->selectAll();
+    m_pLineEdit->show();
+    m_pLineEdit->raise();
+    m_pLineEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void CQtWindowHost::EndEdit() { CommitEdit(); }
+
+void CQtWindowHost::CommitEdit() {
+    if (!m_pEdit || m_bCommitting) return;
+    m_bCommitting = true;
+    CEditUI* edit = m_pEditWatch && m_pEditWatch->Get() ? m_pEdit : nullptr;
+    m_pEdit = nullptr;
+    m_pEditWatch.reset();
+    QString text;
+    if (m_pLineEdit) {
+        text = m_pLineEdit->text();
+        const bool hadFocus = m_pLineEdit->hasFocus();
+        m_pLineEdit->hide();
+        if (hadFocus && m_pWidget) m_pWidget->setFocus(Qt::OtherFocusReason);
+    }
+    if (edit) edit->SetText(ToStdString(text));
+    m_bCommitting = false;
+}
+
+void CQtWindowHost::FinishEdit() {
+    if (!m_pEdit) return;
+    CPaintManagerUI& pm = Manager();
+    if (pm.GetEditing() == m_pEdit) pm.EndEdit();  // calls EndEdit here
+    CommitEdit();
+}
+
+void CQtWindowHost::OnEditKey(QKeyEvent* e, bool& handled) {
+    handled = false;
+    if (m_bDestroyed) return;
+    if (IsAltF4(e)) {
+        handled = true;
+        FinishEdit();
+        OnSystemClose();
+        return;
+    }
+    bool shift = false;
+    const int key = KeyOf(e, shift);
+    if (key == UIKEY_RETURN) {
+        handled = true;
+        FinishEdit();
+    } else if (key == UIKEY_TAB || key == UIKEY_ESCAPE) {
+        handled = true;
+        FinishEdit();
+        OnKey(key, shift);
+    }
+}
+
+void CQtWindowHost::OnEditFocusOut(Qt::FocusReason reason) {
+    if (m_bCommitting || !m_pEdit) return;
+    // A menu of the line edit itself keeps the edit open.
+    if (reason == Qt::PopupFocusReason) return;
+    FinishEdit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The drop-down list
+
+CComboBoxUI* CQtWindowHost::DropDownCombo() const {
+    return m_pDropWatch ? static_cast<CComboBoxUI*>(m_pDropWatch->Get()) : nullptr;
+}
+
+void CQtWindowHost::ShowDropDown(CComboBoxUI* combo) {
+    if (!combo || m_bDestroyed || !m_pWidget) return;
+    if (m_pDropDown) m_pDropDown->close();
+    m_dropItems.clear();
+    int itemHeight = 0;
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        CControlUI* entry = combo->GetItemAt(i);
+        if (!entry || !entry->IsVisible()) continue;
+        m_dropItems.push_back(i);
+        itemHeight = std::max(itemHeight, entry->GetFixedHeight());
+    }
+    const int count = static_cast<int>(m_dropItems.size());
+    if (count == 0) return;
+    if (itemHeight <= 0) itemHeight = kDefaultItemHeight;
+    const int rows = std::min(count, kDropDownRows);
+
+    m_pDropWatch = std::make_unique<CPaintManagerUI::CControlWatch>(Manager(), combo);
+    // The button that opened the list is still down: its release goes to the popup, and
+    // the combo hears of it from there.
+    m_bReleasePending = (QApplication::mouseButtons() & Qt::LeftButton) != 0;
+    // A child of the host widget (deleted with it at the latest).
+    auto* popup = new CQtDropDown(this, m_pWidget);
+    m_pDropDown = popup;
+    popup->Setup(count, rows, itemHeight, DropDownSelectedRow());
+    const CDuiRect& pos = combo->GetPos();
+    const int height = rows * itemHeight + 2;
+    QPoint at = m_pWidget->mapToGlobal(QPoint(pos.left, pos.bottom));
+    if (QScreen* screen = m_pWidget->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (at.y() + height > area.bottom() + 1) at = m_pWidget->mapToGlobal(QPoint(pos.left, pos.top - height));
+    }
+    popup->setGeometry(at.x(), at.y(), std::max(1, pos.GetWidth()), height);
+    popup->show();
+}
+
+CControlUI* CQtWindowHost::DropDownEntry(int row) const {
+    CComboBoxUI* combo = DropDownCombo();
+    if (!combo || row < 0 || row >= static_cast<int>(m_dropItems.size())) return nullptr;
+    return combo->GetItemAt(m_dropItems[static_cast<size_t>(row)]);
+}
+
+int CQtWindowHost::DropDownSelectedRow() const {
+    CComboBoxUI* combo = DropDownCombo();
+    if (!combo) return -1;
+    auto it = std::find(m_dropItems.begin(), m_dropItems.end(), combo->GetCurSel());
+    return it == m_dropItems.end() ? -1 : static_cast<int>(it - m_dropItems.begin());
+}
+
+void CQtWindowHost::OnDropDownRelease() {
+    if (!m_bReleasePending || m_bDestroyed) return;
+    m_bReleasePending = false;
+    CComboBoxUI* combo = DropDownCombo();
+    if (!combo) return;
+    const CDuiRect& pos = combo->GetPos();
+    Manager().OnMouseUp({(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2});
+}
+
+void CQtWindowHost::OnDropDownChoice(int row) {
+    CComboBoxUI* combo = DropDownCombo();
+    CControlUI* entry = DropDownEntry(row);
+    const int index = entry ? m_dropItems[static_cast<size_t>(row)] : -1;
+    // A disabled entry is no choice (selecting it would only clear the selection).
+    const bool choosable = entry && entry->IsEnabled();
+    if (m_pDropDown) m_pDropDown->close();
+    // After the list is gone: the handler of "itemselect" may do anything.
+    if (combo && choosable && !m_bDestroyed) combo->SelectItem(index);
+}
+
+void CQtWindowHost::OnDropDownClosed() {
+    OnDropDownRelease();
+    m_pDropWatch.reset();
+    if (m_pDropDown) {
+        m_pDropDown->Detach();
+        m_pDropDown->deleteLater();
+        m_pDropDown = nullptr;
+    }
+    if (!m_bDestroyed && m_pWidget) m_pWidget->update();
+}

@@ -1,0 +1,188 @@
+// One kit window on a frameless top-level QWidget: painting through the QPainter renderer,
+// mouse and keys to the kit, the caption drag, the rounded shape, the line edit laid over an
+// edit while it is edited and the drop-down list of a combo. Internal to kit/qt and its tests.
+#pragma once
+
+#include <QLineEdit>
+#include <QPoint>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "kit/UIManager.h"
+#include "kit/UIPlatform.h"
+
+class CQtPlatform;
+class CQtWindowHost;
+class CComboBoxUI;
+class CEditUI;
+
+// The window shape for a rounded corner ellipse of cx x cy, built from rectangles, row by row.
+QRegion BuildRoundRegion(int width, int height, int cx, int cy);
+
+class CQtHostWidget : public QWidget {
+public:
+    explicit CQtHostWidget(CQtWindowHost* host);
+    void Detach() { m_pHost = nullptr; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    CQtWindowHost* m_pHost;
+};
+
+// The drop-down list of a combo: a popup below it that paints the entries with the kit.
+class CQtDropDown : public QWidget {
+public:
+    CQtDropDown(CQtWindowHost* host, QWidget* parent);
+    void Detach() { m_pHost = nullptr; }
+
+    int ItemHeight() const { return m_nItemHeight; }
+    int VisibleRows() const { return m_nRows; }
+    int TopIndex() const { return m_nTop; }
+    int HotIndex() const { return m_nHot; }
+    bool HasScrollBar() const { return m_bScroll; }
+    // Sets the rows shown and the first one; the host calls it when it opens the list.
+    void Setup(int count, int rows, int itemHeight, int selected);
+    void ScrollTo(int top);
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    enum class Part { None, Up, Down, Thumb, TrackAbove, TrackBelow };
+    int IndexAt(QPoint pt) const;
+    Part PartAt(QPoint pt) const;
+    QRect ListRect() const;
+    QRect ScrollRect() const;
+    QRect ThumbRect() const;
+    int ScrollWidth() const;
+
+    CQtWindowHost* m_pHost;
+    int m_nCount = 0;
+    int m_nRows = 0;
+    int m_nItemHeight = 20;
+    int m_nTop = 0;
+    int m_nHot = -1;
+    bool m_bScroll = false;
+    Part m_hotPart = Part::None;
+    Part m_pushedPart = Part::None;
+    int m_nDragOffset = 0;
+};
+
+class CQtWindowHost : public IWindowHost {
+public:
+    CQtWindowHost(CQtPlatform& platform, WindowImplBase* window, WindowImplBase* owner);
+    ~CQtWindowHost() override;
+
+    void Invalidate(const CDuiRect& rc) override;
+    void SetTitle(const std::string& title) override;
+    void SetIcon(int resourceId) override;
+    void Resize(int cx, int cy) override;
+    void SetRoundCorner(int cx, int cy) override;
+    void CenterWindow() override;
+    void Show(bool show) override;
+    bool IsVisible() const override;
+    void Minimize() override;
+    void SetEnabled(bool enabled) override;
+    bool IsEnabled() const override;
+    void Activate() override;
+    bool IsActive() const override;
+    CDuiRect GetWindowRect() const override;
+    void MoveTo(int x, int y) override;
+    void Destroy() override;
+    bool IsDestroyed() const override { return m_bDestroyed; }
+    void BeginEdit(CEditUI* edit) override;
+    void EndEdit() override;
+    void ShowDropDown(CComboBoxUI* combo) override;
+
+    // For tests and the platform.
+    QWidget* Widget() const { return m_pWidget.data(); }
+    QLineEdit* LineEdit() const { return m_pLineEdit.data(); }
+    CQtDropDown* DropDown() const { return m_pDropDown.data(); }
+    CEditUI* Editing() const { return m_pEdit; }
+    const QRegion& Shape() const { return m_shape; }
+    CComboBoxUI* DropDownCombo() const;
+
+    // From the widgets.
+    CPaintManagerUI& Manager();
+    WindowImplBase* Window() const { return m_pWindow; }
+    // Nesting in the widgets' event handlers; shared, so that a handler that outlives the
+    // host can still step out.
+    std::shared_ptr<int> DepthCounter() const { return m_pDepth; }
+    void OnPaint(QPainter& painter, const QRect& rc);
+    void OnMousePress(QMouseEvent* e, bool doubleClick);
+    void OnMouseMove(QMouseEvent* e);
+    void OnMouseRelease(QMouseEvent* e);
+    void OnMouseLeave();
+    void OnKey(int key, bool shift);
+    void OnSystemClose();
+    void OnActivationChange();
+    void OnToolTip(QPoint pt, QPoint global);
+    void OnResized();
+    // The line edit's keys and focus loss.
+    void OnEditKey(QKeyEvent* e, bool& handled);
+    void OnEditFocusOut(Qt::FocusReason reason);
+    // The drop-down list's rows: the combo's visible entries.
+    CControlUI* DropDownEntry(int row) const;
+    int DropDownSelectedRow() const;
+    // A choice in the drop-down list (a row), a release in it, its end.
+    void OnDropDownChoice(int row);
+    void OnDropDownRelease();
+    void OnDropDownClosed();
+
+private:
+    void TearDown();
+    // Writes the line edit's text back into the edit and hides the line edit.
+    void CommitEdit();
+    // Ends editing through the manager, so that its state follows; the manager calls EndEdit.
+    void FinishEdit();
+    void UpdateShape();
+    bool IsOwnWindow(QWidget* w) const;
+
+    CQtPlatform& m_platform;
+    WindowImplBase* m_pWindow;
+    WindowImplBase* m_pOwner;
+    QPointer<CQtHostWidget> m_pWidget;
+    QPointer<QLineEdit> m_pLineEdit;
+    QPointer<CQtDropDown> m_pDropDown;
+    CEditUI* m_pEdit = nullptr;
+    std::unique_ptr<CPaintManagerUI::CControlWatch> m_pEditWatch;
+    std::unique_ptr<CPaintManagerUI::CControlWatch> m_pDropWatch;
+    std::vector<int> m_dropItems;  // child index of each row
+    bool m_bReleasePending = false;
+    QRegion m_shape;
+    int m_cxRound = 0;
+    int m_cyRound = 0;
+    bool m_bDestroyed = false;
+    bool m_bPainting = false;
+    bool m_bActive = false;
+    bool m_bCommitting = false;
+    std::shared_ptr<int> m_pDepth = std::make_shared<int>(0);
+    // Dragging by the caption without a window manager.
+    bool m_bDragging = false;
+    QPoint m_ptDragStart;
+    QPoint m_ptWindowStart;
+};
