@@ -1,0 +1,90 @@
+#include "SettingsFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "AtomicFile.h"
+
+namespace {
+
+// The registry reader's buffers held 256 bytes with the terminating zero.
+constexpr size_t kMaxText = 255;
+constexpr size_t kMaxFile = 64 * 1024;
+
+std::string HomeFolder() {
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    return "/tmp";
+}
+
+// mkdir -p with mode 0700 for the folders it creates.
+bool MakeFolders(const std::string& folder) {
+    if (folder.empty()) return true;
+    for (size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A name or value that the reader would give back differently is not written.
+bool IsStorable(const std::string& name, const std::string& value) {
+    if (name.size() > kMaxText || value.size() > kMaxText) return false;
+    if (name.find_first_of(std::string("=\n\r\0", 4)) != std::string::npos) return false;
+    if (value.find_first_of(std::string("\n\0", 2)) != std::string::npos) return false;
+    return value.empty() || value.back() != '\r';
+}
+
+}  // namespace
+
+std::string SettingsFolder() {
+    // XDG: only an absolute XDG_CONFIG_HOME counts; an empty or relative one is ignored.
+    const char* xdg = getenv("XDG_CONFIG_HOME");
+    const std::string base = (xdg && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.config";
+    return base + "/RororuR";
+}
+
+std::string SettingsFilePath() { return SettingsFolder() + "/settings"; }
+
+bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& values) {
+    values.clear();
+    std::string text;
+    if (!ReadFilePrefix(path, text, kMaxFile + 1)) return false;
+    // Too large, or not text: the file is there, but says nothing.
+    if (text.size() > kMaxFile || text.find('\0') != std::string::npos) return true;
+
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string name = line.substr(0, eq);
+        std::string value = line.substr(eq + 1);
+        if (name.size() > kMaxText || value.size() > kMaxText) continue;
+        if (name.find('\r') != std::string::npos) continue;
+        values.emplace_back(std::move(name), std::move(value));
+    }
+    return true;
+}
+
+bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string text;
+    for (const auto& [name, value] : values) {
+        if (!IsStorable(name, value)) return false;
+        text += name + "=" + value + "\n";
+    }
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
+    return WriteFileAtomically(path, text);
+}

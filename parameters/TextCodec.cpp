@@ -1,0 +1,108 @@
+#include "TextCodec.h"
+
+#include <cerrno>
+
+#include <iconv.h>
+
+namespace {
+
+// One conversion descriptor, closed with its owner.
+class CIconv {
+public:
+    CIconv(const char* to, const char* from) : m_h(iconv_open(to, from)) {}
+    ~CIconv() {
+        if (Valid()) iconv_close(m_h);
+    }
+    CIconv(const CIconv&) = delete;
+    CIconv& operator=(const CIconv&) = delete;
+
+    bool Valid() const { return m_h != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of [in, in + left) as it can, appending to out. Returns the errno of
+    // the stop (0 when everything was converted).
+    int Convert(const char*& in, size_t& left, std::string& out) {
+        char buf[256];
+        while (left > 0) {
+            char* pIn = const_cast<char*>(in);
+            char* pOut = buf;
+            size_t room = sizeof buf;
+            const size_t r = iconv(m_h, &pIn, &left, &pOut, &room);
+            out.append(buf, static_cast<size_t>(pOut - buf));
+            in = pIn;
+            if (r != static_cast<size_t>(-1)) continue;
+            if (errno == E2BIG) continue;
+            return errno;
+        }
+        return 0;
+    }
+
+    void Reset() { iconv(m_h, nullptr, nullptr, nullptr, nullptr); }
+
+private:
+    iconv_t m_h;
+};
+
+// Length of the UTF-8 sequence that starts with lead byte c when the following bytes are
+// continuation bytes; 1 for a byte that cannot start one.
+size_t Utf8SequenceLength(const char* p, size_t left) {
+    const unsigned char c = static_cast<unsigned char>(p[0]);
+    size_t n = 1;
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4;
+    if (n > left) return 1;
+    for (size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return 1;
+    return n;
+}
+
+}  // namespace
+
+std::string Utf8ToGbk(const std::string& utf8) {
+    CIconv cd("GBK", "UTF-8");
+    std::string out;
+    if (!cd.Valid()) {
+        // No converter: keep ASCII, mark the rest.
+        for (size_t i = 0; i < utf8.size(); i += Utf8SequenceLength(utf8.data() + i, utf8.size() - i))
+            out += static_cast<unsigned char>(utf8[i]) < 0x80 ? utf8[i] : '?';
+        return out;
+    }
+    const char* in = utf8.data();
+    size_t left = utf8.size();
+    while (left > 0) {
+        if (cd.Convert(in, left, out) == 0) break;
+        // A character GBK cannot hold, or bytes that are not UTF-8: one '?' per character.
+        const size_t skip = Utf8SequenceLength(in, left);
+        out += '?';
+        in += skip;
+        left -= skip;
+        cd.Reset();
+    }
+    return out;
+}
+
+size_t GbkByteLength(const std::string& utf8) { return Utf8ToGbk(utf8).size(); }
+
+std::string GbkToUtf8(const std::string& gbk) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    CIconv cd("UTF-8", "GBK");
+    std::string out;
+    if (!cd.Valid()) {
+        for (char c : gbk) {
+            if (static_cast<unsigned char>(c) < 0x80) out += c;
+            else out += kReplacement;
+        }
+        return out;
+    }
+    const char* in = gbk.data();
+    size_t left = gbk.size();
+    while (left > 0) {
+        if (cd.Convert(in, left, out) == 0) break;
+        // Skip one byte only, so that an ASCII byte after a stray lead byte survives.
+        out += kReplacement;
+        ++in;
+        --left;
+        cd.Reset();
+    }
+    return out;
+}
