@@ -113,9 +113,11 @@ void CContainerUI::SetPos(const CDuiRect& rc) {
 
 void CContainerUI::PlaceFloats(const CDuiRect& rcInner) {
     (void)rcInner;  // floats sit at window coordinates, not relative to the parent
+    // Hidden ones too: their place does not depend on the others, and it is known at once
+    // when they are shown.
     for (auto& item : m_items) {
         CControlUI* p = item.get();
-        if (p->IsVisible() && p->IsFloat()) p->SetPos(p->GetFloatPos());
+        if (p->IsFloat()) p->SetPos(p->GetFloatPos());
     }
 }
 
