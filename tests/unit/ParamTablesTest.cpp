@@ -1,0 +1,155 @@
+// The value tables, the number readers and formats, the channel check and the GBK codec.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "parameters/RadioParameters.h"
+#include "parameters/TextCodec.h"
+#include "tests/support/core/SimProcess.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(ParamTables, ProtocolsOfferTheirLinkRatesAndDefault) {
+    struct Row {
+        const char* entry;
+        Texts rates;
+        int sel;
+    };
+    const Row expected[] = {
+        {" TRIMTALK", {" 9600"}, 0},
+        {" TRANSMDS", {" 4800", " 9600", " 19200"}, 1},
+        {" HUACE", {" 4800", " 9600", " 19200"}, 1},
+        {" TRIMMK3", {" 19200"}, 0},
+        {" SOUTH", {" 9600", " 19200"}, 0},
+        {" HI-TARGET", {" 4800", " 9600", " 19200"}, 1},
+        {" BURN-IN", {}, -1},
+        {" TRANSEOT", {" 4800", " 9600", " 19200"}, 1},
+        {" SATEL", {" 9600", " 19200"}, 1},
+    };
+    const auto& table = ProtocolLinkRates();
+    ASSERT_EQ(table.size(), std::size(expected));
+    ASSERT_EQ(ProtocolNames().size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(expected[i].entry);
+        EXPECT_STREQ(table[i].pszEntry, expected[i].entry);
+        EXPECT_EQ(table[i].linkRates, expected[i].rates);
+        EXPECT_EQ(table[i].nDefaultLinkRate, expected[i].sel);
+        // The radio's reply spells the name without the list's leading blank.
+        EXPECT_EQ(" " + ProtocolNames()[i], table[i].pszEntry);
+    }
+}
+
+TEST(ParamTables, FixedLists) {
+    EXPECT_EQ(PortRateEntries(), (Texts{" 9600", " 19200", " 38400", " 57600", " 115200"}));
+    EXPECT_EQ(DefaultLinkRateEntries(), (Texts{" 4800", " 9600", " 19200"}));
+    EXPECT_EQ(HighPowerEntries(), (Texts{" 28W", " 25W", " 20W"}));
+    EXPECT_EQ(LowPowerEntries(), (Texts{" 15W", " 10W", " 5W"}));
+    const Texts en = CurrentChannelEntries(false);
+    const Texts zh = CurrentChannelEntries(true);
+    ASSERT_EQ(en.size(), 8u);
+    ASSERT_EQ(zh.size(), 8u);
+    EXPECT_EQ(en.front(), " Channel1");
+    EXPECT_EQ(en.back(), " Channel8");
+    EXPECT_EQ(zh.front(), " \xe9\xa2\x91\xe9\x81\x93" "1");  // " 频道1"
+    EXPECT_EQ(zh.back(), " 频道8");
+}
+
+TEST(ParamTables, ChannelCheckAndNormalForm) {
+    struct Case {
+        const char* typed;
+        bool valid;
+        const char* normal;  // FormatChannel of the value, when valid
+    };
+    const Case cases[] = {
+        {"450.1", true, "450.10000"},   {" 410 ", true, "410.00000"},  {"470", true, "470.00000"},
+        {"4.5e2", true, "450.00000"},   {"450abc", true, "450.00000"}, {"\t+455.5", true, "455.50000"},
+        {"450.e0", true, "450.00000"},  {"450e", true, "450.00000"},   {"409.99999", false, ""},
+        {"470.00001", false, ""},       {"abc", false, ""},            {"-450", false, ""},
+        {"", false, ""},                {"0x1c2", false, ""},          {"inf", false, ""},
+        {"nan", false, ""},             {"1e999", false, ""},          {".", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string trimmed = TrimBlanks(c.typed);
+        EXPECT_EQ(IsValidChannelText(trimmed), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(FormatChannel(LeadingDouble(trimmed)), c.normal);
+        }
+    }
+    EXPECT_EQ(LeadingDouble("abc"), 0.0);
+    EXPECT_EQ(LeadingDouble("-12.5x"), -12.5);
+    EXPECT_EQ(FormatDefaultChannel(410.125), "410.12500");
+    EXPECT_EQ(FormatDefaultChannel(5.5), "  5.50000");
+    EXPECT_EQ(FormatChannel(5.5), "005.50000");
+    EXPECT_EQ(FormatChannel(-5.5), "-05.50000");
+    EXPECT_EQ(TrimBlanks("   "), "");
+    EXPECT_EQ(TrimBlanks("\t450 "), "\t450");  // blanks only, not tabs
+}
+
+TEST(ParamTables, LeadingIntReadsLikeAtoiWithoutOverflow) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},          {"x1", 0},         {" 12", 12},       {"\t\n+7z", 7},
+        {"-1", -1},       {"- 1", 0},        {"+-1", 0},        {"0099", 99},
+        {"2147483647", INT_MAX},             {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},            {"-99999999999999999999999", INT_MIN},
+        {"99999999999999999999999", INT_MAX},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(LeadingInt(text), value) << text;
+}
+
+TEST(ParamTables, LinkRateCodeFromTheEntryNumber) {
+    const std::pair<const char*, int> cases[] = {
+        {" 4800", 1}, {" 9600", 2}, {" 19200", 3}, {" 38400", 38400}, {" UNKNOW", 0}, {"", 0},
+    };
+    for (const auto& [entry, code] : cases) EXPECT_EQ(LinkRateCode(entry), code) << entry;
+}
+
+// Qt sets the user's locale at start-up; a decimal comma must change neither reading nor
+// writing of a frequency. The locale is built in a private folder, as none may be installed.
+TEST(ParamTables, NumbersIgnoreTheProcessLocale) {
+    CTempDir dir;
+    const std::string cmd = "localedef -i de_DE -f UTF-8 " + dir.Path() + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef or the de_DE source is missing";
+    setenv("LOCPATH", dir.Path().c_str(), 1);
+    ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    const double x = LeadingDouble("450.125");
+    const std::string a = FormatChannel(450.1);
+    const std::string b = FormatDefaultChannel(410.5);
+    setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+    EXPECT_EQ(x, 450.125);
+    EXPECT_EQ(a, "450.10000");
+    EXPECT_EQ(b, "410.50000");
+}
+
+TEST(TextCodec, GbkLengthsOfTheGroupCaptions) {
+    const std::pair<const char*, size_t> cases[] = {
+        {"TX Frequency(MHZ)", 17}, {"端口设置", 8}, {"发射频率(MHZ)", 13}, {"Communication Port", 18},
+    };
+    for (const auto& [text, n] : cases) EXPECT_EQ(GbkByteLength(text), n) << text;
+}
+
+TEST(TextCodec, ConvertsBothWaysAndSurvivesBadBytes) {
+    EXPECT_EQ(Utf8ToGbk("频道1"), "\xc6\xb5\xb5\xc0" "1");
+    EXPECT_EQ(GbkToUtf8("\xc6\xb5\xb5\xc0" "1"), "频道1");
+    // A character GBK has no room for, and bytes that are not UTF-8, become one '?' each.
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b\xff\xe9\xa2" "c"), "a?b???c");
+    EXPECT_EQ(GbkByteLength("\xF0\x9F\x98\x80"), 1u);
+    // An invalid GBK byte costs only itself: the ASCII byte after it survives.
+    EXPECT_EQ(GbkToUtf8("\x81 A\xc6"), "\xEF\xBF\xBD" " A\xEF\xBF\xBD");
+    std::string all;
+    for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+    EXPECT_FALSE(GbkToUtf8(all + all).empty());
+    EXPECT_EQ(Utf8ToGbk(""), "");
+}
+
+}  // namespace
