@@ -79,7 +79,11 @@ public:
     // Focus.
     CControlUI* GetFocus() const { return m_pFocus; }
     // Moves the focus: the old control gets "killfocus", then the new one "setfocus". A
-    // control that already has the focus gets nothing. Null clears the focus.
+    // control that already has the focus gets nothing. Null clears the focus. A control that
+    // is disabled, hidden or of another window is refused. When a "killfocus" handler moves
+    // the focus itself, its choice stands. An edit that gets the focus begins native editing.
+    // Mouse presses call this first; a press whose control does not end up with the focus
+    // goes no further (no push, no "click", no "dropdown").
     void SetFocus(CControlUI* pControl);
     // Next (or previous) focusable, visible and enabled control in tree order.
     void MoveFocus(bool forward);

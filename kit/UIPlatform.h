@@ -113,6 +113,7 @@ IPlatform* GetUIPlatform();
 void SetUIPlatform(IPlatform* platform);
 
 // The desktop services in use: the override when one is set (a test's scripted fake),
-// otherwise the platform's own.
+// otherwise the platform's own, otherwise a stand-in that ignores message boxes and cancels
+// dialogs. Set the platform and the override before other threads start using them.
 IDesktopServices& GetDesktopServices();
 void SetDesktopServicesOverride(IDesktopServices* services);
