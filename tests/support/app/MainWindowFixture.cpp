@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,9 +13,25 @@
 #include "kit/qt/QtWindowHost.h"
 #include "parameters/SettingsFile.h"
 
-CMainWindowFixture::CMainWindowFixture() = default;
+CMainWindowFixture::CMainWindowFixture() {
+    if (const char* old = std::getenv("QUORIN_SYSFS_ROOT")) {
+        m_bHadSysfsRoot = true;
+        m_sOldSysfsRoot = old;
+    }
+    const std::string emptySysfs = m_configHome.Path() + "/no-sysfs";
+    std::error_code ec;
+    std::filesystem::create_directories(emptySysfs, ec);
+    setenv("QUORIN_SYSFS_ROOT", emptySysfs.c_str(), 1);
+}
 
-CMainWindowFixture::~CMainWindowFixture() { DestroyWindow(); }
+CMainWindowFixture::~CMainWindowFixture() {
+    DestroyWindow();
+    if (m_bHadSysfsRoot) {
+        setenv("QUORIN_SYSFS_ROOT", m_sOldSysfsRoot.c_str(), 1);
+    } else {
+        unsetenv("QUORIN_SYSFS_ROOT");
+    }
+}
 
 void CMainWindowFixture::TearDown() {
     DestroyWindow();

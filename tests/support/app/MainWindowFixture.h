@@ -1,6 +1,7 @@
 // A gtest fixture for tests of the main window on Qt's offscreen platform: a private config
 // home and a scripted desktop per test, the simulated radio, input through the kit's model in
-// window coordinates, event pumping and screenshots.
+// window coordinates, event pumping and screenshots. The port list sees only the simulators
+// started by the test (the machine's own serial devices are hidden).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,6 +65,9 @@ private:
     // Declaration order is destruction order reversed: the window goes first (saving the
     // settings into the config home), then the simulators, the fake, the config home.
     CScopedConfigHome m_configHome;
+    // The port list shows only the simulators' ports: no real serial device of the machine.
+    std::string m_sOldSysfsRoot;
+    bool m_bHadSysfsRoot = false;
     CDesktopFake m_desktop;
     std::vector<std::unique_ptr<CSimProcess>> m_sims;
     std::unique_ptr<DlgMain> m_pDlg;

@@ -1,0 +1,244 @@
+// Start and end of the program: first start, the stored settings (good, bad and unwritable),
+// the language switch's effect on the lists, and every way of closing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kit/qt/QtWindowHost.h"
+#include "parameters/SettingsFile.h"
+#include "tests/support/app/MainWindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kChineseTitle = "璞拓外置电台配置工具-V001.02.00";
+const char* const kEnglishTitle = "Quorin Configuration Tool-V001.02.00";
+
+class Lifecycle : public CMainWindowFixture {
+protected:
+    QWidget* HostWidget() {
+        auto* host = dynamic_cast<CQtWindowHost*>(Dlg().GetHost());
+        return host ? host->Widget() : nullptr;
+    }
+    void ExpectDefaults() {
+        DlgMain& dlg = Dlg();
+        EXPECT_TRUE(dlg.m_bChinese);
+        EXPECT_EQ(dlg.m_pTitleLabel->GetText(), kChineseTitle);
+        EXPECT_EQ(dlg.m_pLanguageItem->GetText(), "英语");
+        EXPECT_EQ(dlg.m_pRateList->GetText(), " 38400");
+        EXPECT_EQ(dlg.m_pPortList->GetCurSel(), 0);
+        EXPECT_TRUE(Desktop().MessageBoxes().empty());
+    }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, FirstStartIsChineseWithTheFirstPortAnd38400) {
+    StartSim({}, 5);
+    StartSim({}, 6);
+    DlgMain& dlg = CreateWindow();
+    ExpectDefaults();
+    EXPECT_EQ(dlg.m_pPortList->GetText(), " COM5");
+    EXPECT_EQ(dlg.m_pPortList->GetCount(), 2);
+    EXPECT_EQ(dlg.GetWindowText(), kChineseTitle);
+    // The port list names the device behind the entry.
+    EXPECT_NE(dlg.m_pPortList->GetToolTip().find("/dev/"), std::string::npos) << dlg.m_pPortList->GetToolTip();
+    // Shown at once, at the skin's size.
+    ASSERT_NE(HostWidget(), nullptr);
+    EXPECT_TRUE(dlg.GetHost()->IsVisible());
+    EXPECT_EQ(HostWidget()->size(), QSize(588, 489));
+    // The version rows are disabled, the SN and hardware edits limited.
+    EXPECT_FALSE(dlg.m_pSnEdit->IsEnabled());
+    EXPECT_FALSE(dlg.m_pFirmwareLabel->IsEnabled());
+    EXPECT_EQ(dlg.m_pSnEdit->GetMaxChar(), 9);
+    EXPECT_EQ(dlg.m_pHardwareEdit->GetMaxChar(), 4);
+    EXPECT_TRUE(dlg.m_pConnectButton->IsEnabled());
+}
+
+TEST_F(Lifecycle, WithoutPortsTheFourRadioButtonsAreDisabled) {
+    DlgMain& dlg = CreateWindow();
+    EXPECT_EQ(dlg.m_pPortList->GetCount(), 0);
+    for (CButtonUI* b : {dlg.m_pConnectButton, dlg.m_pDisconnectButton, dlg.m_pReadButton, dlg.m_pWriteButton}) {
+        EXPECT_FALSE(b->IsEnabled());
+    }
+    EXPECT_TRUE(dlg.m_pImportButton->IsEnabled());
+    DestroyWindow();
+    // No port selected is stored as -1, and the next start ignores it.
+    EXPECT_NE(ReadSettings().find("Port=-1\n"), std::string::npos) << ReadSettings();
+    StartSim();
+    CreateWindow();
+    EXPECT_EQ(Dlg().m_pPortList->GetCurSel(), 0);
+}
+
+TEST_F(Lifecycle, StoredEnglishOpensInEnglishAndTheNativeTitleFollows) {
+    StartSim();
+    WriteSettings("Chinese=0\n");
+    DlgMain& dlg = CreateWindow();
+    EXPECT_FALSE(dlg.m_bChinese);
+    EXPECT_EQ(dlg.m_pTitleLabel->GetText(), kEnglishTitle);
+    EXPECT_EQ(dlg.GetWindowText(), kEnglishTitle);
+    ASSERT_NE(HostWidget(), nullptr);
+    EXPECT_EQ(HostWidget()->windowTitle().toStdString(), kEnglishTitle);
+    EXPECT_EQ(dlg.m_pLanguageItem->GetText(), "Chinese");
+    EXPECT_EQ(dlg.m_pCurrentChannelList->GetItemAt(0)->GetText(), " Channel1");
+}
+
+TEST_F(Lifecycle, StoredValuesAreTakenInFileOrderWithTheirRules) {
+    struct Case {
+        const char* content;
+        const char* rate;
+        int port;
+        bool chinese;
+    };
+    const Case cases[] = {
+        {"Baud=4\n", " 115200", 0, true},
+        {"Baud=5\n", " 38400", 0, true},
+        {"Baud=-1\n", " 38400", 0, true},
+        {"Baud=abc\n", " 9600", 0, true},  // no digits counts as 0
+        {"Baud=  3xyz\n", " 57600", 0, true},
+        {"Baud=99999999999999999999\n", " 38400", 0, true},
+        {"Port=1\nChinese=1\n", " 38400", 1, true},
+        {"Port=3\n", " 38400", 0, true},  // only two ports
+        {"Chinese=2\n", " 38400", 0, false},
+        {"Chinese=0\n", " 38400", 0, false},
+        {"Chinese=\n", " 38400", 0, false},
+        {"Chinese= 1\r\n", " 38400", 0, true},
+        {"baud=4\nCHINESE=0\nPort =1\n", " 38400", 0, true},  // names match exactly
+        {"Baud=4\nBaud=1\nChinese=0\nChinese=1\n", " 19200", 0, true},
+    };
+    StartSim({}, 5);
+    StartSim({}, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        WriteSettings(c.content);
+        DlgMain& dlg = CreateWindow();
+        EXPECT_EQ(dlg.m_pRateList->GetText(), c.rate);
+        EXPECT_EQ(dlg.m_pPortList->GetCurSel(), c.port);
+        EXPECT_EQ(dlg.m_bChinese, c.chinese);
+        EXPECT_EQ(dlg.m_pTitleLabel->GetText(), c.chinese ? kChineseTitle : kEnglishTitle);
+        EXPECT_TRUE(Desktop().MessageBoxes().empty());
+        DestroyWindow();
+    }
+}
+
+TEST_F(Lifecycle, BadSettingsContentStartsWithTheDefaults) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"binary", std::string("Baud=4\nChinese=0\n\0\x01\xff\xfe", 21)},
+        {"huge", "Baud=4\nChinese=0\n" + std::string(70000, 'x')},
+        {"no values", "Other=1\n[Section]\n\n"},
+        {"negative indices", "Baud=-3\nPort=-1\n"},
+        {"out of range", "Baud=5\nPort=7\n"},
+        {"name too long", std::string(300, 'B') + "=4\nChinese=" + std::string(300, '0') + "\n"},
+        {"value too long", "Chinese=0" + std::string(300, ' ') + "\n"},
+        {"empty", ""},
+    };
+    StartSim();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.content);
+        CreateWindow();
+        ExpectDefaults();
+        DestroyWindow();
+    }
+}
+
+TEST_F(Lifecycle, UnreadableSettingsStartWithTheDefaults) {
+    StartSim();
+    fs::create_directories(SettingsFilePath());  // a folder where the file should be
+    CreateWindow();
+    ExpectDefaults();
+}
+
+TEST_F(Lifecycle, ClosingSavesTheChoicesAndTheNextStartRestoresThem) {
+    StartSim({}, 5);
+    StartSim({}, 6);
+    DlgMain& dlg = CreateWindow();
+    dlg.SwitchLanguage();
+    dlg.m_pRateList->SelectItem(4);
+    dlg.m_pPortList->SelectItem(1);
+    DestroyWindow();
+    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=0\n");
+
+    DlgMain& again = CreateWindow();
+    EXPECT_FALSE(again.m_bChinese);
+    EXPECT_EQ(again.m_pRateList->GetText(), " 115200");
+    EXPECT_EQ(again.m_pPortList->GetText(), " COM6");
+    EXPECT_NE(again.m_pPortList->GetToolTip().find("/dev/"), std::string::npos);
+}
+
+TEST_F(Lifecycle, AFailedSaveIsSilentAndLosesNothing) {
+    StartSim();
+    // The settings path is a folder with something in it.
+    fs::create_directories(SettingsFilePath());
+    { std::ofstream(SettingsFilePath() + "/keep") << "kept"; }
+    CreateWindow();
+    DestroyWindow();
+    EXPECT_TRUE(fs::is_directory(SettingsFilePath()));
+    EXPECT_TRUE(fs::exists(SettingsFilePath() + "/keep"));
+
+    // The settings folder cannot be made: a file holds its name.
+    fs::remove_all(SettingsFolder());
+    { std::ofstream(SettingsFolder()) << "not a folder"; }
+    CreateWindow();
+    DestroyWindow();
+    std::ifstream in(SettingsFolder());
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "not a folder");
+    EXPECT_TRUE(Desktop().MessageBoxes().empty());
+}
+
+TEST_F(Lifecycle, ALanguageSwitchClearsTheParameterListsAndResetsTheRate) {
+    StartSim({}, 5);
+    StartSim({}, 6);
+    DlgMain& dlg = CreateWindow();
+    dlg.m_pProtocolList->SelectItem(8);
+    dlg.m_pCurrentChannelList->SelectItem(3);
+    dlg.m_pPortBaudList->SelectItem(1);
+    dlg.m_pHighPowerList->SelectItem(1);
+    dlg.m_pRateList->SelectItem(4);
+    dlg.m_pPortList->SelectItem(1);
+    dlg.m_pChannelEdits[2]->SetText("451.00000");
+    dlg.m_pChannelEdits[9]->SetText("460.00000");
+    dlg.m_pHardwareEdit->SetText("V1");
+
+    for (int round = 0; round < 2; ++round) {
+        dlg.SwitchLanguage();
+        for (CComboBoxUI* list : {dlg.m_pProtocolList, dlg.m_pCurrentChannelList, dlg.m_pPortBaudList,
+                                  dlg.m_pLinkBaudList, dlg.m_pHighPowerList, dlg.m_pLowPowerList}) {
+            EXPECT_EQ(list->GetCurSel(), -1);
+        }
+        EXPECT_EQ(dlg.m_pRateList->GetText(), " 38400");
+        EXPECT_EQ(dlg.m_pPortList->GetText(), " COM6");
+        EXPECT_EQ(dlg.m_pLinkBaudList->GetCount(), 3);
+        EXPECT_EQ(dlg.m_pCurrentChannelList->GetCount(), 8);
+        EXPECT_EQ(dlg.m_pCurrentChannelList->GetItemAt(7)->GetText(), dlg.m_bChinese ? " 频道8" : " Channel8");
+        EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "451.00000");
+        EXPECT_EQ(dlg.m_pChannelEdits[9]->GetText(), "460.00000");
+        EXPECT_EQ(dlg.m_pHardwareEdit->GetText(), "V1");
+    }
+}
+
+TEST_F(Lifecycle, EscapeAndTheSystemCloseEndTheLoopWithCodeZero) {
+    StartSim();
+    DlgMain& dlg = CreateWindow();
+    dlg.OnHostKeyDown(UIKEY_ESCAPE, false);
+    PumpEvents(50);
+    EXPECT_EQ(TakeQuit(), 0);
+
+    dlg.OnHostClose();
+    PumpEvents();
+    EXPECT_EQ(TakeQuit(), 0);
+    EXPECT_EQ(TakeQuit(), -1);
+
+    // The loop ends on a posted quit, and the window still exists afterwards.
+    dlg.Close();
+    EXPECT_EQ(CPaintManagerUI::MessageLoop(), 0);
+    EXPECT_TRUE(dlg.IsWindow());
+}
