@@ -553,7 +553,8 @@ void CQtWindowHost::UpdateShape() {
     const QSize size = m_pWidget->size();
     if (m_cxRound > 1 && m_cyRound > 1) {
         m_shape = BuildRoundRegion(size.width(), size.height(), m_cxRound, m_cyRound);
-        m_pWidget->setMask(m_shape);
+        // The offscreen platform has no shapes (and says so on every call).
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) m_pWidget->setMask(m_shape);
     } else {
         m_shape = QRegion(0, 0, size.width(), size.height());
         m_pWidget->clearMask();
