@@ -1,0 +1,160 @@
+// The configuration file: field split, the sixteen lines written, the pieces the import reads
+// and what each piece says, and the save name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parameters/ConfigFile.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(ConfigFile, SplitStringDropsOnlyAnEmptyLastField) {
+    const struct {
+        const char* text;
+        const char* sep;
+        Texts fields;
+    } cases[] = {
+        {"a,,b", ",", {"a", "", "b"}},
+        {"a,", ",", {"a"}},
+        {",a", ",", {"", "a"}},
+        {"", ",", {}},
+        {",", ",", {""}},
+        {"a,b,\r\n", ",", {"a", "b", "\r\n"}},
+        {"a::b::", "::", {"a", "b"}},
+        {"abc", ",", {"abc"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitString(c.text, c.sep), c.fields) << c.text;
+}
+
+TEST(ConfigFile, WritesTheSixteenLinesByteForByte) {
+    RadioParameters p;
+    p.Channel = {"", "450.12500", "455.00000", "460.25000", "463.12500", "", "", "", "", ""};
+    p.ProtocolType = 8;
+    p.CurrentChannel = 0;
+    p.PortBaudRate = 4;
+    p.LinkBaudRate = 1;
+    p.HighPower = 0;
+    p.LowPower = 2;
+    EXPECT_EQ(FormatConfigFile(p),
+              "Channel0,\r\nChannel1,450.12500\r\nChannel2,455.00000\r\nChannel3,460.25000\r\n"
+              "Channel4,463.12500\r\nChannel5,\r\nChannel6,\r\nChannel7,\r\nChannel8,\r\nChannel9,\r\n"
+              "ProtocolType,8\r\nCurrentChannel,0\r\nPortBaudRate,4\r\nLinkBaudRate,1\r\n"
+              "HighPower,0\r\nLowPower,2\r\n");
+
+    // Texts go out as the edit holds them, in GBK; -1 for no selection.
+    RadioParameters q;
+    q.Channel[9] = "频道 450";
+    const std::string file = FormatConfigFile(q);
+    EXPECT_NE(file.find("Channel9,\xc6\xb5\xb5\xc0 450\r\n"), std::string::npos);
+    EXPECT_NE(file.find("ProtocolType,-1\r\n"), std::string::npos);
+    EXPECT_NE(file.find("LowPower,-1\r\n"), std::string::npos);
+}
+
+TEST(ConfigFile, ExportThenImportGivesTheValuesBack) {
+    RadioParameters p;
+    for (size_t i = 0; i < p.Channel.size(); ++i) p.Channel[i] = i == 3 ? "频道" : "4" + std::to_string(10 + i) + ".5";
+    p.ProtocolType = 5;
+    p.CurrentChannel = 7;
+    p.PortBaudRate = 2;
+    p.LinkBaudRate = 1;
+    p.HighPower = 2;
+    p.LowPower = -1;
+    const Texts pieces = SplitConfigPieces(FormatConfigFile(p));
+    ASSERT_EQ(pieces.size(), 16u);
+    const int lists[] = {p.ProtocolType, p.CurrentChannel, p.PortBaudRate, p.LinkBaudRate, p.HighPower, p.LowPower};
+    for (int k = 0; k < 16; ++k) {
+        const ConfigLine line = ParseConfigPiece(pieces[static_cast<size_t>(k)]);
+        ASSERT_EQ(line.nKey, k);
+        if (k < 10) {
+            EXPECT_EQ(line.sValue, p.Channel[static_cast<size_t>(k)]);
+        } else {
+            EXPECT_EQ(LeadingInt(line.sValue), lists[k - 10]);
+        }
+    }
+    EXPECT_EQ(ConfigKeys()[10], "ProtocolType");
+    EXPECT_EQ(ConfigKeys()[15], "LowPower");
+}
+
+TEST(ConfigFile, PiecesEndAtALineFeedOrAfter254Bytes) {
+    const std::string x254(254, 'x');
+    const struct {
+        std::string file;
+        Texts pieces;
+    } cases[] = {
+        {"", {}},
+        {"a\nb", {"a\n", "b"}},  // a last line without line end counts
+        {"a\r\r\nb\r\nc\n", {"a\r\r\n", "b\r\n", "c\n"}},
+        {"\n\n", {"\n", "\n"}},
+        {x254 + "\n", {x254, "\n"}},  // the line end of a full read comes as a piece of its own
+        {x254 + "yz\n", {x254, "yz\n"}},
+        {std::string(600, 'q'), {std::string(254, 'q'), std::string(254, 'q'), std::string(92, 'q')}},
+        {std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitConfigPieces(c.file), c.pieces) << c.file.size();
+}
+
+TEST(ConfigFile, WhatAPieceSays) {
+    const struct {
+        const char* piece;
+        int key;
+        const char* value;
+    } cases[] = {
+        {"ProtocolType,99\r\n", 10, "99"},
+        {"CurrentChannel,10\n", 11, "10"},
+        {"HighPower,-1\r\r\n", 14, "-1"},
+        {"LowPower,x", 15, "x"},
+        {"xxChannel3yy,460\r\n", 3, "460"},  // the key may sit inside other characters
+        {"channel3,460\r\n", -1, ""},        // case counts
+        {"Channel10,1\r\n", 1, "1"},         // the first key in test order that occurs wins
+        {"Channel0,450.1,7\r\n", 0, "450.1"},
+        {"Channel0,abc\r\n", 0, "abc"},
+        {"Channel4,\r\n", 4, ""},            // an empty edit comes back empty
+        {"Channel4,", -1, ""},               // one field only: skipped
+        {"Channel4\r\n", -1, ""},
+        {",Channel4,1\r\n", -1, ""},         // the key must be in the first field
+        {"Baud,2\r\n", -1, ""},
+        {"Channel2,\xc6\xb5\xb5\xc0\n", 2, "频道"},
+        {"Channel2,\x81 \n", 2, "\xEF\xBF\xBD "},
+        {"PortBaudRate,\xc6\xb5\r\n", 12, "\xc6\xb5"},  // list values stay as bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.piece);
+        const ConfigLine line = ParseConfigPiece(c.piece);
+        EXPECT_EQ(line.nKey, c.key);
+        if (c.key >= 0) {
+            EXPECT_EQ(line.sValue, c.value);
+        }
+    }
+}
+
+TEST(ConfigFile, LineEndsDoNotMatter) {
+    const char* const ends[] = {"\n", "\r\n", "\r\r\n"};
+    for (const char* end : ends) {
+        const std::string file = std::string("Channel1,450.1") + end + "ProtocolType,8" + end + "LinkBaudRate,1";
+        const Texts pieces = SplitConfigPieces(file);
+        ASSERT_EQ(pieces.size(), 3u);
+        EXPECT_EQ(ParseConfigPiece(pieces[0]).sValue, "450.1");
+        EXPECT_EQ(ParseConfigPiece(pieces[1]).sValue, "8");
+        EXPECT_EQ(ParseConfigPiece(pieces[2]).sValue, "1");
+    }
+}
+
+TEST(ConfigFile, SaveNameGetsTheExtension) {
+    const std::string longPath = "/tmp/" + std::string(300, 'n');
+    const std::pair<std::string, std::string> cases[] = {
+        {"radio.CFG", "radio.CFG.cfg"},
+        {"radio", "radio.cfg"},
+        {"radio.cfg", "radio.cfg"},
+        {"a.cfg", "a.cfg"},
+        {".cfg", ".cfg.cfg"},  // fewer than 5 characters
+        {"/home/u/x.cfgz", "/home/u/x.cfgz.cfg"},
+        {longPath, longPath + ".cfg"},  // long paths too: Linux paths are not cut at 255 bytes
+        {longPath + ".cfg", longPath + ".cfg"},
+    };
+    for (const auto& [typed, used] : cases) EXPECT_EQ(ConfigSaveName(typed), used) << typed;
+}
+
+}  // namespace
