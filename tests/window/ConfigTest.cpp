@@ -1,0 +1,375 @@
+// Export Config and Import Config through the window: what a file restores, how the reader
+// treats lines the writer never makes, the save name, and failures that must not lose data.
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "parameters/TextCodec.h"
+#include "tests/support/app/MainWindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// The values a file carries, as the window shows them.
+struct CWindowValues {
+    std::array<std::string, kChannelSlots> channels;
+    int protocol = -1, currentChannel = -1, portBaud = -1, linkBaud = -1, highPower = -1, lowPower = -1;
+    bool operator==(const CWindowValues&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const CWindowValues& v) {
+    for (const std::string& c : v.channels) os << '[' << c << ']';
+    return os << " prtl " << v.protocol << " ch " << v.currentChannel << " sbau " << v.portBaud
+              << " baud " << v.linkBaud << " hp " << v.highPower << " lp " << v.lowPower;
+}
+
+class ConfigTest : public CMainWindowFixture {
+protected:
+    void SetUp() override {
+        WriteSettings("Chinese=0\n");
+        CreateWindow();
+    }
+
+    std::string File(const std::string& name) const { return m_dir.Path() + "/" + name; }
+
+    CWindowValues Values() {
+        DlgMain& d = Dlg();
+        CWindowValues v;
+        for (int i = 0; i < kChannelSlots; ++i) v.channels[i] = d.m_pChannelEdits[i]->GetText();
+        v.protocol = d.m_pProtocolList->GetCurSel();
+        v.currentChannel = d.m_pCurrentChannelList->GetCurSel();
+        v.portBaud = d.m_pPortBaudList->GetCurSel();
+        v.linkBaud = d.m_pLinkBaudList->GetCurSel();
+        v.highPower = d.m_pHighPowerList->GetCurSel();
+        v.lowPower = d.m_pLowPowerList->GetCurSel();
+        return v;
+    }
+
+    // The protocol first: choosing it replaces the link-rate list.
+    void SetValues(const CWindowValues& v) {
+        DlgMain& d = Dlg();
+        for (int i = 0; i < kChannelSlots; ++i) d.m_pChannelEdits[i]->SetText(v.channels[i]);
+        d.m_pProtocolList->SelectItem(v.protocol);
+        d.m_pCurrentChannelList->SelectItem(v.currentChannel);
+        d.m_pPortBaudList->SelectItem(v.portBaud);
+        d.m_pLinkBaudList->SelectItem(v.linkBaud);
+        d.m_pHighPowerList->SelectItem(v.highPower);
+        d.m_pLowPowerList->SelectItem(v.lowPower);
+    }
+
+    void Export(const std::string& answer) {
+        Desktop().QueueFileAnswer(answer);
+        Click(Dlg().m_pExportButton);
+        PumpEvents();
+    }
+    void Import(const std::string& answer) {
+        Desktop().QueueFileAnswer(answer);
+        Click(Dlg().m_pImportButton);
+        PumpEvents();
+    }
+    void ImportBytes(const std::string& bytes) {
+        WriteBytes(File("in.cfg"), bytes);
+        Import(File("in.cfg"));
+    }
+    std::string Status() { return Dlg().m_pStatusLabel->GetText(); }
+
+    CTempDir m_dir;
+};
+
+TEST_F(ConfigTest, DialogsAskWithTheFilterTitlesAndStartFolder) {
+    Export(File("a.cfg"));
+    Import(File("a.cfg"));
+    const auto dialogs = Desktop().FileDialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_TRUE(dialogs[0].bSave);
+    EXPECT_EQ(dialogs[0].sTitle, "Export Config");
+    EXPECT_FALSE(dialogs[1].bSave);
+    EXPECT_EQ(dialogs[1].sTitle, "Import Config");
+    for (const auto& d : dialogs) {
+        EXPECT_EQ(d.filter.sName, "Config File(*.cfg)");
+        EXPECT_EQ(d.filter.sPattern, "*.cfg");
+        // The test program's folder is writable, so the dialog starts there.
+        EXPECT_EQ(d.sStartFolder, fs::canonical("/proc/self/exe").parent_path().string() + "/");
+    }
+    // In Chinese the titles follow the language.
+    Dlg().SwitchLanguage();
+    Export(File("b.cfg"));
+    Import(File("b.cfg"));
+    EXPECT_EQ(Desktop().FileDialogs()[2].sTitle, "导出配置");
+    EXPECT_EQ(Desktop().FileDialogs()[3].sTitle, "导入配置");
+    EXPECT_EQ(Status(), "导入配置成功");
+}
+
+// Every edit and every selection comes back, for each protocol's own link-rate list (its last
+// entry, so that an index read against the wrong list shows).
+TEST_F(ConfigTest, ExportThenImportRestoresEverythingForEveryProtocol) {
+    const std::array<size_t, 9> rateCounts = {1, 3, 3, 1, 2, 3, 0, 3, 2};
+    for (int p = 0; p < 9; ++p) {
+        SCOPED_TRACE("protocol " + std::to_string(p));
+        CWindowValues v;
+        for (int i = 0; i < kChannelSlots; ++i) v.channels[i] = "4" + std::to_string(10 + i) + ".1250" + std::to_string(p);
+        v.channels[9] = "频道九";  // a text the file holds in GBK
+        v.channels[4] = "";
+        v.protocol = p;
+        v.currentChannel = p % 8;
+        v.portBaud = p % 5;
+        v.linkBaud = static_cast<int>(rateCounts[p]) - 1;
+        v.highPower = p % 3;
+        v.lowPower = (p + 1) % 3 == 0 ? -1 : (p + 1) % 3;
+        SetValues(v);
+        ASSERT_EQ(Values(), v) << "the window did not take the values";
+
+        Export(File("round.cfg"));
+        EXPECT_EQ(Status(), "Export Config Success");
+        const std::string bytes = ReadBytes(File("round.cfg"));
+        EXPECT_NE(bytes.find("Channel9," + Utf8ToGbk("频道九") + "\r\n"), std::string::npos);
+        EXPECT_NE(bytes.find("\r\nChannel4,\r\n"), std::string::npos);
+
+        // Change everything, then read the file back.
+        CWindowValues other;
+        for (int i = 0; i < kChannelSlots; ++i) other.channels[i] = "x";
+        other.protocol = (p + 1) % 9;
+        other.currentChannel = (p + 3) % 8;
+        other.portBaud = (p + 2) % 5;
+        other.linkBaud = 0;
+        other.highPower = (p + 1) % 3;
+        other.lowPower = 0;
+        SetValues(other);
+        Import(File("round.cfg"));
+        EXPECT_EQ(Status(), "Import Config Success");
+        EXPECT_EQ(Values(), v);
+    }
+}
+
+TEST_F(ConfigTest, ExportWritesTheSixteenLinesInOrder) {
+    CWindowValues v;
+    v.channels = {"", "450.12500", "455.00000", "460.25000", "463.12500", "", "", "", "", ""};
+    v.protocol = 8;
+    v.currentChannel = 0;
+    v.portBaud = 4;
+    v.linkBaud = 1;
+    v.highPower = 0;
+    v.lowPower = 2;
+    SetValues(v);
+    Export(File("sample.cfg"));
+    EXPECT_EQ(ReadBytes(File("sample.cfg")),
+              "Channel0,\r\nChannel1,450.12500\r\nChannel2,455.00000\r\nChannel3,460.25000\r\n"
+              "Channel4,463.12500\r\nChannel5,\r\nChannel6,\r\nChannel7,\r\nChannel8,\r\nChannel9,\r\n"
+              "ProtocolType,8\r\nCurrentChannel,0\r\nPortBaudRate,4\r\nLinkBaudRate,1\r\n"
+              "HighPower,0\r\nLowPower,2\r\n");
+}
+
+// One import: the file's bytes and what must differ from the starting values afterwards.
+struct ImportCase {
+    const char* name;
+    std::string bytes;
+    void (*expect)(CWindowValues&);  // turns the starting values into the expected ones
+};
+
+class ConfigImportTest : public ConfigTest, public ::testing::WithParamInterface<ImportCase> {};
+
+// Starting values: TRANSMDS (three link rates, 9600 chosen), every list on a middle entry.
+CWindowValues StartValues() {
+    CWindowValues v;
+    for (int i = 0; i < kChannelSlots; ++i) v.channels[i] = "400.0000" + std::to_string(i);
+    v.protocol = 1;
+    v.currentChannel = 2;
+    v.portBaud = 2;
+    v.linkBaud = 1;
+    v.highPower = 1;
+    v.lowPower = 1;
+    return v;
+}
+
+TEST_P(ConfigImportTest, AppliesTheLinesAsTheyCome) {
+    SetValues(StartValues());
+    ImportBytes(GetParam().bytes);
+    EXPECT_EQ(Status(), "Import Config Success");
+    CWindowValues expected = StartValues();
+    GetParam().expect(expected);
+    EXPECT_EQ(Values(), expected);
+}
+
+const std::string kLongPrefix(254, 'z');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConfigImportTest,
+    ::testing::Values(
+        ImportCase{"CrLf", "Channel3,451.00000\r\nHighPower,2\r\n", [](CWindowValues& v) { v.channels[3] = "451.00000"; v.highPower = 2; }},
+        ImportCase{"Lf", "Channel3,451.00000\nHighPower,2\n", [](CWindowValues& v) { v.channels[3] = "451.00000"; v.highPower = 2; }},
+        ImportCase{"CrCrLf", "Channel3,451.00000\r\r\nHighPower,2\r\r\n", [](CWindowValues& v) { v.channels[3] = "451.00000"; v.highPower = 2; }},
+        ImportCase{"LastLineWithoutEnd", "Channel1,411.00000\r\nChannel2,452.00000", [](CWindowValues& v) { v.channels[1] = "411.00000"; v.channels[2] = "452.00000"; }},
+        ImportCase{"EmptyChannelClears", "Channel4,\r\n", [](CWindowValues& v) { v.channels[4] = ""; }},
+        ImportCase{"EmptyChannelAtEndWithoutLineEndIsSkipped", "Channel1,411.00000\r\nChannel4,", [](CWindowValues& v) { v.channels[1] = "411.00000"; }},
+        ImportCase{"ProtocolPastTheEndTakesSatel", "ProtocolType,99\r\n", [](CWindowValues& v) { v.protocol = 8; v.linkBaud = 1; }},
+        ImportCase{"CurrentChannelPastTheEndTakesTheLast", "CurrentChannel,10\r\n", [](CWindowValues& v) { v.currentChannel = 7; }},
+        ImportCase{"NegativeClears", "HighPower,-1\r\n", [](CWindowValues& v) { v.highPower = -1; }},
+        ImportCase{"NotANumberIsZero", "LowPower,x\r\n", [](CWindowValues& v) { v.lowPower = 0; }},
+        ImportCase{"LeadingIntegerOnly", "PortBaudRate, 4abc\r\n", [](CWindowValues& v) { v.portBaud = 4; }},
+        ImportCase{"KeyInsideOtherCharacters", "xxChannel3yy,455.50000\r\n", [](CWindowValues& v) { v.channels[3] = "455.50000"; }},
+        ImportCase{"LowerCaseKeyIsSkipped", "channel3,455.50000\r\nprotocoltype,5\r\n", [](CWindowValues&) {}},
+        ImportCase{"FieldsAfterTheSecondAreIgnored", "Channel0,450.1,7\r\n", [](CWindowValues& v) { v.channels[0] = "450.1"; }},
+        ImportCase{"ChannelTextIsNotValidated", "Channel0,abc\r\n", [](CWindowValues& v) { v.channels[0] = "abc"; }},
+        ImportCase{"ChannelTextInGbk", "Channel9," + Utf8ToGbk("频道") + "\r\n", [](CWindowValues& v) { v.channels[9] = "频道"; }},
+        ImportCase{"UnknownAndShortLinesAreSkipped", "Hello,1\r\nChannel5\r\n\r\n,,\r\n", [](CWindowValues&) {}},
+        ImportCase{"LaterLineWins", "Channel2,1\r\nChannel2,2\r\n", [](CWindowValues& v) { v.channels[2] = "2"; }},
+        // The link rate indexes the list of the protocol chosen before it ...
+        ImportCase{"ProtocolThenLinkRate", "ProtocolType,4\r\nLinkBaudRate,1\r\n", [](CWindowValues& v) { v.protocol = 4; v.linkBaud = 1; }},
+        // ... and a protocol chosen after it undoes it.
+        ImportCase{"LinkRateBeforeProtocolIsUndone", "LinkBaudRate,2\r\nProtocolType,5\r\n", [](CWindowValues& v) { v.protocol = 5; v.linkBaud = 1; }},
+        // Without a protocol line the list in place is indexed.
+        ImportCase{"NoProtocolLineKeepsTheList", "LinkBaudRate,2\r\n", [](CWindowValues& v) { v.linkBaud = 2; }},
+        // A line is read in pieces of 254 characters, each one a line of its own.
+        ImportCase{"LongLineIsReadInPieces", kLongPrefix + "Channel6,457.00000\r\n", [](CWindowValues& v) { v.channels[6] = "457.00000"; }}),
+    [](const ::testing::TestParamInfo<ImportCase>& param) { return std::string(param.param.name); });
+
+TEST_F(ConfigTest, LinkRateListFollowsAnImportedProtocol) {
+    SetValues(StartValues());
+    ImportBytes("ProtocolType,6\r\nLinkBaudRate,0\r\n");  // BURN-IN offers no link rate
+    EXPECT_EQ(Dlg().m_pProtocolList->GetText(), " BURN-IN");
+    EXPECT_EQ(Dlg().m_pLinkBaudList->GetCount(), 0);
+    EXPECT_EQ(Dlg().m_pLinkBaudList->GetCurSel(), -1);
+}
+
+// Only the first MiB of an oversized file is read: its later lines are not applied.
+TEST_F(ConfigTest, OversizedFileImportsItsFirstPart) {
+    SetValues(StartValues());
+    std::string bytes = "Channel1,411.00000\r\n";
+    bytes += std::string(1024 * 1024, '#');
+    bytes += "\r\nChannel2,452.00000\r\n";
+    ImportBytes(bytes);
+    EXPECT_EQ(Status(), "Import Config Success");
+    EXPECT_EQ(Dlg().m_pChannelEdits[1]->GetText(), "411.00000");
+    EXPECT_EQ(Dlg().m_pChannelEdits[2]->GetText(), StartValues().channels[2]);
+}
+
+TEST_F(ConfigTest, ImportOfAFileThatCannotBeReadReportsFailureAndChangesNothing) {
+    SetValues(StartValues());
+    fs::create_directory(File("folder.cfg"));
+    for (const std::string& path : {File("missing.cfg"), File("folder.cfg")}) {
+        Dlg().m_pStatusLabel->SetText("");
+        Import(path);
+        EXPECT_EQ(Status(), "Import Config Failure") << path;
+        EXPECT_EQ(Values(), StartValues());
+    }
+}
+
+TEST_F(ConfigTest, SaveNameGetsTheExtensionOnce) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"radio", "radio.cfg"}, {"radio.cfg", "radio.cfg"}, {"radio.CFG", "radio.CFG.cfg"}};
+    for (const auto& [typed, saved] : cases) {
+        Export(File(typed));
+        EXPECT_EQ(Status(), "Export Config Success") << typed;
+        EXPECT_TRUE(fs::is_regular_file(File(saved))) << typed << " -> " << saved;
+    }
+    // Only the expected names exist (no "radio" without the extension, no temporary files).
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_dir.Path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"radio.CFG.cfg", "radio.cfg"}));
+}
+
+// A path far beyond the old 256-byte buffer is used whole, extension added.
+TEST_F(ConfigTest, LongPathIsUsedWhole) {
+    std::string folder = m_dir.Path();
+    for (int i = 0; i < 4; ++i) folder += "/" + std::string(70, static_cast<char>('a' + i));
+    fs::create_directories(folder);
+    const std::string typed = folder + "/radio";
+    ASSERT_GT(typed.size(), 290u);
+    Export(typed);
+    EXPECT_EQ(Status(), "Export Config Success");
+    EXPECT_TRUE(fs::is_regular_file(typed + ".cfg"));
+}
+
+TEST_F(ConfigTest, CancelDoesNothing) {
+    SetValues(StartValues());
+    Dlg().m_pStatusLabel->SetText("before");
+    Export("");
+    Import("");
+    EXPECT_EQ(Status(), "before");
+    EXPECT_EQ(Values(), StartValues());
+    EXPECT_TRUE(fs::is_empty(m_dir.Path()));
+    EXPECT_EQ(Desktop().FileDialogs().size(), 2u);
+}
+
+// The menu items report for the buttons, as the buttons do.
+TEST_F(ConfigTest, MenuItemsReportUnderTheButtonCaption) {
+    DlgMain& d = Dlg();
+    Desktop().QueueFileAnswer(File("menu.cfg"));
+    Click(d.m_pFileHeader);
+    MoveMouse(Centre(d.m_pFileHeader));  // menu mode opens the drop-down under the mouse
+    Press(d.m_pExportItem);
+    PumpEvents();
+    EXPECT_EQ(Status(), "Export Config Success");
+    Desktop().QueueFileAnswer(File("menu.cfg"));
+    Click(d.m_pFileHeader);
+    MoveMouse(Centre(d.m_pFileHeader));
+    Press(d.m_pImportItem);
+    PumpEvents();
+    EXPECT_EQ(Status(), "Import Config Success");
+}
+
+class ConfigExportFailureTest : public ConfigTest {
+protected:
+    const std::string kOld = "Channel1,old content that must survive\r\n";
+};
+
+TEST_F(ConfigExportFailureTest, MissingFolderOrFolderTargetReportsFailure) {
+    fs::create_directory(File("taken.cfg"));
+    for (const std::string& path : {File("no/such/folder/x.cfg"), File("taken.cfg")}) {
+        Export(path);
+        EXPECT_EQ(Status(), "Export Config Failure") << path;
+    }
+    EXPECT_TRUE(fs::is_directory(File("taken.cfg")));
+    EXPECT_TRUE(fs::is_empty(File("taken.cfg")));
+    EXPECT_FALSE(fs::exists(File("no")));
+}
+
+// A disk that fills up while the file is written: the previous file stays byte for byte and
+// the report says failure. The file size limit only binds a child process, which runs the
+// export and tells by its exit code what the label said.
+TEST_F(ConfigExportFailureTest, FullDiskKeepsThePreviousFile) {
+    WriteBytes(File("keep.cfg"), kOld);
+    Desktop().QueueFileAnswer(File("keep.cfg"));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of killing the process
+        rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Dlg().ExportConfig();
+        _exit(Status() == "Export Config Failure" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's label did not say Export Config Failure";
+    EXPECT_EQ(ReadBytes(File("keep.cfg")), kOld);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_dir.Path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"keep.cfg"}) << "a temporary file was left behind";
+}
+
+}  // namespace
