@@ -286,6 +286,20 @@ TEST(KitInput, HandlersMayChangeTheTreeWhileNotified) {
         EXPECT_EQ(f.Take(), (TLog{"host:EndEdit", "killfocus e1", "setfocus e1", "host:BeginEdit e1"}));
     }
     {
+        TForm f;  // a pressed, hot, focused button destroyed before the release
+        f.pm.OnMouseMove(TForm::At(0));
+        f.pm.OnMouseDown(TForm::At(0));
+        ASSERT_EQ(f.pm.GetCaptured(), f.b1);
+        EXPECT_TRUE(f.pRoot->Remove(f.b1));
+        EXPECT_EQ(f.pm.GetCaptured(), nullptr);
+        EXPECT_EQ(f.pm.GetHot(), nullptr);
+        EXPECT_EQ(f.pm.GetFocus(), nullptr);
+        f.Take();
+        f.pm.OnMouseUp(TForm::At(0));
+        f.pm.OnMouseMove(TForm::At(4));
+        EXPECT_EQ(f.Take(), TLog{});
+    }
+    {
         TForm f;  // an edit destroyed while edited: the host writes back while it still exists
         f.Click(1);
         f.Take();

@@ -309,7 +309,9 @@ TEST(KitLayout, AcrossTheAxisAndOverflow) {
     padded->SetPadding({2, 5, 0, 8});
     CControlUI* wide = AddFixed(row, 300, 0);  // does not fit
     wide->SetBkColor(0xFF112233);
+    CControlUI* rest = AddNew<CControlUI>(row);  // nothing left for it
     w.pm.UpdateLayout();
+    EXPECT_EQ(rest->GetPos(), (CDuiRect{362, 0, 362, 40}));
     EXPECT_EQ(low->GetPos(), (CDuiRect{0, 0, 30, 17}));
     EXPECT_EQ(padded->GetPos(), (CDuiRect{32, 5, 62, 32}));
     EXPECT_EQ(wide->GetPos(), (CDuiRect{62, 0, 362, 40}));
