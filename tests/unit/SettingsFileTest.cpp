@@ -1,0 +1,133 @@
+// The settings file: where it lives, what the reader makes of bad content, and the writer.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parameters/AtomicFile.h"
+#include "parameters/SettingsFile.h"
+#include "tests/support/core/SimProcess.h"
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+// Sets or clears an environment variable for the object's life.
+class CScopedEnv {
+public:
+    CScopedEnv(const char* name, const char* value) : m_pszName(name) {
+        if (const char* old = getenv(name)) m_old = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~CScopedEnv() {
+        if (m_old) setenv(m_pszName, m_old->c_str(), 1);
+        else unsetenv(m_pszName);
+    }
+
+private:
+    const char* m_pszName;
+    std::optional<std::string> m_old;
+};
+
+void WriteRaw(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(SettingsFile, FolderFollowsXdgConfigHome) {
+    const CScopedEnv home("HOME", "/home/op");
+    const std::pair<const char*, std::string> cases[] = {
+        {"/srv/conf", "/srv/conf/RororuR"},
+        {nullptr, "/home/op/.config/RororuR"},
+        {"", "/home/op/.config/RororuR"},          // empty: ignored
+        {"rel/conf", "/home/op/.config/RororuR"},  // relative: ignored
+    };
+    for (const auto& [xdg, folder] : cases) {
+        const CScopedEnv env("XDG_CONFIG_HOME", xdg);
+        EXPECT_EQ(SettingsFolder(), folder) << (xdg ? xdg : "(unset)");
+        EXPECT_EQ(SettingsFilePath(), folder + "/settings");
+    }
+}
+
+TEST(SettingsFile, ReaderTakesNameValueLinesInFileOrder) {
+    CTempDir dir;
+    const std::string path = dir.Path() + "/settings";
+    const std::string n255(255, 'n'), v255(255, 'v');
+    const struct {
+        std::string bytes;
+        Values values;
+    } cases[] = {
+        {"Port=1\nBaud=4\nChinese=0\n", {{"Port", "1"}, {"Baud", "4"}, {"Chinese", "0"}}},
+        {"Chinese=1\r\nPort=-1\r\nBaud=2", {{"Chinese", "1"}, {"Port", "-1"}, {"Baud", "2"}}},
+        {"Baud=2\r\r\n", {{"Baud", "2"}}},
+        {"no equals\n\n=\nBaud==3\nPort= 2 \n", {{"", ""}, {"Baud", "=3"}, {"Port", " 2 "}}},
+        {"Baud=1\nBaud=2\n", {{"Baud", "1"}, {"Baud", "2"}}},
+        // Names and values that would not fit the reader's 256-byte buffers skip their line only.
+        {n255 + "=" + v255 + "\n" + n255 + "n=1\nBaud=" + v255 + "v\nPort=0\n", {{n255, v255}, {"Port", "0"}}},
+        {"", {}},
+        // Not text, or too large: the file says nothing at all.
+        {std::string("Baud=4\n\0Port=1\n", 15), {}},
+        {"Baud=4\n" + std::string(64 * 1024, 'x'), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 40));
+        WriteRaw(path, c.bytes);
+        Values values{{"stale", "entry"}};
+        EXPECT_TRUE(ReadSettingsFile(path, values));
+        EXPECT_EQ(values, c.values);
+    }
+    WriteRaw(path, "Baud=4\n" + std::string(64 * 1024 - 7, 'x'));  // exactly 64 KiB is still read
+    Values values;
+    EXPECT_TRUE(ReadSettingsFile(path, values));
+    EXPECT_EQ(values, (Values{{"Baud", "4"}}));
+}
+
+TEST(SettingsFile, NoFileMeansNoSettings) {
+    CTempDir dir;
+    Values values{{"stale", "entry"}};
+    EXPECT_FALSE(ReadSettingsFile(dir.Path() + "/settings", values));
+    EXPECT_TRUE(values.empty());
+    EXPECT_FALSE(ReadSettingsFile(dir.Path(), values));  // a folder is not a file
+}
+
+TEST(SettingsFile, WriterCreatesPrivateFoldersAndReadsBack) {
+    CTempDir dir;
+    const std::string path = dir.Path() + "/a/RororuR/settings";
+    const Values values = {{"Port", "-1"}, {"Baud", "4"}, {"Chinese", "1"}};
+    ASSERT_TRUE(WriteSettingsFile(path, values));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes, 1000));
+    EXPECT_EQ(bytes, "Port=-1\nBaud=4\nChinese=1\n");
+    struct stat st {};
+    ASSERT_EQ(stat((dir.Path() + "/a/RororuR").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    Values back;
+    ASSERT_TRUE(ReadSettingsFile(path, back));
+    EXPECT_EQ(back, values);
+}
+
+TEST(SettingsFile, WriterRefusesWhatWouldNotReadBack) {
+    CTempDir dir;
+    const std::string path = dir.Path() + "/settings";
+    ASSERT_TRUE(WriteSettingsFile(path, {{"Baud", "2"}}));
+    const Values bad[] = {
+        {{"Ba=ud", "1"}},
+        {{"Baud", "1\nPort=3"}},
+        {{"Baud", "1\r"}},
+        {{"Baud", std::string("1\0", 2)}},
+        {{"Baud", std::string(256, '1')}},
+    };
+    for (const Values& values : bad) EXPECT_FALSE(WriteSettingsFile(path, values));
+    EXPECT_FALSE(WriteSettingsFile(dir.Path() + "/settings/x", {{"Baud", "1"}}));  // folder is a file
+    Values back;
+    ASSERT_TRUE(ReadSettingsFile(path, back));
+    EXPECT_EQ(back, (Values{{"Baud", "2"}}));
+}
+
+}  // namespace
