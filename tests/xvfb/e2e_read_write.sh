@@ -108,9 +108,10 @@ lines() { grep -c '' "$transcript" 2>/dev/null || echo 0; }
 click "$cmd_x" "$connect_y"
 wait_status "153,255,153" connect
 click "$cmd_x" "$read_y"
-# A read is 15 commands; wait until the last one is in and the window has settled.
+# A read is 16 commands; wait until the last one is in, then for the port's close (300 ms)
+# and a repaint: the status colour is the same green as Connect's.
 for _ in $(seq 100); do grep -q 'cfg_ch_8\\r$' "$transcript" && break; sleep 0.1; done
-sleep 0.3
+sleep 0.8
 wait_status "153,255,153" read
 /usr/bin/import -window "$wid" "$shots/e2e_after_read.png"
 
@@ -123,6 +124,7 @@ sleep 0.2
 before_write=$(lines)
 click "$cmd_x" "$write_y"
 for _ in $(seq 100); do grep -q '^cfg_prtl [0-9]' "$transcript" && break; sleep 0.1; done
+sleep 0.8
 wait_status "153,255,153" write
 /usr/bin/import -window "$wid" "$shots/e2e_after_write.png"
 click "$cmd_x" "$disconnect_y"
