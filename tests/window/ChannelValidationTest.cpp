@@ -1,0 +1,148 @@
+// The check of a typed channel frequency, the Default command and the protocol's link rates,
+// called directly (the routing of the notifications is the behaviour's own test).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "kit/UIManager.h"
+#include "tests/support/app/MainWindowFixture.h"
+
+namespace {
+
+class Channel : public CMainWindowFixture {
+protected:
+    // Leaves slot with text typed and validates it as the setfocus of sender would.
+    bool Leave(int slot, const std::string& text, CControlUI* sender) {
+        DlgMain& dlg = Dlg();
+        dlg.m_pChannelEdits[slot]->SetText(text);
+        dlg.MarkChannelPending(dlg.m_pChannelEdits[slot]);
+        return dlg.ValidatePendingChannel(sender);
+    }
+};
+
+}  // namespace
+
+TEST_F(Channel, TypedFrequenciesAreNormalisedOrRejected) {
+    struct Case {
+        const char* typed;
+        bool ok;
+        const char* result;  // the edit's text afterwards
+    };
+    const Case cases[] = {
+        {"450.1", true, "450.10000"},
+        {" 410 ", true, "410.00000"},
+        {"470", true, "470.00000"},
+        {"4.5e2", true, "450.00000"},
+        {"450abc", true, "450.00000"},
+        {"   ", true, "   "},
+        {"", true, ""},
+        {"409.99999", false, "409.99999"},
+        {"470.00001", false, "470.00001"},
+        {"-450", false, "-450"},
+        {"abc", false, "abc"},
+        {"0x1C2", false, "0x1C2"},
+    };
+    DlgMain& dlg = CreateWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Desktop().Clear();
+        EXPECT_EQ(Leave(3, c.typed, dlg.m_pChannelEdits[5]), c.ok);
+        EXPECT_EQ(dlg.m_pChannelEdits[3]->GetText(), c.result);
+        const auto boxes = Desktop().MessageBoxes();
+        if (c.ok) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].sText, "频道3: 无效！");
+            EXPECT_EQ(boxes[0].sCaption, "错误");
+            EXPECT_EQ(boxes[0].nFlags, static_cast<unsigned>(UIMB_ICONERROR));
+            // The focus went back to the rejected edit.
+            EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pChannelEdits[3]);
+        }
+        // Checked once: nothing is pending any more.
+        EXPECT_TRUE(dlg.ValidatePendingChannel(nullptr));
+        EXPECT_EQ(Desktop().MessageBoxes().size(), boxes.size());
+    }
+}
+
+TEST_F(Channel, TheMessageNamesTheSlotInTheLanguageInForce) {
+    DlgMain& dlg = CreateWindow();
+    dlg.SwitchLanguage();
+    EXPECT_FALSE(Leave(7, "500", dlg.m_pDefaultButton));
+    const auto boxes = Desktop().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].sText, "Channel7: Invalid!");
+    EXPECT_EQ(boxes[0].sCaption, "Error");
+    EXPECT_EQ(dlg.m_pChannelEdits[7]->GetText(), "500");
+}
+
+TEST_F(Channel, OnlyOneEditIsPendingAndTheSenderItselfIsNotChecked) {
+    DlgMain& dlg = CreateWindow();
+    CEditUI* two = dlg.m_pChannelEdits[2];
+    CEditUI* five = dlg.m_pChannelEdits[5];
+    two->SetText("1");
+    five->SetText("450");
+    dlg.MarkChannelPending(two);
+    dlg.MarkChannelPending(five);  // one is pending already: nothing changes
+    EXPECT_TRUE(dlg.m_bChannelPending[2]);
+    EXPECT_FALSE(dlg.m_bChannelPending[5]);
+
+    // Coming back to the pending edit itself checks nothing and keeps it pending.
+    EXPECT_TRUE(dlg.ValidatePendingChannel(two));
+    EXPECT_TRUE(dlg.m_bChannelPending[2]);
+    EXPECT_TRUE(Desktop().MessageBoxes().empty());
+
+    EXPECT_FALSE(dlg.ValidatePendingChannel(five));
+    EXPECT_FALSE(dlg.m_bChannelPending[2]);
+    EXPECT_EQ(Desktop().MessageBoxes().size(), 1u);
+    EXPECT_EQ(five->GetText(), "450");
+
+    // Something that is not a channel edit marks nothing.
+    dlg.MarkChannelPending(dlg.m_pSnEdit);
+    for (bool pending : dlg.m_bChannelPending) EXPECT_FALSE(pending);
+}
+
+TEST_F(Channel, DefaultFillsSlotsZeroToEightAndNothingElse) {
+    DlgMain& dlg = CreateWindow();
+    dlg.m_pChannelEdits[9]->SetText("466.00000");
+    dlg.m_pSnEdit->SetText("SN1");
+    dlg.LoadDefaultFrequencies();
+    for (int i = 0; i <= 8; ++i) {
+        const std::string text = dlg.m_pChannelEdits[i]->GetText();
+        EXPECT_EQ(text.size(), 9u) << i;
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%9.5f", dlg.DefaultFrequencies[static_cast<size_t>(i)]);
+        EXPECT_EQ(text, expected);
+        EXPECT_GE(dlg.DefaultFrequencies[static_cast<size_t>(i)], 410.0);
+        EXPECT_LE(dlg.DefaultFrequencies[static_cast<size_t>(i)], 470.0);
+    }
+    EXPECT_EQ(dlg.m_pChannelEdits[9]->GetText(), "466.00000");
+    EXPECT_EQ(dlg.m_pSnEdit->GetText(), "SN1");
+    for (bool pending : dlg.m_bChannelPending) EXPECT_FALSE(pending);
+}
+
+TEST_F(Channel, AProtocolOffersItsLinkRates) {
+    struct Case {
+        int protocol;
+        std::vector<std::string> rates;
+        int selected;
+    };
+    const Case cases[] = {
+        {0, {" 9600"}, 0},
+        {3, {" 19200"}, 0},
+        {4, {" 9600", " 19200"}, 0},
+        {5, {" 4800", " 9600", " 19200"}, 1},
+        {6, {}, -1},
+        {8, {" 9600", " 19200"}, 1},
+    };
+    DlgMain& dlg = CreateWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        dlg.m_pProtocolList->SelectItem(c.protocol);
+        dlg.ApplyProtocolLinkRates();
+        std::vector<std::string> rates;
+        for (int i = 0; i < dlg.m_pLinkBaudList->GetCount(); ++i) rates.push_back(dlg.m_pLinkBaudList->GetItemAt(i)->GetText());
+        EXPECT_EQ(rates, c.rates);
+        EXPECT_EQ(dlg.m_pLinkBaudList->GetCurSel(), c.selected);
+    }
+}

@@ -1,0 +1,121 @@
+// Connect and Disconnect against the simulated radio on a real pseudo-terminal: the status
+// texts and colours, and why a port could not be opened.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "tests/support/app/MainWindowFixture.h"
+
+namespace {
+
+constexpr UIColor kGreen = 0xFF99FF99;
+constexpr UIColor kRed = 0xFFFF9999;
+
+class Connect : public CMainWindowFixture {
+protected:
+    void ExpectStatus(const std::string& text, UIColor colour) {
+        EXPECT_EQ(Dlg().m_pStatusLabel->GetText(), text);
+        EXPECT_EQ(Dlg().m_pStatusLabel->GetBkColor(), colour);
+        EXPECT_EQ(Dlg().m_pStatusLabel->GetPadding(), (CDuiRect{}));
+        // The status report closes the port in every case.
+        EXPECT_FALSE(Dlg().GetSerialPort().IsOpen());
+    }
+};
+
+}  // namespace
+
+TEST_F(Connect, ConnectAndDisconnectReportSuccessInBothLanguages) {
+    CSimProcess& sim = StartSim();
+    DlgMain& dlg = CreateWindow();
+    dlg.m_pStatusLabel->SetPadding({0, 0, 120, 0});  // as a progress display leaves it
+    dlg.ConnectRadio();
+    ExpectStatus("连接成功", kGreen);
+    EXPECT_EQ(dlg.m_pStatusLabel->GetToolTip(), "");
+
+    dlg.SwitchLanguage();
+    dlg.DisconnectRadio();
+    ExpectStatus("Disconnect Success", kGreen);
+    dlg.ConnectRadio();
+    ExpectStatus("Connect Success", kGreen);
+
+    const std::vector<std::string> commands = sim.Commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0], "control\\r");
+    EXPECT_EQ(commands[1], "exitcnt\\r");
+    // The line rate is the rate list's.
+    const std::vector<std::string> transcript = sim.Transcript();
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "@rate 38400"), transcript.end());
+}
+
+TEST_F(Connect, TheRateListsNumberOpensThePort) {
+    CSimProcess& sim = StartSim();
+    DlgMain& dlg = CreateWindow();
+    dlg.m_pRateList->SelectItem(4);
+    dlg.ConnectRadio();
+    ExpectStatus("连接成功", kGreen);
+    const std::vector<std::string> transcript = sim.Transcript();
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "@rate 115200"), transcript.end());
+}
+
+TEST_F(Connect, ASilentRadioGivesFailureWithoutAReason) {
+    StartSim({"--silent", "control"});
+    DlgMain& dlg = CreateWindow();
+    dlg.ConnectRadio();
+    ExpectStatus("连接失败", kRed);
+    EXPECT_EQ(dlg.m_pStatusLabel->GetToolTip(), "");
+}
+
+TEST_F(Connect, AMissingPortFailsAndSaysWhy) {
+    CSimProcess& sim = StartSim();
+    DlgMain& dlg = CreateWindow();
+    sim.Stop();  // its link goes with it
+    dlg.ConnectRadio();
+    ExpectStatus("连接失败", kRed);
+    EXPECT_NE(dlg.m_pStatusLabel->GetToolTip().find("不存在"), std::string::npos) << dlg.m_pStatusLabel->GetToolTip();
+    dlg.SwitchLanguage();
+    dlg.DisconnectRadio();
+    ExpectStatus("Disconnect Failure", kRed);
+    EXPECT_NE(dlg.m_pStatusLabel->GetToolTip().find("does not exist"), std::string::npos);
+}
+
+TEST_F(Connect, ABusyPortFailsAndNamesTheLikelyHolders) {
+    CSimProcess& sim = StartSim();
+    DlgMain& dlg = CreateWindow();
+    dlg.SwitchLanguage();
+    const int fd = open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    dlg.ConnectRadio();
+    close(fd);
+    ExpectStatus("Connect Failure", kRed);
+    const std::string tip = dlg.m_pStatusLabel->GetToolTip();
+    EXPECT_NE(tip.find("busy"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("ModemManager"), std::string::npos) << tip;
+    EXPECT_NE(tip.find(sim.DevicePath()), std::string::npos) << tip;
+
+    // Once the holder lets go, the next Connect succeeds and the reason goes.
+    dlg.ConnectRadio();
+    ExpectStatus("Connect Success", kGreen);
+    EXPECT_EQ(dlg.m_pStatusLabel->GetToolTip(), "");
+}
+
+TEST_F(Connect, WithoutAPortEntryTheOpenFails) {
+    DlgMain& dlg = CreateWindow();
+    EXPECT_FALSE(dlg.OpenRadioPort(false));
+    dlg.ConnectRadio();
+    ExpectStatus("连接失败", kRed);
+}
+
+TEST_F(Connect, TheFirmwareFlagOpensAt115200) {
+    CSimProcess& sim = StartSim();
+    DlgMain& dlg = CreateWindow();
+    ASSERT_TRUE(dlg.OpenRadioPort(true));
+    EXPECT_EQ(dlg.GetSerialPort().GetRate(), 115200u);
+    EXPECT_EQ(dlg.GetSerialPort().GetPortNumber(), sim.Com());
+    dlg.ReportStatus(true, dlg.m_pUpgradeItem);
+    ExpectStatus("升级程序成功", kGreen);
+}
