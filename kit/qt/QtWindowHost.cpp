@@ -638,9 +638,26 @@ bool CQtWindowHost::IsActive() const {
 }
 
 void CQtWindowHost::OnActivationChange() {
+    if (m_bDestroyed || !m_pWidget) return;
+    if (IsActive()) {
+        CheckActivation();
+        return;
+    }
+    // A deactivation is looked at once the window system's events of this round are through:
+    // opening or closing our own drop-down list can deactivate the window for a moment.
+    CQtHostWidget* widget = m_pWidget.data();
+    QMetaObject::invokeMethod(
+        widget,
+        [widget] {
+            if (CQtWindowHost* host = widget->Host()) host->CheckActivation();
+        },
+        Qt::QueuedConnection);
+}
+
+void CQtWindowHost::CheckActivation() {
     if (m_bDestroyed) return;
     // Our own drop-down list (or the line edit's menu) taking the input is no loss of focus.
-    const bool active = IsActive();
+    const bool active = IsActive() || (m_pDropDown && m_pDropDown->isVisible());
     if (active == m_bActive) return;
     m_bActive = active;
     m_pWindow->OnHostActivate(active);
@@ -680,6 +697,7 @@ void CQtWindowHost::OnPaint(QPainter& painter, const QRect& rc) {
 
 void CQtWindowHost::OnMousePress(QMouseEvent* e, bool doubleClick) {
     if (m_bDestroyed || e->button() != Qt::LeftButton) return;
+    m_bLeftDown = true;
     const CDuiPoint pt = ToPoint(e->position());
     CPaintManagerUI& pm = Manager();
     if (pm.IsCaptionPoint(pt)) {
@@ -714,6 +732,7 @@ void CQtWindowHost::OnMouseMove(QMouseEvent* e) {
 
 void CQtWindowHost::OnMouseRelease(QMouseEvent* e) {
     if (m_bDestroyed || e->button() != Qt::LeftButton) return;
+    m_bLeftDown = false;
     if (m_bDragging) {
         m_bDragging = false;
         return;
@@ -863,7 +882,7 @@ void CQtWindowHost::ShowDropDown(CComboBoxUI* combo) {
     m_pDropWatch = std::make_unique<CPaintManagerUI::CControlWatch>(Manager(), combo);
     // The button that opened the list is still down: its release goes to the popup, and
     // the combo hears of it from there.
-    m_bReleasePending = (QApplication::mouseButtons() & Qt::LeftButton) != 0;
+    m_bReleasePending = m_bLeftDown;
     // A child of the host widget (deleted with it at the latest).
     auto* popup = new CQtDropDown(this, m_pWidget);
     m_pDropDown = popup;
@@ -895,6 +914,7 @@ int CQtWindowHost::DropDownSelectedRow() const {
 void CQtWindowHost::OnDropDownRelease() {
     if (!m_bReleasePending || m_bDestroyed) return;
     m_bReleasePending = false;
+    m_bLeftDown = false;
     CComboBoxUI* combo = DropDownCombo();
     if (!combo) return;
     const CDuiRect& pos = combo->GetPos();
@@ -920,5 +940,8 @@ void CQtWindowHost::OnDropDownClosed() {
         m_pDropDown->deleteLater();
         m_pDropDown = nullptr;
     }
-    if (!m_bDestroyed && m_pWidget) m_pWidget->update();
+    if (m_bDestroyed || !m_pWidget) return;
+    m_pWidget->update();
+    // The input comes back to the window that opened the list.
+    if (m_bActive) m_pWidget->activateWindow();
 }

@@ -27,6 +27,7 @@ class CQtHostWidget : public QWidget {
 public:
     explicit CQtHostWidget(CQtWindowHost* host);
     void Detach() { m_pHost = nullptr; }
+    CQtWindowHost* Host() const { return m_pHost; }
 
 protected:
     bool event(QEvent* e) override;
@@ -140,6 +141,7 @@ public:
     void OnKey(int key, bool shift);
     void OnSystemClose();
     void OnActivationChange();
+    void CheckActivation();
     void OnToolTip(QPoint pt, QPoint global);
     void OnResized();
     // The line edit's keys and focus loss.
@@ -173,6 +175,7 @@ private:
     std::unique_ptr<CPaintManagerUI::CControlWatch> m_pDropWatch;
     std::vector<int> m_dropItems;  // child index of each row
     bool m_bReleasePending = false;
+    bool m_bLeftDown = false;  // the left button went down in this window and is still down
     QRegion m_shape;
     int m_cxRound = 0;
     int m_cyRound = 0;
