@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include "kit/UIManager.h"
+#include "kit/qt/QtWindowHost.h"
 #include "tests/support/app/MainWindowFixture.h"
 #include "ui/controls/LabelAndEditUI.h"
 
@@ -145,6 +148,17 @@ TEST_F(BehaviourTest, CloseButtonEndsTheProgram) {
     DlgMain& dlg = CreateWindow();
     Click(dlg.m_pCloseButton);
     EXPECT_EQ(TakeQuit(), 0);
+}
+
+TEST_F(BehaviourTest, MinimizeButtonMinimisesTheWindow) {
+    DlgMain& dlg = CreateWindow();
+    auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
+    ASSERT_TRUE(host && host->Widget());
+    ASSERT_FALSE(host->Widget()->isMinimized());
+    Click(dlg.m_pMinimizeButton);
+    PumpEvents();
+    EXPECT_TRUE(host->Widget()->isMinimized());
+    EXPECT_EQ(TakeQuit(), -1);
 }
 
 TEST_F(BehaviourTest, DefaultButtonFillsTheChannels) {

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "kit/UIManager.h"
 #include "tests/support/app/MainWindowFixture.h"
 
@@ -153,6 +157,30 @@ TEST_F(MenuTest, FileItemsRunTheirOperations) {
 
     OpenFile();
     Press(dlg.m_pExitItem);
+    ExpectClosed();
+    EXPECT_EQ(TakeQuit(), 0);
+}
+
+TEST_F(MenuTest, AboutItemRunsTheDialogModallyInTheLanguageInForce) {
+    WriteSettings("Chinese=0\n");
+    DlgMain& dlg = CreateWindow();
+    Click(dlg.m_pHelpHeader);
+    MoveMouse(At(dlg.m_pHelpHeader));
+    ASSERT_EQ(ShownDropDown(), 2);
+
+    // The press returns only when the dialog has gone: look at it from inside its loop, then
+    // end the loop with a quit, which stays posted for the outer loop.
+    std::string title;
+    QTimer::singleShot(100, [&title] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() != "Quorin Configuration Tool-V001.02.00") {
+                title = w->windowTitle().toStdString();
+            }
+        }
+        PostQuitMessage(0);
+    });
+    Press(dlg.m_pAboutItem);
+    EXPECT_EQ(title, "About...");
     ExpectClosed();
     EXPECT_EQ(TakeQuit(), 0);
 }
