@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The real program on a virtual X server, once in Chinese and once in English: a screenshot
+# of the window each time, its size 588 x 489, Escape ends it with exit code 0, and the
+# settings file is written on the way out.
+# Args: quorin-config path, quorin-radiosim path, screenshot folder.
+set -euo pipefail
+app=$1
+sim=$2
+shots=$3
+mkdir -p "$shots"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2
+    exit 1
+}
+
+export XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME/RororuR" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+display=
+for n in $(seq 131 170); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
+
+"$sim" --com 7 > "$work/sim.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -L "$XDG_CONFIG_HOME/RororuR/ports/com7" ] && break; sleep 0.05; done
+[ -L "$XDG_CONFIG_HOME/RororuR/ports/com7" ] || fail "simulator did not register COM7"
+
+settings=$XDG_CONFIG_HOME/RororuR/settings
+
+# One run: language flag, expected title, screenshot name, and the rate index to store.
+run() {
+    local chinese=$1 title=$2 shot=$3 baud=$4
+    printf 'Chinese=%s\nBaud=%s\n' "$chinese" "$baud" > "$settings"
+    # Arguments and the show command have no effect on the window.
+    QT_QPA_PLATFORM=xcb "$app" --minimized ignored-argument > "$work/app.log" 2>&1 &
+    local pid=$!
+    pids+=($pid)
+    local wid=
+    for _ in $(seq 100); do
+        wid=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)
+        [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    [ -n "$wid" ] || fail "window \"$title\" not found"
+    sleep 0.7
+
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$wid")
+    echo "$geometry" | grep -q "Geometry: 588x489" || fail "window size: $geometry"
+    local x y
+    x=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p')
+    y=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p')
+    # Centred on the 1024 x 768 screen (half pixels may round either way).
+    local dx=$((x - (1024 - 588) / 2)) dy=$((y - (768 - 489) / 2))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "not centred: $x,$y"
+
+    /usr/bin/import -window root "$work/root.png"
+    /usr/bin/convert "$work/root.png" -crop "588x489+$x+$y" +repage "$shots/$shot"
+    local size
+    size=$(/usr/bin/identify -format '%wx%h' "$shots/$shot")
+    [ "$size" = "588x489" ] || fail "screenshot size $size"
+
+    rm -f "$settings"
+    xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
+    xdotool key --window "$wid" Escape
+    xdotool keyup Escape || true
+    local rc=0
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$pid" 2>/dev/null && fail "Escape did not end the program"
+    wait "$pid" || rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc"
+    [ -f "$settings" ] || fail "settings not written"
+    grep -qx "Chinese=$chinese" "$settings" || fail "stored language: $(cat "$settings")"
+    grep -qx "Baud=$baud" "$settings" || fail "stored rate: $(cat "$settings")"
+    grep -qx "Port=0" "$settings" || fail "stored port: $(cat "$settings")"
+}
+
+run 1 "璞拓外置电台配置工具-V001.02.00" main_window_chinese.png 2
+run 0 "Quorin Configuration Tool-V001.02.00" main_window_english.png 4
+echo "screenshots: $shots/main_window_chinese.png $shots/main_window_english.png"
