@@ -167,16 +167,45 @@ TEST_F(BehaviourTest, DefaultButtonFillsTheChannels) {
     EXPECT_EQ(dlg.m_pChannelEdits[1]->GetText(), "450.05000");
 }
 
-TEST_F(BehaviourTest, LeavingAChannelForAnotherValidatesAtOnce) {
+TEST_F(BehaviourTest, LeavingAChannelValidatesItUnlessTheTargetIsExempt) {
+    DlgMain& dlg = CreateWindow();
+    const struct {
+        const char* name;
+        CControlUI* target;
+        bool validates;
+    } cases[] = {
+        {"channel 5", dlg.m_pChannelEdits[5], true},   {"File header", dlg.m_pFileHeader, true},
+        {"Import Config", dlg.m_pImportButton, true},  {"SN Unlock", dlg.m_pSnUnlockButton, true},
+        {"Default", dlg.m_pDefaultButton, false},      {"protocol list", dlg.m_pProtocolList, false},
+        {"minimize", dlg.m_pMinimizeButton, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desktop().Clear();
+        TypeInto(dlg.m_pChannelEdits[2], "500");
+        dlg.GetManager().SetFocus(c.target);
+        const auto boxes = Desktop().MessageBoxes();
+        if (c.validates) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].sText, "频道2: 无效！");
+            EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pChannelEdits[2]);
+            EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "500");
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(dlg.GetManager().GetFocus(), c.target);
+        }
+        // Settle the pending check with a valid text before the next case.
+        TypeInto(dlg.m_pChannelEdits[2], "450");
+        dlg.GetManager().SetFocus(dlg.m_pChannelEdits[5]);
+    }
+}
+
+TEST_F(BehaviourTest, FailedCheckStopsTheButtonsAction) {
     DlgMain& dlg = CreateWindow();
     TypeInto(dlg.m_pChannelEdits[2], "500");
-    Click(dlg.m_pChannelEdits[5]);
-
-    const auto boxes = Desktop().MessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].sText, "频道2: 无效！");
-    EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pChannelEdits[2]);
-    EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "500");
+    Click(dlg.m_pImportButton);
+    EXPECT_EQ(Desktop().MessageBoxes().size(), 1u);
+    EXPECT_TRUE(Desktop().FileDialogs().empty());
 }
 
 TEST_F(BehaviourTest, LeavingAChannelForReadDoesNotValidate) {
