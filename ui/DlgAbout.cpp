@@ -7,8 +7,8 @@
 
 const char* const DlgAbout::kProductLine = "VT_ZOV(V001.02.00)";
 const char* const DlgAbout::kCopyrightLine = "Copyright (C) 2026 Quorin";
-const char* const DlgAbout::kWebAddress = "https://www.quorin-radio.example";
-const char* const DlgAbout::kMailAddress = "support@quorin-radio.example";
+const char* const DlgAbout::kWebAddress = "https://www.quorin.example";
+const char* const DlgAbout::kMailAddress = "info@quorin.example";
 
 namespace {
 

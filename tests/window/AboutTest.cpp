@@ -90,8 +90,8 @@ TEST_P(AboutLanguageTest, TextsFollowTheMainWindowsLanguage) {
         auto* texts = static_cast<CContainerUI*>(static_cast<CContainerUI*>(root->GetItemAt(1))->GetItemAt(0));
         EXPECT_EQ(texts->GetItemAt(0)->GetText(), "VT_ZOV(V001.02.00)");
         EXPECT_EQ(texts->GetItemAt(1)->GetText(), DlgAbout::kCopyrightLine);
-        EXPECT_EQ(about.GetWebLink()->GetText(), "{u}{a}https://www.quorin-radio.example{/a}{/u}");
-        EXPECT_EQ(about.GetMailLink()->GetText(), "{u}{a}email:support@quorin-radio.example{/a}{/u}");
+        EXPECT_EQ(about.GetWebLink()->GetText(), "{u}{a}https://www.quorin.example{/a}{/u}");
+        EXPECT_EQ(about.GetMailLink()->GetText(), "{u}{a}email:info@quorin.example{/a}{/u}");
         EXPECT_TRUE(about.GetWebLink()->IsShowHtml());
         EXPECT_TRUE(about.GetMailLink()->IsShowHtml());
         ClickIn(about, about.GetOkButton());
@@ -124,8 +124,8 @@ TEST_F(AboutTest, LinksOpenTheirAddressesAndLeaveTheDialogOpen) {
         EXPECT_TRUE(about.IsWindow());
         ClickIn(about, about.GetMailLink());
         EXPECT_TRUE(about.IsWindow());
-        EXPECT_EQ(Desktop().Urls(), (std::vector<std::string>{"https://www.quorin-radio.example",
-                                                              "mailto:support@quorin-radio.example"}));
+        EXPECT_EQ(Desktop().Urls(), (std::vector<std::string>{"https://www.quorin.example",
+                                                              "mailto:info@quorin.example"}));
         about.Close(2);
     });
 }

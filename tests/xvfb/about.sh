@@ -1,0 +1,101 @@
+#!/bin/bash
+# The About dialog of the real program on a virtual X server: opened with clicks on the Help
+# header and the About item, in each language; a screenshot of each, the main window disabled
+# while it is open, and closed by OK (English) and Escape (Chinese) with the program still running.
+# Args: quorin-config path, quorin-radiosim path (unused here), screenshot folder.
+set -euo pipefail
+APP=$1
+SHOTS=$3
+mkdir -p "$SHOTS"
+WORK=$(mktemp -d)
+XPID=""
+APID=""
+cleanup() {
+    [ -n "$APID" ] && kill "$APID" 2>/dev/null || true
+    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export XDG_CONFIG_HOME=$WORK/config
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -p "$XDG_CONFIG_HOME/RororuR" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+for n in $(seq 91 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
+done
+Xvfb ":$DISPLAY_NUM" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XPID=$!
+export DISPLAY=":$DISPLAY_NUM"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+# Waits for a window whose name matches; prints its id.
+wait_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+window_gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Clicks at window coordinates of a window.
+click_at() {
+    local id=$1 x=$2 y=$3 wx wy
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    wx=$X; wy=$Y
+    xdotool mousemove $((wx + x)) $((wy + y)); sleep 0.2
+    xdotool click 1; sleep 0.3
+}
+
+# lang: settings value, main title, dialog title, Help header x, closing key ("ok" or "escape").
+run_case() {
+    local chinese=$1 main_title=$2 about_title=$3 help_x=$4 closing=$5 tag=$6
+    printf 'Chinese=%s\n' "$chinese" > "$XDG_CONFIG_HOME/RororuR/settings"
+    "$APP" &
+    APID=$!
+    local main about
+    main=$(wait_window "$main_title") || fail "$tag: main window not shown"
+    sleep 0.5
+    # Help header (the press gives it the focus, a move over it opens its drop-down), then
+    # the About item of the drop-down (y 64..84).
+    click_at "$main" "$help_x" 54
+    xdotool mousemove_relative 1 1; sleep 0.3
+    click_at "$main" $((help_x + 10)) 74
+    about=$(wait_window "$about_title") || fail "$tag: About dialog not shown"
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$about")"
+    [ "$WIDTH" = 275 ] && [ "$HEIGHT" = 184 ] || fail "$tag: dialog is ${WIDTH}x${HEIGHT}"
+    /usr/bin/import -window root "$SHOTS/about-$tag-screen.png"
+    /usr/bin/import -window "$about" "$SHOTS/about-$tag.png"
+    # The main window is disabled: a click on its Help header opens nothing new.
+    click_at "$main" "$help_x" 54
+    xdotool search --onlyvisible --name "$about_title" >/dev/null || fail "$tag: dialog lost"
+    if [ "$closing" = ok ]; then
+        click_at "$about" 217 112
+    else
+        xdotool windowactivate --sync "$about" 2>/dev/null || xdotool windowfocus "$about" || true
+        xdotool key Escape; xdotool keyup Escape
+    fi
+    window_gone "$about_title" || fail "$tag: dialog did not close"
+    sleep 0.3
+    kill -0 "$APID" 2>/dev/null || fail "$tag: the program ended with the dialog"
+    xdotool search --onlyvisible --name "$main_title" >/dev/null || fail "$tag: main window gone"
+    /usr/bin/import -window root "$SHOTS/about-$tag-after.png"
+    kill "$APID"; wait "$APID" 2>/dev/null || true
+    APID=""
+}
+
+run_case 0 "Quorin Configuration Tool" "About..." 145 ok en
+run_case 1 "V001.02.00" "关于" 115 escape zh
+echo "about: ok (screenshots in $SHOTS)"
