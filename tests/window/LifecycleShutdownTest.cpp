@@ -237,6 +237,11 @@ TEST_F(Lifecycle, EscapeAndTheSystemCloseEndTheLoopWithCodeZero) {
     EXPECT_EQ(TakeQuit(), 0);
     EXPECT_EQ(TakeQuit(), -1);
 
+    // The title bar's close button ends it the same way.
+    Click(dlg.m_pCloseButton);
+    PumpEvents(50);
+    EXPECT_EQ(TakeQuit(), 0);
+
     // The loop ends on a posted quit, and the window still exists afterwards.
     dlg.Close();
     EXPECT_EQ(CPaintManagerUI::MessageLoop(), 0);

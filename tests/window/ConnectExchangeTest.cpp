@@ -51,6 +51,33 @@ TEST_F(Connect, ConnectAndDisconnectReportSuccessInBothLanguages) {
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "@rate 38400"), transcript.end());
 }
 
+TEST_F(Connect, TheStatusColourIsPainted) {
+    StartSim();
+    DlgMain& dlg = CreateWindow();
+    dlg.ConnectRadio();
+    const QImage ok = Grab();
+    ASSERT_FALSE(ok.isNull());
+    // Near the left end of the label, clear of the centred text.
+    const CDuiRect& rc = dlg.m_pStatusLabel->GetPos();
+    const QPoint probe(rc.left + 3, (rc.top + rc.bottom) / 2);
+    EXPECT_EQ(ok.pixel(probe), kGreen);
+    dlg.m_pPortList->RemoveAll();
+    dlg.ConnectRadio();
+    EXPECT_EQ(Grab().pixel(probe), kRed);
+}
+
+TEST_F(Connect, EndingTheProgramWithAnOpenPortClosesIt) {
+    CSimProcess& sim = StartSim();
+    DlgMain& dlg = CreateWindow();
+    ASSERT_TRUE(dlg.OpenRadioPort(false));
+    DestroyWindow();
+    // Nobody holds the device any more.
+    const int fd = open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    close(fd);
+}
+
 TEST_F(Connect, TheRateListsNumberOpensThePort) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
