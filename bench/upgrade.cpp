@@ -15,6 +15,7 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "kit/qt/QtPlatform.h"
 #include "parameters/SettingsFile.h"
@@ -32,8 +33,8 @@ constexpr size_t ProgramPages() { return (kFileSize - 4096) / 256; }
 
 // Header: boot_start, write page, header packet (three exchanges and its line time); per page:
 // two exchanges, 258 bytes on the line, the 50 ms pause; the end: the 100 ms after ISP finish.
-double BoundSeconds() {
-    const double packetLine = 258.0 / kLineBytesPerSecond;
+double BoundSeconds(bool withLine = true) {
+    const double packetLine = withLine ? 258.0 / kLineBytesPerSecond : 0.0;
     const double header = 3 * 0.015 + packetLine;
     const double page = 2 * 0.015 + packetLine + 0.050;
     return header + static_cast<double>(ProgramPages()) * page + 0.100;
@@ -62,8 +63,11 @@ void BM_Upgrade64K(benchmark::State& state) {
         desktop.QueueFileAnswer(image);
         const auto start = std::chrono::steady_clock::now();
         dlg->m_bUpgradeRequested = true;
-        // The worker clears the request once the upgrade has returned.
-        while (dlg->m_bUpgradeRequested) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // The worker clears the request once the upgrade has returned; the timer wakes the
+        // wait to look at it, so that this thread sleeps instead of spinning.
+        QTimer wake;
+        wake.start(5);
+        while (dlg->m_bUpgradeRequested) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         seconds = took.count();
         state.SetIterationTime(seconds);
@@ -78,6 +82,9 @@ void BM_Upgrade64K(benchmark::State& state) {
     state.counters["bound_s"] = BoundSeconds();
     state.counters["measured_s"] = seconds;
     state.counters["ratio"] = seconds / BoundSeconds();
+    // What a pseudo-terminal can reach at best: the same steps without the line time.
+    state.counters["bound_pty_s"] = BoundSeconds(false);
+    state.counters["ratio_pty"] = seconds / BoundSeconds(false);
     state.counters["bytes_per_s"] = sentBytes / seconds;
     state.counters["line_limit_bytes_per_s"] = kLineBytesPerSecond;
 }
