@@ -9,11 +9,13 @@
 #     TARGET       reply, devicemap, settings, config, config_window (default: all built);
 #                  TARGET=LIMIT gives that target its own seconds or runs
 #
-# Per target, under $BUILD_DIR/fuzz/<target>/: corpus/ (kept between runs), artifacts/
-# (inputs that crashed, leaked or hung) and log. Exits 1 when any target failed.
+# Per target, under $FUZZ_OUT/<target>/ ($BUILD_DIR/fuzz by default): corpus/ (kept between
+# runs), artifacts/ (inputs that crashed, leaked or hung) and log. Exits 1 when any target
+# failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-fuzz}
+out=${FUZZ_OUT:-$build/fuzz}
 mode=time
 limit=60
 do_build=1
@@ -22,7 +24,7 @@ while getopts "t:r:n" opt; do
     t) mode=time; limit=$OPTARG ;;
     r) mode=runs; limit=$OPTARG ;;
     n) do_build=0 ;;
-    *) sed -n '2,13p' "$0"; exit 2 ;;
+    *) sed -n '2,14p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -63,7 +65,7 @@ for spec in "${targets[@]}"; do
   [ "$spec" != "$t" ] && n=${spec#*=}
   exe=$build/tests/fuzz/fuzz_$t
   [ -x "$exe" ] || { echo "fuzz_$t: not built" >&2; exit 1; }
-  dir=$build/fuzz/$t
+  dir=$out/$t
   mkdir -p "$dir/corpus" "$dir/artifacts"
   cp -n "$root/tests/fuzz/corpus/$t"/* "$dir/corpus/" 2>/dev/null || true
   args=(-max_len="$(max_len "$t")" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
@@ -79,7 +81,7 @@ failed=0
 for t in "${!pids[@]}"; do
   rc=0
   wait "${pids[$t]}" || rc=$?
-  log=$build/fuzz/$t/log
+  log=$out/$t/log
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   secs=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
   if [ "$rc" -ne 0 ] || grep -q -e 'runtime error:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' "$log"; then
@@ -87,7 +89,7 @@ for t in "${!pids[@]}"; do
     echo "!! fuzz_$t FAILED (exit $rc); log: $log"
     grep -m 20 -e 'check failed' -e 'runtime error' -e '^==[0-9]*==ERROR' -e 'SUMMARY' -e 'Test unit written' "$log" || true
   else
-    echo "ok fuzz_$t: ${runs:-?} runs in ${secs:-?} s, corpus $(ls "$build/fuzz/$t/corpus" | wc -l) inputs"
+    echo "ok fuzz_$t: ${runs:-?} runs in ${secs:-?} s, corpus $(ls "$out/$t/corpus" | wc -l) inputs"
   fi
 done
 exit $failed

@@ -286,7 +286,7 @@ protected:
         case Op::Read: ClickOn(dlg.m_pReadButton); break;
         case Op::Write: ClickOn(dlg.m_pWriteButton); break;
         default: {
-            Desktop().QueueFileAnswer(WriteImage());
+            Desktop().QueueFileAnswer(m_sImage);
             dlg.m_bUpgradeRequested = true;
             const auto end = start + std::chrono::milliseconds(CeilingMs(op) + 5000);
             while (dlg.m_bUpgradeRequested && Clock::now() < end) PumpEvents(2);
@@ -321,6 +321,8 @@ protected:
     }
 
     CTempDir m_dir;
+    // Written before the operation: under the no-permission fault this thread cannot write.
+    const std::string m_sImage = WriteImage();
     std::unique_ptr<CFaultWindow> m_pWindow;
     int m_nLockedClicks = 0;
     bool m_bClickedUnderWay = false;
@@ -384,7 +386,7 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
     EXPECT_EQ(status, caption + (ok ? " Success" : " Failure"));
     EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), ok ? 0xFF99FF99u : 0xFFFF9999u);
     if (const char* reason = ExpectedReason(fault)) {
-        EXPECT_NE(dlg.m_pStatusLabel->GetToolTip().find(reason), std::string::npos) << dlg.m_pStatusLabel->GetToolTip();
+        EXPECT_NE(dlg.m_pStatusLabel->GetToolTip().find(reason), std::string::npos) << "tooltip: " << dlg.m_pStatusLabel->GetToolTip();
     }
     // The port is closed and its monitor thread gone; the radio commands are unlocked.
     EXPECT_FALSE(dlg.GetSerialPort().IsOpen());

@@ -15,6 +15,7 @@
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime folder; a fresh one per run avoids its warnings.
         std::string dir = "/tmp/quorin-xdg-" + std::to_string(getuid()) + "-" + std::to_string(getpid());

@@ -1,0 +1,187 @@
+// The Qt desktop services with their real dialogs, answered by a timer as a user would: the
+// message box, the open dialog (existing files only) and the save dialog that asks before it
+// creates a file; a call from another thread runs the dialog on the UI thread.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "kit/WindowImplBase.h"
+#include "kit/qt/QtPlatformImpl.h"
+#include "tests/support/app/KitTestWindow.h"
+
+namespace {
+
+// Answers the modal widgets that come up as a user would, one step per widget, in order.
+// Each step waits for a modal widget of its kind (a message box or not); its action runs
+// outside the timer's slot, since it may start a nested dialog.
+class CModalScript {
+public:
+    struct Step {
+        bool bMessageBox;
+        std::function<void(QWidget*)> action;
+    };
+    explicit CModalScript(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start(10);
+    }
+    bool Done() const { return m_next == m_steps.size(); }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || Done() || m_bBusy) return;
+        const Step& step = m_steps[m_next];
+        if ((qobject_cast<QMessageBox*>(modal) != nullptr) != step.bMessageBox) return;
+        ++m_next;
+        m_bBusy = true;
+        QPointer<QWidget> target = modal;
+        QTimer::singleShot(0, [this, target, action = step.action] {
+            m_bBusy = false;
+            if (target) action(target);
+        });
+    }
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    bool m_bBusy = false;
+    QTimer m_timer;
+};
+
+void ClickButton(QWidget* w, QMessageBox::StandardButton which) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    box->button(which)->click();
+}
+
+// Types a name into the dialog's file name field and presses Enter's action, as a user would.
+void TypeNameAndAccept(QFileDialog* dlg, const QString& name) {
+    auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+    static_cast<QDialog*>(dlg)->accept();
+}
+
+IDesktopServices& Desktop() { return GetUIPlatform()->Desktop(); }
+
+const TFileFilter kFilter{"Config File(*.cfg)", "*.cfg"};
+
+TEST(KitHostDesktop, MessageBoxShowsTextCaptionAndErrorIcon) {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    CModalScript script({{true, [&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        box->button(QMessageBox::Ok)->click();
+    }}});
+    Desktop().MessageBox("频率超出范围", "错误", UIMB_ICONERROR);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(text, QStringLiteral("频率超出范围"));
+    EXPECT_EQ(title, QStringLiteral("错误"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(KitHostDesktop, OpenDialogReturnsTheFullPathOfAnExistingFile) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("radio.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString title, filters;
+    CModalScript script({{false, [&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        title = dlg->windowTitle();
+        filters = dlg->nameFilters().join(QLatin1Char('|'));
+        EXPECT_EQ(dlg->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dlg->directory().absolutePath(), QDir(dir.path()).absolutePath());
+        EXPECT_TRUE(dlg->defaultSuffix().isEmpty());
+        TypeNameAndAccept(dlg, QStringLiteral("radio.cfg"));
+    }}});
+    std::string path;
+    EXPECT_TRUE(Desktop().ChooseFile(nullptr, false, "导入配置", kFilter, dir.path().toStdString(), path));
+    EXPECT_EQ(path, dir.filePath("radio.cfg").toStdString());
+    EXPECT_EQ(title, QStringLiteral("导入配置"));
+    EXPECT_EQ(filters, QStringLiteral("Config File(*.cfg)"));
+}
+
+TEST(KitHostDesktop, CancelReturnsFalseAndLeavesThePath) {
+    CModalScript script({{false, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); }}});
+    std::string path = "unchanged";
+    EXPECT_FALSE(Desktop().ChooseFile(nullptr, true, "Export Config", kFilter, "/nonexistent/folder", path));
+    EXPECT_EQ(path, "unchanged");
+}
+
+TEST(KitHostDesktop, SaveDialogAsksBeforeItCreatesAFile) {
+    QTemporaryDir dir;
+    QString question;
+    int dialogs = 0;
+    auto accept = [&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        ++dialogs;
+        EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
+        TypeNameAndAccept(dlg, QStringLiteral("new"));
+    };
+    // "No" keeps the dialog open; the second try is confirmed.
+    CModalScript script({
+        {false, accept},
+        {true, [&](QWidget* w) {
+             question = static_cast<QMessageBox*>(w)->text();
+             ClickButton(w, QMessageBox::No);
+         }},
+        {false, accept},
+        {true, [&](QWidget* w) { ClickButton(w, QMessageBox::Yes); }},
+    });
+    std::string path;
+    EXPECT_TRUE(Desktop().ChooseFile(nullptr, true, "Export Config", kFilter, dir.path().toStdString(), path));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(question, QString::fromUtf8(CQtDesktop::CreatePrompt()));
+    // No suffix is added: the caller decides about ".cfg"; the dialog creates nothing itself.
+    EXPECT_EQ(path, dir.filePath("new").toStdString());
+    EXPECT_FALSE(QFile::exists(dir.filePath("new")));
+}
+
+TEST(KitHostDesktop, ACallFromAnotherThreadRunsTheDialogOnTheUiThread) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("fw.dwn"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    std::thread::id dialogThread;
+    CModalScript script({{false, [&](QWidget* w) {
+        dialogThread = std::this_thread::get_id();
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        TypeNameAndAccept(dlg, QStringLiteral("fw.dwn"));
+    }}});
+    std::atomic<bool> done{false};
+    bool result = false;
+    std::string path;
+    std::thread worker([&] {
+        result = Desktop().ChooseFile(nullptr, false, "Select File", {"Firmware File(*.dwn)", "*.dwn"},
+                                      dir.path().toStdString(), path);
+        done = true;
+    });
+    EXPECT_TRUE(KitWaitFor([&] { return done.load(); }, 20000));
+    worker.join();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(path, dir.filePath("fw.dwn").toStdString());
+    EXPECT_EQ(dialogThread, std::this_thread::get_id());
+}
+
+}  // namespace
