@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,8 @@
 #include <unistd.h>
 
 #include "kit/qt/QtPlatform.h"
+#include "kit/UIContainer.h"
+#include "kit/qt/QtRenderer.h"
 #include "kit/qt/QtWindowHost.h"
 #include "resources/Resources.h"
 #include "tests/support/app/DesktopFake.h"
@@ -80,6 +84,32 @@ void BM_LanguageSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A full layout and a full paint of the main window (about 150 controls) with the Qt
+// renderer into an image of the window's size: the cost of one frame, which should stay
+// well under 16 ms.
+void BM_MainWindowFullLayoutAndPaint(benchmark::State& state) {
+    DlgMain dlg;
+    CPaintManagerUI& pm = dlg.GetManager();
+    const CDuiSize size = pm.GetClientSize();
+    QImage image(size.cx, size.cy, QImage::Format_ARGB32_Premultiplied);
+    int controls = 0;
+    std::function<void(CControlUI*)> count = [&](CControlUI* c) {
+        ++controls;
+        if (auto* box = dynamic_cast<IContainerUI*>(c))
+            for (int i = 0; i < box->GetCount(); ++i) count(box->GetItemAt(i));
+    };
+    count(pm.GetRoot());
+    for (auto _ : state) {
+        pm.NeedUpdate();
+        pm.UpdateLayout();
+        QPainter painter(&image);
+        CQtRenderer renderer(painter);
+        pm.Paint(renderer, CDuiRect{0, 0, size.cx, size.cy});
+    }
+    state.counters["controls"] = controls;
+}
+BENCHMARK(BM_MainWindowFullLayoutAndPaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -165,7 +165,11 @@ void CQtRenderer::DrawText(const CDuiRect& rc, const std::string& text, UIColor 
     }
     m_painter.setFont(f);
     m_painter.setPen(ToQColor(color));
+    // Text stays inside its rectangle: a text wider than its control is cut rather than
+    // drawn over its neighbours.
+    PushClip(rc);
     m_painter.drawText(ToQRect(rc), flags, s);
+    PopClip();
 }
 
 void CQtRenderer::DrawRuns(const CDuiRect& rc, const std::vector<TTextRun>& runs, UIColor color,

@@ -81,6 +81,21 @@ run() {
     size=$(/usr/bin/identify -format '%wx%h' "$shots/$shot")
     [ "$size" = "588x489" ] || fail "screenshot size $size"
 
+    # Dragged by its caption (a point left of the title buttons): the window follows the mouse.
+    xdotool mousemove $((x + 200)) $((y + 12)) mousedown 1
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove $((x + 200 + step * 10)) $((y + 12 + step * 5))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    sleep 0.3
+    geometry=$(xdotool getwindowgeometry "$wid")
+    local nx ny
+    nx=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p')
+    ny=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p')
+    local mx=$((nx - x - 60)) my=$((ny - y - 30))
+    [ "${mx#-}" -le 2 ] && [ "${my#-}" -le 2 ] || fail "caption drag: $x,$y became $nx,$ny, not moved by 60,30"
+
     rm -f "$settings"
     xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
     xdotool key --window "$wid" Escape
