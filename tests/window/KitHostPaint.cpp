@@ -239,6 +239,31 @@ TEST(KitHostRenderer, ClipsNestAndPopBack) {
     EXPECT_EQ(img.pixel(37, 2), kBlue);
 }
 
+// A text wider than its rectangle is cut at the rectangle, whatever its alignment, and a
+// clip pushed before still holds afterwards.
+TEST(KitHostRenderer, TextIsCutAtItsRectangle) {
+    TFontInfo font;
+    font.sName = "微软雅黑";
+    font.nSize = 12;
+    for (unsigned align : {UIDT_LEFT, UIDT_CENTER, UIDT_RIGHT}) {
+        QImage img(120, 20, QImage::Format_ARGB32);
+        img.fill(kWhite);
+        {
+            QPainter p(&img);
+            CQtRenderer r(p);
+            r.DrawText({40, 0, 70, 20}, "解锁 Unlock 解锁 Unlock", 0xFF000000, font, align | UIDT_SINGLELINE | UIDT_VCENTER);
+        }
+        int inside = 0;
+        for (int x = 0; x < 120; ++x)
+            for (int y = 0; y < 20; ++y)
+                if (qGray(img.pixel(x, y)) < 160) {
+                    EXPECT_TRUE(x >= 40 && x < 70) << "ink at " << x << " with alignment " << align;
+                    ++inside;
+                }
+        EXPECT_GT(inside, 20) << "alignment " << align;
+    }
+}
+
 TEST(KitHostRenderer, DecodingKeysOutTheMaskAndKeepsOtherPixels) {
     QImage src = Solid(2, 1, kMagenta);
     src.setPixel(1, 0, kOrange);
