@@ -1,13 +1,73 @@
-// The end of the program while the firmware worker is busy: the window goes away cleanly,
-// the worker stops without touching it again, and the settings are still saved.
+// The end of the program in the middle of an operation: a close request during a Read, and
+// the window going while the firmware worker is busy. The window goes away cleanly, the
+// worker stops without touching it again, the port is closed and the settings are saved.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "kit/UIManager.h"
+#include "kit/qt/QtWindowHost.h"
+#include "tests/support/app/KitTestWindow.h"
 #include "tests/support/app/MainWindowFixture.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+QPoint At(CDuiPoint pt) { return {pt.x, pt.y}; }
+
+QMouseEvent* MouseEvent(QEvent::Type type, CDuiPoint pt, Qt::MouseButtons buttons) {
+    const QPointF local(pt.x, pt.y);
+    return new QMouseEvent(type, local, local, local, Qt::LeftButton, buttons, Qt::NoModifier);
+}
+
+// The ways a user asks the program to end, as the host receives them.
+enum class CloseBy { CloseButton, SystemClose, Escape };
+
+// The input events of a request, made on the UI thread (Qt creates its default input devices
+// on first use, and they belong there). Posting them is safe from any thread: they are
+// delivered when the UI thread next processes its events, as the window system's would be.
+std::vector<std::unique_ptr<QEvent>> CloseRequest(CloseBy by, CDuiPoint closeButton) {
+    std::vector<std::unique_ptr<QEvent>> events;
+    switch (by) {
+    case CloseBy::CloseButton:
+        events.emplace_back(MouseEvent(QEvent::MouseButtonPress, closeButton, Qt::LeftButton));
+        events.emplace_back(MouseEvent(QEvent::MouseButtonRelease, closeButton, Qt::NoButton));
+        break;
+    case CloseBy::SystemClose: events.emplace_back(new QCloseEvent); break;
+    case CloseBy::Escape:
+        events.emplace_back(new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        events.emplace_back(new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+        break;
+    }
+    return events;
+}
+
+void PostAll(QWidget* w, std::vector<std::unique_ptr<QEvent>>& events) {
+    for (std::unique_ptr<QEvent>& e : events) QCoreApplication::postEvent(w, e.release());
+}
+
+// How many descriptors of this process refer to the device.
+int DescriptorsOn(const std::string& device) {
+    int n = 0;
+    std::error_code ec;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (fs::read_symlink(fd.path(), linkError) == device) ++n;
+    }
+    return n;
+}
 
 class ShutdownTest : public CMainWindowFixture {
 protected:
@@ -15,6 +75,38 @@ protected:
         const std::string path = m_dir.Path() + "/big.dwn";
         std::ofstream(path, std::ios::binary) << std::string(size, '\x5A');
         return path;
+    }
+
+    QWidget* HostWidget() {
+        auto* host = dynamic_cast<CQtWindowHost*>(Dlg().GetHost());
+        return host ? host->Widget() : nullptr;
+    }
+
+    // A window whose upgrade is under way: some program pages of a long image went out, and
+    // late answers keep the upload busy in its reply waits.
+    DlgMain& StartLongUpload(CSimProcess& sim) {
+        WriteSettings("Port=0\nBaud=1\nChinese=0\n");
+        DlgMain& dlg = CreateWindow();
+        Desktop().QueueFileAnswer(WriteImage(4096 + 256 * 200));
+        dlg.m_bUpgradeRequested = true;
+        for (int i = 0; i < 1000 && sim.Commands().size() < 8; ++i) PumpEvents(5);
+        EXPECT_GE(sim.Commands().size(), 8u) << "the upload did not start";
+        return dlg;
+    }
+
+    // After the window went mid-upload: settings saved, port closed, nothing more goes out,
+    // and the upload never finished.
+    void ExpectEndedMidUpload(CSimProcess& sim) {
+        EXPECT_FALSE(HasWindow());
+        const std::string settings = ReadSettings();
+        EXPECT_NE(settings.find("Baud=1"), std::string::npos) << settings;
+        EXPECT_NE(settings.find("Chinese=0"), std::string::npos) << settings;
+        EXPECT_EQ(DescriptorsOn(sim.DevicePath()), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto commands = sim.Commands();
+        for (const std::string& c : commands) EXPECT_NE(c, "ISP finish");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(sim.Commands().size(), commands.size());
     }
 
     // Destroys the window and says how long it took (a generous hang guard, not a goal).
@@ -29,29 +121,108 @@ protected:
 
 // Mid-upload: the worker is between pages or waiting for a reply when the window goes.
 TEST_F(ShutdownTest, WindowDestroyedDuringUploadStopsTheWorkerAndSavesSettings) {
-    // Late answers keep the upload busy in its reply waits.
     CSimProcess& sim = StartSim({"--delay", "20"});
+    StartLongUpload(sim);
+    EXPECT_LT(DestroyTimed(), 10.0);
+    ExpectEndedMidUpload(sim);
+}
+
+// Import and Export, buttons and File menu items, tried through the host while pages go out:
+// locked, they ask for no file and leave the upgrade's port open. Exit from the same menu
+// then ends the loop with 0, and the end of the program stops the worker.
+TEST_F(ShutdownTest, LockedFileCommandsDuringUploadDoNothingAndExitStillEnds) {
+    CSimProcess& sim = StartSim({"--delay", "20"});
+    DlgMain& dlg = StartLongUpload(sim);
+    QWidget* w = HostWidget();
+    ASSERT_NE(w, nullptr);
+    auto expectUntouched = [&](const char* what) {
+        PumpEvents(20);
+        EXPECT_EQ(Desktop().FileDialogs().size(), 1u) << what << " asked for a file";
+        EXPECT_TRUE(dlg.GetSerialPort().IsOpen()) << what << " closed the upgrade's port";
+        EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "") << what << " reported instead of the progress";
+    };
+    for (CControlUI* button : {static_cast<CControlUI*>(dlg.m_pImportButton), static_cast<CControlUI*>(dlg.m_pExportButton)}) {
+        EXPECT_FALSE(button->IsEnabled());
+        KitMove(w, At(Centre(button)));
+        KitClick(w, At(Centre(button)));
+        expectUntouched(button->GetText().c_str());
+    }
+    KitClick(w, At(Centre(dlg.m_pFileHeader)));
+    KitMove(w, At(Centre(dlg.m_pFileHeader)));
+    ASSERT_TRUE(dlg.m_pFileDropDown->IsVisible()) << "the File menu did not open";
+    for (CControlUI* item : {static_cast<CControlUI*>(dlg.m_pImportItem), static_cast<CControlUI*>(dlg.m_pExportItem)}) {
+        EXPECT_FALSE(item->IsEnabled());
+        KitMove(w, At(Centre(item)));
+        ASSERT_EQ(dlg.GetManager().FindControl(Centre(item)), item) << "the press would miss the item";
+        KitClick(w, At(Centre(item)));
+        expectUntouched(item->GetText().c_str());
+    }
+
+    KitMove(w, At(Centre(dlg.m_pExitItem)));
+    KitClick(w, At(Centre(dlg.m_pExitItem)));
+    EXPECT_EQ(TakeQuit(), 0);
+    EXPECT_TRUE(dlg.GetSerialPort().IsOpen()) << "the upload must still be running when the program ends";
+    EXPECT_EQ(DescriptorsOn(sim.DevicePath()), 1);
+    EXPECT_LT(DestroyTimed(), 10.0);
+    ExpectEndedMidUpload(sim);
+}
+
+struct CloseCase {
+    const char* name;
+    CloseBy by;
+};
+
+class ShutdownDuringRead : public ShutdownTest, public ::testing::WithParamInterface<CloseCase> {};
+
+// The Read waits for each reply on the UI thread, so a close request made meanwhile waits in
+// the event queue: the Read runs to its end and reports, then the loop ends with 0, and the
+// end of the program leaves the port closed and saves the settings.
+TEST_P(ShutdownDuringRead, EndsTheProgramOnceTheReadIsDone) {
+    CSimProcess& sim = StartSim({"--delay", "60"});
     WriteSettings("Port=0\nBaud=1\nChinese=0\n");
     DlgMain& dlg = CreateWindow();
-    Desktop().QueueFileAnswer(WriteImage(4096 + 256 * 200));
-    dlg.m_bUpgradeRequested = true;
-    // Wait until some program pages went out.
-    for (int i = 0; i < 1000 && sim.Commands().size() < 8; ++i) PumpEvents(5);
-    ASSERT_GE(sim.Commands().size(), 8u) << "the upload did not start";
+    dlg.m_pRateList->SelectItem(4);
+    QWidget* w = HostWidget();
+    ASSERT_NE(w, nullptr);
+    std::vector<std::unique_ptr<QEvent>> read;
+    read.emplace_back(MouseEvent(QEvent::MouseButtonPress, Centre(dlg.m_pReadButton), Qt::LeftButton));
+    read.emplace_back(MouseEvent(QEvent::MouseButtonRelease, Centre(dlg.m_pReadButton), Qt::NoButton));
+    PostAll(w, read);
+    std::vector<std::unique_ptr<QEvent>> close = CloseRequest(GetParam().by, Centre(dlg.m_pCloseButton));
 
-    EXPECT_LT(DestroyTimed(), 10.0);
-    EXPECT_FALSE(HasWindow());
-    const std::string settings = ReadSettings();
-    EXPECT_NE(settings.find("Baud=1"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("Chinese=0"), std::string::npos) << settings;
+    // The request comes from another thread as soon as the radio has the Read's first command.
+    // Should the loop not end, a late quit with another code ends it (a hang guard).
+    std::atomic<size_t> commandsAtRequest{0};
+    std::atomic<bool> loopEnded{false};
+    std::thread requester([&] {
+        for (int i = 0; i < 2000 && sim.Commands().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        commandsAtRequest = sim.Commands().size();
+        PostAll(w, close);
+        for (int i = 0; i < 3000 && !loopEnded; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!loopEnded) GetUIPlatform()->PostQuit(99);
+    });
+    const int code = CPaintManagerUI::MessageLoop();
+    loopEnded = true;
+    requester.join();
 
-    // Nothing more goes out once the window is gone, and the upload never finished.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto commands = sim.Commands();
-    for (const std::string& c : commands) EXPECT_NE(c, "ISP finish");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(sim.Commands().size(), commands.size());
+    EXPECT_EQ(code, 0);
+    EXPECT_GE(commandsAtRequest.load(), 1u);
+    EXPECT_LT(commandsAtRequest.load(), 16u) << "the request came only after the Read";
+    EXPECT_EQ(sim.Commands().size(), 16u) << "the Read was cut short";
+    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Read Success");
+    EXPECT_FALSE(dlg.GetSerialPort().IsOpen());
+    EXPECT_FALSE(dlg.GetSerialPort().IsMonitorRunning());
+
+    DestroyWindow();  // what main() does once the loop has ended
+    EXPECT_EQ(DescriptorsOn(sim.DevicePath()), 0);
+    EXPECT_EQ(ReadSettings(), "Port=0\nBaud=4\nChinese=0\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(CloseRequests, ShutdownDuringRead,
+                         ::testing::Values(CloseCase{"CloseButton", CloseBy::CloseButton},
+                                           CloseCase{"SystemClose", CloseBy::SystemClose},
+                                           CloseCase{"Escape", CloseBy::Escape}),
+                         [](const ::testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.name); });
 
 // The worker is blocked in its call to the UI thread for the file dialog when the program
 // ends: it is released, and no dialog appears during the shutdown.
