@@ -81,6 +81,10 @@ private:
     // racing a Close never signals a descriptor number that was reused.
     int m_hStopEvent = -1;
     int m_hSendEvent = -1;
+    // A caller's Write may come while the monitor thread still sends the previous buffer (a
+    // reply that timed out on a stalled line): the buffer and its count are taken under
+    // their own short lock, and the monitor thread sends a copy.
+    std::mutex m_sendLock;
     std::unique_ptr<uint8_t[]> m_pSendBuffer;
     std::atomic<unsigned int> m_nSendCount{0};
     // Mirrors m_hPort != -1 for readers that do not take m_lock (IsOpen, Write).

@@ -236,8 +236,11 @@ bool CSerialPort::StartMonitor() {
 void CSerialPort::Write(const void* bytes, size_t count) {
     if (!IsOpen() || !m_bMonitorRunning.load() || !m_pSendBuffer) return;
     if (count > kSendBufferSize) count = kSendBufferSize;
-    std::memcpy(m_pSendBuffer.get(), bytes, count);
-    m_nSendCount.store(static_cast<unsigned int>(count), std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> guard(m_sendLock);
+        std::memcpy(m_pSendBuffer.get(), bytes, count);
+        m_nSendCount.store(static_cast<unsigned int>(count), std::memory_order_release);
+    }
     Signal(m_hSendEvent);
 }
 
@@ -307,10 +310,16 @@ bool CSerialPort::DrainInput() {
 
 void CSerialPort::SendPending(bool bDeviceAlive) {
     Reset(m_hSendEvent);
-    const unsigned int count = m_nSendCount.exchange(0, std::memory_order_acquire);
+    uint8_t pending[kSendBufferSize];
+    unsigned int count = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_sendLock);
+        count = m_nSendCount.exchange(0, std::memory_order_acquire);
+        if (count > 0) std::memcpy(pending, m_pSendBuffer.get(), count);
+    }
     if (!bDeviceAlive || count == 0) return;
     std::lock_guard<std::mutex> guard(m_lock);
     // What is still queued belongs to an earlier exchange.
     tcflush(m_hPort, TCIFLUSH);
-    WriteAll(m_hPort, m_pSendBuffer.get(), count);
+    WriteAll(m_hPort, pending, count);
 }

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
+#include <pty.h>
+#include <sys/fsuid.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -108,15 +111,71 @@ TEST(SerialPort, BusyPortIsRefused) {
 }
 
 TEST(SerialPort, NoPermissionIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "root opens the device whatever its mode";
     CScopedConfigHome home;
     CSimProcess sim;
     ASSERT_TRUE(sim.Start());
     ASSERT_EQ(chmod(sim.DevicePath().c_str(), 0), 0);
+    // Under root this thread opens files as an ordinary user (the file-system user id is per
+    // thread), so that the device's mode bits count.
+    const bool root = geteuid() == 0;
+    for (const std::string& dir : {home.Path(), home.Path() + "/RororuR", home.PortsFolder()})
+        chmod(dir.c_str(), 0755);
+    if (root) setfsuid(65534);
     CNoReceiver r;
     CSerialPort port(&r);
-    EXPECT_FALSE(port.Open(sim.Com(), 19200));
+    const bool opened = port.Open(sim.Com(), 19200);
+    if (root) setfsuid(0);
+    EXPECT_FALSE(opened);
     EXPECT_EQ(port.GetLastOpenError(), SerialOpenError::Permission);
+}
+
+// A line that does not drain (nobody reads the other end) stalls the monitor thread in its
+// write while the caller, its reply timed out, writes the next command: every block that
+// reaches the line is one whole buffer, never one half overwritten by the next.
+TEST(SerialPort, WriteDuringAStalledSendKeepsEachBufferWhole) {
+    CScopedConfigHome home;
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    CFd masterFd(master);
+    CFd slaveFd(slave);
+    char name[64];
+    ASSERT_EQ(ttyname_r(slave, name, sizeof name), 0);
+    fs::create_directories(home.PortsFolder());
+    fs::create_symlink(name, home.PortsFolder() + "/com3");
+
+    CNoReceiver r;
+    CSerialPort port(&r);
+    ASSERT_TRUE(port.Open(3, 115200));
+    ASSERT_TRUE(port.StartMonitor());
+    constexpr size_t kBlock = CSerialPort::kSendBufferSize;
+    std::string block(kBlock, 'A');
+    for (int i = 0; i < 300; ++i) {
+        std::fill(block.begin(), block.end(), static_cast<char>('A' + i % 26));
+        port.Write(block.data(), block.size());
+        std::this_thread::sleep_for(200us);
+    }
+    // Drain the line until it stays quiet, then end the port.
+    std::string received;
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    auto quietSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quietSince < 300ms) {
+        char buf[4096];
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n > 0) {
+            received.append(buf, static_cast<size_t>(n));
+            quietSince = std::chrono::steady_clock::now();
+        } else {
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+    port.Close();
+    ASSERT_GT(received.size(), kBlock);
+    ASSERT_EQ(received.size() % kBlock, 0u);
+    for (size_t at = 0; at < received.size(); at += kBlock) {
+        const std::string_view b(received.data() + at, kBlock);
+        ASSERT_EQ(b.find_first_not_of(b[0]), std::string_view::npos) << "block at " << at << " is mixed";
+    }
 }
 
 // A ports link to something that is not a terminal must fail at once, never block.
