@@ -15,20 +15,6 @@ CDuiRect Deflate(const CDuiRect& rc, const CDuiRect& by) {
     return {rc.left + by.left, rc.top + by.top, rc.right - by.right, rc.bottom - by.bottom};
 }
 
-// Number of bytes of the first n code points of a UTF-8 text.
-size_t Utf8Prefix(const std::string& s, int n) {
-    size_t i = 0;
-    int count = 0;
-    while (i < s.size()) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == n) return i;
-            ++count;
-        }
-        ++i;
-    }
-    return s.size();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- CLabelUI
@@ -294,13 +280,9 @@ void CEditUI::SetAttribute(const std::string& name, const std::string& value) {
 
 void CEditUI::SetEnabled(bool enabled) { CLabelUI::SetEnabled(enabled); }
 
-void CEditUI::SetText(const std::string& text) {
-    if (m_iMaxChar > 0) {
-        CLabelUI::SetText(text.substr(0, Utf8Prefix(text, m_iMaxChar)));
-    } else {
-        CLabelUI::SetText(text);
-    }
-}
+// The maximum characters limit what the user types, not what the program sets: a text read
+// from the radio or a file is kept whole.
+void CEditUI::SetText(const std::string& text) { CLabelUI::SetText(text); }
 
 void CEditUI::SetMaxChar(int n) { m_iMaxChar = n < 0 ? 0 : n; }
 

@@ -794,8 +794,10 @@ void CQtWindowHost::BeginEdit(CEditUI* edit) {
     pal.setColor(QPalette::Text, ToQColor(text));
     pal.setColor(QPalette::Base, ToQColor(edit->GetBkColor() ? (edit->GetBkColor() | 0xFF000000u) : 0xFFFFFFFFu));
     m_pLineEdit->setPalette(pal);
-    m_pLineEdit->setMaxLength(edit->GetMaxChar() > 0 ? edit->GetMaxChar() : 32767);
-    m_pLineEdit->setText(ToQString(edit->GetText()));
+    // The limit stops typing; a longer text the program set stays whole (Qt would cut it).
+    const QString current = ToQString(edit->GetText());
+    m_pLineEdit->setMaxLength(edit->GetMaxChar() > 0 ? std::max<int>(edit->GetMaxChar(), current.size()) : 32767);
+    m_pLineEdit->setText(current);
     m_pLineEdit->selectAll();
     m_pLineEdit->show();
     m_pLineEdit->raise();

@@ -472,17 +472,17 @@ TEST(KitClone, CopiesSettingsNotChildrenOrState) {
     EXPECT_EQ(dynamic_cast<CEditUI*>(editCopy.get())->GetMaxChar(), 9);
 }
 
-TEST(KitEdit, MaxCharCountsCharactersNotBytes) {
+// The maximum limits typing in the native edit only: texts the program sets (a Read, an
+// import) are kept whole, and the copy keeps the limit.
+TEST(KitEdit, MaxCharLimitsTypingNotTextsSetByTheProgram) {
     CEditUI e;
     e.SetMaxChar(9);
     e.SetText("410.000001234");
-    EXPECT_EQ(e.GetText(), "410.00000");
-    e.SetMaxChar(3);
-    e.SetText("频道一二");
-    EXPECT_EQ(e.GetText(), "频道一");
-    e.SetMaxChar(0);
-    e.SetText("频道一二");
-    EXPECT_EQ(e.GetText(), "频道一二");
+    EXPECT_EQ(e.GetText(), "410.000001234");
+    e.SetText("频道一二三四五六七八");
+    EXPECT_EQ(e.GetText(), "频道一二三四五六七八");
+    const auto copy = e.Clone();
+    EXPECT_EQ(static_cast<CEditUI*>(copy.get())->GetMaxChar(), 9);
 }
 
 TEST(KitInput, CaptionAreaAndTooltips) {
