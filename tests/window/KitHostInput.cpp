@@ -143,6 +143,28 @@ TEST_F(KitHostInput, LineEditOverTheEditWritesBackBeforeTheNextPress) {
     EXPECT_TRUE(Noted("click:btn"));
 }
 
+// The edit's maximum stops typing; a longer text set by the program survives an edit that
+// only looks at it, and typing over the limit adds nothing.
+TEST_F(KitHostInput, LineEditKeepsALongerTextTheProgramSet) {
+    auto* edit = static_cast<CEditUI*>(m_wnd->Find("edit"));
+    edit->SetText("450.1250000");  // 11 characters, the maximum is 5
+    KitClick(m_w, QPoint(50, 92));
+    QLineEdit* line = m_host->LineEdit();
+    ASSERT_TRUE(line && line->isVisible());
+    EXPECT_EQ(line->text(), QStringLiteral("450.1250000"));
+    KitKey(line, Qt::Key_End);
+    KitKey(line, Qt::Key_9, 0, QStringLiteral("9"));
+    KitKey(line, Qt::Key_Return);
+    EXPECT_EQ(edit->GetText(), "450.1250000");
+    // A short text: typing stops at the maximum.
+    edit->SetText("");
+    KitClick(m_w, QPoint(50, 92));
+    ASSERT_TRUE(line->isVisible());
+    for (int i = 0; i < 8; ++i) KitKey(line, Qt::Key_1, 0, QStringLiteral("1"));
+    KitKey(line, Qt::Key_Return);
+    EXPECT_EQ(edit->GetText(), "11111");
+}
+
 TEST_F(KitHostInput, EditingEndsOnReturnTabAndWindowDeactivation) {
     auto* edit = static_cast<CEditUI*>(m_wnd->Find("edit"));
     auto* edit2 = static_cast<CEditUI*>(m_wnd->Find("edit2"));
