@@ -1,5 +1,6 @@
-// The program: one main window and the message loop. The command line is not used (Qt may
-// still take its own options, such as -platform).
+// The program: one main window and the message loop. The command line has no effect: Qt gets
+// the program's name only, so that its own options (-qwindowtitle, -geometry, -style, ...)
+// cannot change the window either. The platform comes from QT_QPA_PLATFORM when needed.
 #include <memory>
 
 #include "kit/UIManager.h"
@@ -7,8 +8,10 @@
 #include "resources/Resources.h"
 #include "ui/DlgMain.h"
 
-int main(int argc, char** argv) {
-    CQtApplication app(argc, argv);
+int main(int, char** argv) {
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    CQtApplication app(qtArgc, qtArgv);
     RegisterProgramResources();
     auto dlg = std::make_unique<DlgMain>();
     CPaintManagerUI::MessageLoop();

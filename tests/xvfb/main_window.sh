@@ -52,8 +52,9 @@ settings=$XDG_CONFIG_HOME/RororuR/settings
 run() {
     local chinese=$1 title=$2 shot=$3 baud=$4
     printf 'Chinese=%s\nBaud=%s\n' "$chinese" "$baud" > "$settings"
-    # Arguments and the show command have no effect on the window.
-    QT_QPA_PLATFORM=xcb "$app" --minimized ignored-argument > "$work/app.log" 2>&1 &
+    # Arguments and the show command have no effect on the window, Qt's own options neither.
+    QT_QPA_PLATFORM=xcb "$app" --minimized ignored-argument -qwindowtitle Other -qwindowgeometry 300x200+5+5 \
+        -geometry 300x200+5+5 -reverse > "$work/app.log" 2>&1 &
     local pid=$!
     pids+=($pid)
     local wid=
