@@ -171,7 +171,11 @@ def title_button(w, h, radii, state, glyph):
         plates = {"hot": (hexc("EAF5FC"), hexc("B9DAF0")), "pushed": (hexc("A4CBE6"), hexc("C3DFF2"))}
     if state in plates:
         c.paint(plate, vgrad(*plates[state], 0, h))
-    ink = (255, 255, 255) if glyph == "cross" and state != "normal" else INK
+    # The close cross is red at rest and white on its red plate.
+    if glyph == "cross":
+        ink = (255, 255, 255) if state != "normal" else hexc("D0343A")
+    else:
+        ink = INK
     cx, cy = w / 2, h / 2
     if glyph == "cross":
         d = 3.6
