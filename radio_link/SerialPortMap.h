@@ -2,6 +2,7 @@
 // built from a fake tree. Internal to radio_link and its tests.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,18 @@ struct CSerialPortMapRoots {
 // unless QUORIN_SYSFS_ROOT / QUORIN_DEV_ROOT name others.
 CSerialPortMapRoots SerialPortMapRoots();
 
+// The numbers real devices were given, kept so that a number goes on meaning the device it
+// meant when the port list was made: a device plugged in or pulled out later must not shift
+// COM N onto another device (a firmware upload would go to the wrong radio).
+struct CSerialPortNumbering {
+    std::map<std::string, unsigned int> byDevice;  // device path -> number
+};
+
 // Links first (by number), then the real devices that no link names, with the lowest free
-// numbers in device-name order.
-std::vector<CSerialPortMapEntry> BuildSerialPortMap(const CSerialPortMapRoots& roots);
+// numbers in device-name order. With a numbering, a device keeps the number it had, and a
+// number once given is not given to another device.
+std::vector<CSerialPortMapEntry> BuildSerialPortMap(const CSerialPortMapRoots& roots,
+                                                    CSerialPortNumbering* numbering = nullptr);
 
 // The entry's path and, for a USB adapter, "maker product" from the USB device's folder.
 std::string DescribeSerialPort(const CSerialPortMapEntry& entry, const CSerialPortMapRoots& roots);

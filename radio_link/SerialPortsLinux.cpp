@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 #include <fcntl.h>
@@ -127,7 +128,7 @@ CSerialPortMapRoots SerialPortMapRoots() {
     return {SerialPortLinkFolder(), EnvOr("QUORIN_SYSFS_ROOT", "/sys/class/tty"), EnvOr("QUORIN_DEV_ROOT", "/dev")};
 }
 
-std::vector<CSerialPortMapEntry> BuildSerialPortMap(const CSerialPortMapRoots& roots) {
+std::vector<CSerialPortMapEntry> BuildSerialPortMap(const CSerialPortMapRoots& roots, CSerialPortNumbering* numbering) {
     std::vector<CSerialPortMapEntry> map;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(roots.sLinkFolder, ec)) {
@@ -150,13 +151,30 @@ std::vector<CSerialPortMapEntry> BuildSerialPortMap(const CSerialPortMapRoots& r
         used.insert(e.nPort);
         named.insert(Canonical(e.sDevice));
     }
+    // Numbers held for devices seen before, present or not.
+    std::set<unsigned int> held;
+    if (numbering) {
+        for (const auto& [device, port] : numbering->byDevice) held.insert(port);
+    }
     unsigned int next = 1;
     for (const std::string& name : ScanTtyClass(roots)) {
         const std::string node = roots.sDevRoot + "/" + name;
         if (named.count(Canonical(node))) continue;
-        while (used.count(next)) ++next;
-        used.insert(next);
-        map.push_back({next, node, name});
+        unsigned int port = 0;
+        if (numbering) {
+            const auto known = numbering->byDevice.find(node);
+            if (known != numbering->byDevice.end() && !used.count(known->second)) port = known->second;
+        }
+        if (port == 0) {
+            while (used.count(next) || held.count(next)) ++next;
+            port = next;
+            if (numbering) {
+                numbering->byDevice[node] = port;
+                held.insert(port);
+            }
+        }
+        used.insert(port);
+        map.push_back({port, node, name});
     }
     return map;
 }
@@ -189,9 +207,22 @@ std::string DescribeSerialPort(const CSerialPortMapEntry& entry, const CSerialPo
     return text;
 }
 
+namespace {
+
+// The process's numbering; the map is built by the UI thread and, for an upgrade, the worker.
+std::mutex g_numberingLock;
+CSerialPortNumbering g_numbering;
+
+std::vector<CSerialPortMapEntry> ProcessSerialPortMap(const CSerialPortMapRoots& roots) {
+    std::lock_guard<std::mutex> guard(g_numberingLock);
+    return BuildSerialPortMap(roots, &g_numbering);
+}
+
+}  // namespace
+
 std::vector<unsigned int> ListSerialPorts() {
     std::vector<unsigned int> ports;
-    for (const CSerialPortMapEntry& e : BuildSerialPortMap(SerialPortMapRoots())) ports.push_back(e.nPort);
+    for (const CSerialPortMapEntry& e : ProcessSerialPortMap(SerialPortMapRoots())) ports.push_back(e.nPort);
     return ports;
 }
 
@@ -207,7 +238,7 @@ std::string SerialPortDevicePath(unsigned int port) {
             return target.lexically_normal().string();
         }
     }
-    for (const CSerialPortMapEntry& e : BuildSerialPortMap(roots)) {
+    for (const CSerialPortMapEntry& e : ProcessSerialPortMap(roots)) {
         if (e.nPort == port) return e.sDevice;
     }
     return {};
@@ -215,7 +246,7 @@ std::string SerialPortDevicePath(unsigned int port) {
 
 std::string SerialPortDescription(unsigned int port) {
     const CSerialPortMapRoots roots = SerialPortMapRoots();
-    for (const CSerialPortMapEntry& e : BuildSerialPortMap(roots)) {
+    for (const CSerialPortMapEntry& e : ProcessSerialPortMap(roots)) {
         if (e.nPort == port) return DescribeSerialPort(e, roots);
     }
     return {};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "radio_link/SerialPort.h"
 #include "radio_link/SerialPortMap.h"
@@ -93,6 +94,39 @@ TEST_F(DeviceMap, LinksFirstByNumberThenRealDevicesWithLowestFreeNumbers) {
         EXPECT_EQ(map[i].nPort, want[i].n) << i;
         EXPECT_EQ(map[i].sDevice, want[i].device) << i;
     }
+}
+
+// Devices that come and go while the program runs: a number keeps its device, a new device
+// gets a number never given before, and a device that went away leaves its number empty
+// (an Open then fails) until it comes back.
+TEST_F(DeviceMap, NumbersStayWithTheirDevicesAcrossPlugAndUnplug) {
+    const fs::path r = m_dir.Path();
+    std::map<std::string, fs::path> pulled;
+    auto unplug = [&](const std::string& name) {
+        pulled[name] = fs::read_symlink(r / "class/tty" / name);
+        fs::remove(r / "class/tty" / name);
+    };
+    auto replug = [&](const std::string& name) { Link(pulled[name], r / "class/tty" / name); };
+    auto numbers = [&](CSerialPortNumbering& n) {
+        std::map<std::string, unsigned> got;
+        for (const CSerialPortMapEntry& e : BuildSerialPortMap(m_roots, &n))
+            if (!e.sSysName.empty()) got[e.sSysName] = e.nPort;
+        return got;
+    };
+    CSerialPortNumbering n;
+    unplug("ttyUSB0");
+    unplug("ttyACM0");
+    using M = std::map<std::string, unsigned>;
+    // At the start the numbers are those of the plain map.
+    EXPECT_EQ(numbers(n), (M{{"ttyUSB2", 1}, {"ttyUSB10", 2}}));
+    replug("ttyUSB0");  // sorts first, but COM1 stays with ttyUSB2
+    EXPECT_EQ(numbers(n), (M{{"ttyUSB0", 4}, {"ttyUSB2", 1}, {"ttyUSB10", 2}}));
+    unplug("ttyUSB2");  // COM1 is gone, not handed on
+    EXPECT_EQ(numbers(n), (M{{"ttyUSB0", 4}, {"ttyUSB10", 2}}));
+    replug("ttyUSB2");
+    EXPECT_EQ(numbers(n), (M{{"ttyUSB0", 4}, {"ttyUSB2", 1}, {"ttyUSB10", 2}}));
+    // Without a numbering the map is built afresh each time.
+    EXPECT_EQ(BuildSerialPortMap(m_roots).size(), 6u);
 }
 
 TEST_F(DeviceMap, DescribesUsbAdaptersByMakerAndProduct) {
