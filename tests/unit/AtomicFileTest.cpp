@@ -24,16 +24,6 @@
 
 namespace {
 
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return names;
-    while (const dirent* e = readdir(dir))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    closedir(dir);
-    return names;
-}
-
 std::string Read(const std::string& path) {
     std::string s;
     EXPECT_TRUE(ReadWholeFile(path, s, 1 << 24)) << path;
@@ -72,7 +62,7 @@ TEST_F(AtomicFile, ReplacesTheContentAndKeepsThePermissions) {
     EXPECT_EQ(Mode(m_sPath), 0600u);
     ASSERT_TRUE(WriteFileAtomically(m_sPath, ""));
     EXPECT_EQ(Read(m_sPath), "");
-    EXPECT_EQ(Entries(m_dir.Path()), std::vector<std::string>{"target.cfg"});
+    EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"target.cfg"});
 }
 
 TEST_F(AtomicFile, WritesThroughALinkAndKeepsIt) {
@@ -92,7 +82,7 @@ TEST_F(AtomicFile, FailuresLeaveTheOldFileAndNoTemporaryFile) {
     const std::string folder = m_dir.Path() + "/folder.cfg";
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     EXPECT_FALSE(WriteFileAtomically(folder, "x"));
-    EXPECT_TRUE(Entries(folder).empty());
+    EXPECT_TRUE(FolderEntries(folder).empty());
     EXPECT_FALSE(WriteFileAtomically("", "x"));
 
     // A full disk: a file size limit makes write() fail with EFBIG part way.
@@ -106,7 +96,7 @@ TEST_F(AtomicFile, FailuresLeaveTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(rc, 0) << "the write past the size limit must fail";
 
     EXPECT_EQ(Read(m_sPath), m_sOld);
-    std::vector<std::string> names = Entries(m_dir.Path());
+    std::vector<std::string> names = FolderEntries(m_dir.Path());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"folder.cfg", "target.cfg"}));
 }
@@ -167,16 +157,16 @@ TEST_F(AtomicFile, AKilledWriterLeavesTheOldOrTheNewContent) {
         ASSERT_TRUE(now == a || now == b) << "iteration " << i << ": " << now.size() << " bytes";
         (now == a ? seenA : seenB) = true;
     }
-    const size_t leftovers = Entries(m_dir.Path()).size() - 1;
+    const size_t leftovers = FolderEntries(m_dir.Path()).size() - 1;
     std::printf("kills %d, temporary files left %zu, both contents seen %d\n", kills, leftovers, seenA && seenB);
     // Leftovers of the kills are harmless: the next write succeeds, and once they are a minute
     // old it removes them.
     ASSERT_TRUE(WriteFileAtomically(m_sPath, b));
     EXPECT_EQ(Read(m_sPath), b);
     const timeval old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    for (const std::string& name : Entries(m_dir.Path())) utimes((m_dir.Path() + "/" + name).c_str(), old);
+    for (const std::string& name : FolderEntries(m_dir.Path())) utimes((m_dir.Path() + "/" + name).c_str(), old);
     ASSERT_TRUE(WriteFileAtomically(m_sPath, a));
-    EXPECT_EQ(Entries(m_dir.Path()), std::vector<std::string>{"target.cfg"});
+    EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"target.cfg"});
 }
 
 }  // namespace

@@ -39,22 +39,11 @@ std::string Read(const std::string& path) {
     return ReadWholeFile(path, s, 1 << 20) ? s : "<unreadable>";
 }
 
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return names;
-    while (const dirent* e = readdir(dir))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Puts every file of the folder an hour into the past, so that the next write counts the
 // leftovers among them as stale.
 void Age(const std::string& folder) {
     const timeval old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    for (const std::string& name : Entries(folder)) utimes((folder + "/" + name).c_str(), old);
+    for (const std::string& name : FolderEntries(folder)) utimes((folder + "/" + name).c_str(), old);
 }
 
 RadioParameters Parameters(bool bNew) {
@@ -149,7 +138,7 @@ TEST_P(CrashSafeFiles, AKilledWriterLeavesTheOldOrTheNewContent) {
         // kills' leftovers, a fresh one is this kill's: a kill cuts off one write, and a
         // finished write leaves nothing.
         int fresh = 0;
-        for (const std::string& name : Entries(folder)) {
+        for (const std::string& name : FolderEntries(folder)) {
             if (name == base) continue;
             ASSERT_TRUE(name.size() == tempPrefix.size() + 6 && name.rfind(tempPrefix, 0) == 0)
                 << "kill " << i << " left " << name;
@@ -160,7 +149,7 @@ TEST_P(CrashSafeFiles, AKilledWriterLeavesTheOldOrTheNewContent) {
         midWrite += fresh;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const size_t left = Entries(folder).size() - 1;
+    const size_t left = FolderEntries(folder).size() - 1;
     std::printf("%s: kills %d, old %d, new %d, cut mid-write %d, temporary files left %zu, write %ld us, %.1f s\n",
                 w.name, kills, seenOld, seenNew, midWrite, left, static_cast<long>(writeUs), seconds);
     if (kills >= 100) {
@@ -174,7 +163,7 @@ TEST_P(CrashSafeFiles, AKilledWriterLeavesTheOldOrTheNewContent) {
     Age(folder);
     ASSERT_TRUE(w.write(path, false));
     EXPECT_EQ(Read(path), oldBytes);
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{base});
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{base});
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, CrashSafeFiles, ::testing::ValuesIn(kWriters),

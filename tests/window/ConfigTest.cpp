@@ -285,10 +285,7 @@ TEST_F(ConfigTest, SaveNameGetsTheExtensionOnce) {
         EXPECT_TRUE(fs::is_regular_file(File(saved))) << typed << " -> " << saved;
     }
     // Only the expected names exist (no "radio" without the extension, no temporary files).
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(m_dir.Path())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"radio.CFG.cfg", "radio.cfg"}));
+    EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"radio.CFG.cfg", "radio.cfg"}));
 }
 
 // A path far beyond the old 256-byte buffer is used whole, extension added.
@@ -367,9 +364,7 @@ TEST_F(ConfigExportFailureTest, FullDiskKeepsThePreviousFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's label did not say Export Config Failure";
     EXPECT_EQ(ReadBytes(File("keep.cfg")), kOld);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(m_dir.Path())) names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"keep.cfg"}) << "a temporary file was left behind";
+    EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"keep.cfg"}) << "a temporary file was left behind";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/core/SimProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,14 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 CTempDir::CTempDir() {
     const char* tmp = std::getenv("TMPDIR");

@@ -17,6 +17,9 @@ private:
     std::string m_sPath;
 };
 
+// The names in a folder (without "." and ".."), sorted; empty when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
 // Points XDG_CONFIG_HOME at a temporary folder for the object's life (the device map's
 // ports folder and the settings file live there), restoring the old value afterwards.
 class CScopedConfigHome {
