@@ -51,6 +51,14 @@ max_len() {
   esac
 }
 
+# The window's import reads the same files as the plain import: one dictionary for both.
+dict_of() {
+  case $1 in
+    config_window) echo config ;;
+    *) echo "$1" ;;
+  esac
+}
+
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp
@@ -59,10 +67,10 @@ export XDG_RUNTIME_DIR=$build/xdg-runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 declare -A pids
-for spec in "${targets[@]}"; do
-  t=${spec%%=*}
+for item in "${targets[@]}"; do
+  t=${item%%=*}
   n=$limit
-  [ "$spec" != "$t" ] && n=${spec#*=}
+  [ "$item" != "$t" ] && n=${item#*=}
   exe=$build/tests/fuzz/fuzz_$t
   [ -x "$exe" ] || { echo "fuzz_$t: not built" >&2; exit 1; }
   dir=$out/$t
@@ -70,7 +78,8 @@ for spec in "${targets[@]}"; do
   cp -n "$root/tests/fuzz/corpus/$t"/* "$dir/corpus/" 2>/dev/null || true
   args=(-max_len="$(max_len "$t")" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$dir/artifacts/")
-  [ -f "$root/tests/fuzz/$t.dict" ] && args+=(-dict="$root/tests/fuzz/$t.dict")
+  dict=$root/tests/fuzz/$(dict_of "$t").dict
+  [ -f "$dict" ] && args+=(-dict="$dict")
   if [ "$mode" = runs ]; then args+=(-runs="$n"); else args+=(-max_total_time="$n"); fi
   echo "== fuzz_$t: $mode $n"
   "$exe" "${args[@]}" "$dir/corpus" >"$dir/log" 2>&1 &
@@ -84,12 +93,14 @@ for t in "${!pids[@]}"; do
   log=$out/$t/log
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   secs=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
   if [ "$rc" -ne 0 ] || grep -q -e 'runtime error:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' "$log"; then
     failed=1
     echo "!! fuzz_$t FAILED (exit $rc); log: $log"
     grep -m 20 -e 'check failed' -e 'runtime error' -e '^==[0-9]*==ERROR' -e 'SUMMARY' -e 'Test unit written' "$log" || true
   else
-    echo "ok fuzz_$t: ${runs:-?} runs in ${secs:-?} s, corpus $(ls "$out/$t/corpus" | wc -l) inputs"
+    echo "ok fuzz_$t: ${runs:-?} runs in ${secs:-?} s (${rate:-?}/s), corpus $(ls "$out/$t/corpus" | wc -l) inputs, ${cov:-cov: ?}"
   fi
 done
 exit $failed
