@@ -1,5 +1,6 @@
 // The device map scan over a fake tree built from the input: a ports folder of comN links
-// and a sysfs tty class with its /dev nodes, in a private folder on tmpfs.
+// and a sysfs tty class with its /dev nodes, in a private folder on tmpfs. Also the numbering
+// that keeps a device's number while devices are pulled out and plugged back in.
 //
 // Input: one directive a line, words separated by single blanks; other lines are ignored.
 //   link NAME TARGET   ports/NAME -> TARGET; "dev:X" names the fake /dev/X, "tty:X" the fake
@@ -38,6 +39,7 @@ constexpr size_t kLookups = 2;
 
 fs::path g_root;
 CSerialPortMapRoots g_roots;
+fs::path g_noDevices;  // an empty tty class
 
 void RemoveTree() {
     std::error_code ec;
@@ -256,6 +258,56 @@ void CheckMap(const CTree& tree, const std::vector<CSerialPortMapEntry>& map) {
     }
 }
 
+
+bool SameEntries(const std::vector<CSerialPortMapEntry>& a, const std::vector<CSerialPortMapEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const CSerialPortMapEntry& x, const CSerialPortMapEntry& y) {
+                          return x.nPort == y.nPort && x.sDevice == y.sDevice && x.sSysName == y.sSysName;
+                      });
+}
+
+const CSerialPortMapEntry* FindDevice(const std::vector<CSerialPortMapEntry>& map, const std::string& sysName) {
+    for (const CSerialPortMapEntry& e : map)
+        if (e.sSysName == sysName) return &e;
+    return nullptr;
+}
+
+// Devices that go and come back while a numbering is kept: a fresh one gives the plain map;
+// with the first device pulled out, the others keep their numbers, its number is handed to no
+// other device and one that shows up gets a number never given; plugged back in, the map is
+// the first one again.
+void CheckNumbering(const std::vector<CSerialPortMapEntry>& plain) {
+    CSerialPortNumbering numbering;
+    const std::vector<CSerialPortMapEntry> first = BuildSerialPortMap(g_roots, &numbering);
+    FUZZ_CHECK(SameEntries(first, plain), "a fresh numbering gives the plain map");
+    FUZZ_CHECK(SameEntries(BuildSerialPortMap(g_roots, &numbering), first), "the same tree, the same map");
+
+    const auto pulledOut = std::find_if(first.begin(), first.end(),
+                                        [](const CSerialPortMapEntry& e) { return !e.sSysName.empty(); });
+    if (pulledOut == first.end()) return;
+    const fs::path cls = fs::path(g_roots.sSysClassTty) / pulledOut->sSysName;
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(cls, ec);
+    if (ec || !fs::remove(cls, ec)) return;
+    std::set<unsigned int> given;
+    for (const auto& [device, port] : numbering.byDevice) given.insert(port);
+
+    const std::vector<CSerialPortMapEntry> pulled = BuildSerialPortMap(g_roots, &numbering);
+    for (const CSerialPortMapEntry& e : pulled) {
+        if (e.sSysName.empty()) continue;
+        FUZZ_CHECK(e.sSysName != pulledOut->sSysName, "a device pulled out is not listed");
+        FUZZ_CHECK(e.nPort != pulledOut->nPort, "the number of a device pulled out is not handed on");
+        if (const CSerialPortMapEntry* before = FindDevice(first, e.sSysName))
+            FUZZ_CHECK(e.nPort == before->nPort, "a device keeps its number");
+        else
+            FUZZ_CHECK(!given.count(e.nPort), "a device that shows up gets a number never given");
+    }
+
+    fs::create_symlink(target, cls, ec);
+    FUZZ_CHECK(!ec, "the device is plugged back in");
+    FUZZ_CHECK(SameEntries(BuildSerialPortMap(g_roots, &numbering), first), "plugged back in, the first map");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -264,11 +316,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_root = base / ("quorin-fuzz-devicemap-" + std::to_string(getpid()));
     g_roots = {(g_root / "config/RororuR/ports").string(), (g_root / "class/tty").string(),
                (g_root / "dev").string()};
+    g_noDevices = base / ("quorin-fuzz-devicemap-" + std::to_string(getpid()) + "-no-tty");
+    fs::create_directories(g_noDevices);
     // ListSerialPorts finds the same tree through the environment.
     setenv("XDG_CONFIG_HOME", (g_root / "config").c_str(), 1);
     setenv("QUORIN_SYSFS_ROOT", g_roots.sSysClassTty.c_str(), 1);
     setenv("QUORIN_DEV_ROOT", g_roots.sDevRoot.c_str(), 1);
-    std::atexit(RemoveTree);
+    std::atexit([] {
+        RemoveTree();
+        std::error_code e;
+        fs::remove_all(g_noDevices, e);
+    });
     return 0;
 }
 
@@ -281,15 +339,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                "the roots follow the environment");
     const std::vector<CSerialPortMapEntry> map = BuildSerialPortMap(g_roots);
     CheckMap(tree, map);
+    CheckNumbering(map);
+    for (size_t i = 0; i < map.size() && i < kLookups; ++i)
+        FUZZ_CHECK(DescribeSerialPort(map[i], g_roots).rfind(map[i].sDevice, 0) == 0,
+                   "a description starts with the path");
 
-    std::vector<unsigned int> expected;
-    for (const CSerialPortMapEntry& e : map) expected.push_back(e.nPort);
-    FUZZ_CHECK(ListSerialPorts() == expected, "the port list is the map's numbers in map order");
-
-    for (size_t i = 0; i < map.size() && i < kLookups; ++i) {
+    // The program's own list keeps the numbers of every device it has seen, so that fuzzed
+    // device names would pile up in it: it is looked at with the links only.
+    setenv("QUORIN_SYSFS_ROOT", g_noDevices.c_str(), 1);
+    std::vector<unsigned int> links;
+    for (const CSerialPortMapEntry& e : map)
+        if (e.sSysName.empty()) links.push_back(e.nPort);
+    FUZZ_CHECK(ListSerialPorts() == links, "the port list is the links' numbers in order");
+    for (size_t i = 0; i < links.size() && i < kLookups; ++i) {
         FUZZ_CHECK(SerialPortDevicePath(map[i].nPort) == map[i].sDevice, "the path of a listed port");
         const std::string text = SerialPortDescription(map[i].nPort);
         FUZZ_CHECK(text.rfind(map[i].sDevice, 0) == 0, "a description starts with the path");
     }
+    setenv("QUORIN_SYSFS_ROOT", g_roots.sSysClassTty.c_str(), 1);
     return 0;
 }
