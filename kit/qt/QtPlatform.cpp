@@ -8,9 +8,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QUrl>
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "kit/WindowImplBase.h"
 #include "kit/qt/QtPlatformImpl.h"
@@ -250,10 +256,64 @@ std::unique_ptr<IPlatform> CreateQtPlatform() { return std::make_unique<CQtPlatf
 // ---------------------------------------------------------------------------------------------
 // Application
 
+#if defined(Q_OS_UNIX)
+namespace {
+
+// The system's requests to end the program (logout, kill, Ctrl+C or a closed terminal) end
+// the message loop as the close button does, so that the settings are saved and the port is
+// closed. The handler only writes a byte; the UI thread reads it from the pipe.
+int g_endPipe[2] = {-1, -1};
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void OnEndSignal(int) {
+    const int saved = errno;
+    const char b = 1;
+    [[maybe_unused]] const ssize_t n = write(g_endPipe[1], &b, 1);
+    errno = saved;
+}
+
+class CEndRequests {
+public:
+    explicit CEndRequests(IPlatform& platform) {
+        if (pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        m_pNotifier = std::make_unique<QSocketNotifier>(g_endPipe[0], QSocketNotifier::Read);
+        QObject::connect(m_pNotifier.get(), &QSocketNotifier::activated, [&platform] {
+            char buf[16];
+            while (read(g_endPipe[0], buf, sizeof buf) > 0) {
+            }
+            platform.PostQuit(0);
+        });
+        struct sigaction sa {};
+        sa.sa_handler = OnEndSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
+    }
+    ~CEndRequests() {
+        if (!m_pNotifier) return;
+        for (int sig : kEndSignals) signal(sig, SIG_DFL);
+        m_pNotifier.reset();
+        close(g_endPipe[0]);
+        close(g_endPipe[1]);
+        g_endPipe[0] = g_endPipe[1] = -1;
+    }
+    CEndRequests(const CEndRequests&) = delete;
+    CEndRequests& operator=(const CEndRequests&) = delete;
+
+private:
+    std::unique_ptr<QSocketNotifier> m_pNotifier;
+};
+
+}  // namespace
+#endif
+
 struct CQtApplication::CImpl {
     CImpl(int& argc, char** argv) : app(argc, argv), platform(CreateQtPlatform()) {}
     QApplication app;
     std::unique_ptr<IPlatform> platform;
+#if defined(Q_OS_UNIX)
+    CEndRequests endRequests{*platform};
+#endif
 };
 
 CQtApplication::CQtApplication(int& argc, char** argv) : m_pImpl(std::make_unique<CImpl>(argc, argv)) {

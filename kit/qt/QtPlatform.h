@@ -28,7 +28,8 @@
 std::unique_ptr<IPlatform> CreateQtPlatform();
 
 // A QApplication with the Qt platform installed (SetUIPlatform) for its lifetime; the
-// platform is removed again before the application goes away.
+// platform is removed again before the application goes away. On Unix, SIGTERM, SIGINT and
+// SIGHUP post the quit message (code 0) instead of killing the process.
 class CQtApplication {
 public:
     CQtApplication(int& argc, char** argv);

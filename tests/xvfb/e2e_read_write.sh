@@ -154,4 +154,32 @@ grep -q '^@rate 38400$' "$transcript" || fail "the port was not opened at 38400"
 [ "$before_write" -eq "$((${#expected_read[@]} + 1))" ] || fail "commands sent while typing"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+
+# The system asks the program to end (SIGTERM, as at logout) while a Read is under way: the
+# Read runs to its end, then the program ends with code 0 and saves its settings.
+rm -f "$XDG_CONFIG_HOME/RororuR/settings"
+click "$cmd_x" "$connect_y"
+for _ in $(seq 60); do [ "$(tail -n 1 "$transcript")" = 'control\r' ] && break; sleep 0.1; done
+wait_status "153,255,153" connect-again
+reads_before=$(grep -c '^cfg_ch_8\\r$' "$transcript")
+starts_before=$(grep -c '^cfg_ch_n\\r$' "$transcript")
+click "$cmd_x" "$read_y"
+# The signal goes as soon as the Read's first command is in.
+for _ in $(seq 200); do [ "$(grep -c '^cfg_ch_n\\r$' "$transcript")" -gt "$starts_before" ] && break; sleep 0.01; done
+[ "$(grep -c '^cfg_ch_n\\r$' "$transcript")" -gt "$starts_before" ] || fail "the second Read did not start"
+kill -TERM "$app_pid"
+echo "SIGTERM after $(($(lines) - $(grep -n '^cfg_ch_n\\r$' "$transcript" | tail -n 1 | cut -d: -f1) + 1)) of the Read's 16 commands"
+rc=0
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "SIGTERM did not end the program"
+wait "$app_pid" || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
+sleep 0.3
+if [ "$(grep -c '^cfg_ch_8\\r$' "$transcript")" -ne "$((reads_before + 1))" ]; then
+    tail -n 20 "$transcript" >&2
+    fail "the Read did not run to its end"
+fi
+settings=$XDG_CONFIG_HOME/RororuR/settings
+[ -f "$settings" ] || fail "settings not saved at SIGTERM"
+grep -qx 'Chinese=0' "$settings" && grep -q '^Port=0$' "$settings" || fail "settings: $(cat "$settings")"
 echo "e2e read/write: OK"
