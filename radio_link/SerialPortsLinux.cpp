@@ -40,7 +40,7 @@ bool ParseLinkName(const std::string& name, unsigned int& port) {
     return true;
 }
 
-// Orders ttyS2 before ttyS10.
+// Orders ttyS2 before ttyS10; a total order.
 bool NaturalLess(const std::string& a, const std::string& b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
@@ -62,7 +62,10 @@ bool NaturalLess(const std::string& a, const std::string& b) {
             ++j;
         }
     }
-    return a.size() - i < b.size() - j;
+    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+    // Equal but for leading zeros (ttyUSB5, ttyUSB05): plain order, so that the order, and
+    // with it the numbers, do not depend on the order the folder lists them in.
+    return a < b;
 }
 
 std::string Canonical(const std::string& path) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -305,7 +306,16 @@ void CheckNumbering(const std::vector<CSerialPortMapEntry>& plain) {
 
     fs::create_symlink(target, cls, ec);
     FUZZ_CHECK(!ec, "the device is plugged back in");
-    FUZZ_CHECK(SameEntries(BuildSerialPortMap(g_roots, &numbering), first), "plugged back in, the first map");
+    const std::vector<CSerialPortMapEntry> back = BuildSerialPortMap(g_roots, &numbering);
+    if (!SameEntries(back, first)) {
+        std::fprintf(stderr, "pulled out %s\nfirst:\n", pulledOut->sSysName.c_str());
+        for (const CSerialPortMapEntry& e : first) std::fprintf(stderr, "  %u %s\n", e.nPort, e.sDevice.c_str());
+        std::fprintf(stderr, "pulled:\n");
+        for (const CSerialPortMapEntry& e : pulled) std::fprintf(stderr, "  %u %s\n", e.nPort, e.sDevice.c_str());
+        std::fprintf(stderr, "plugged back in:\n");
+        for (const CSerialPortMapEntry& e : back) std::fprintf(stderr, "  %u %s\n", e.nPort, e.sDevice.c_str());
+    }
+    FUZZ_CHECK(SameEntries(back, first), "plugged back in, the first map");
 }
 
 }  // namespace

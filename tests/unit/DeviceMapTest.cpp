@@ -129,6 +129,21 @@ TEST_F(DeviceMap, NumbersStayWithTheirDevicesAcrossPlugAndUnplug) {
     EXPECT_EQ(BuildSerialPortMap(m_roots).size(), 6u);
 }
 
+// Names equal but for leading zeros come in plain order whatever order the folder lists
+// them in (made here in an order that is neither), so that their numbers do not change.
+TEST_F(DeviceMap, NamesEqualButForLeadingZerosTakeThePlainOrder) {
+    const fs::path r = m_dir.Path();
+    for (const char* name : {"ttyUSB07", "ttyUSB7", "ttyUSB00007", "ttyUSB007", "ttyUSB0007"})
+        AddTty(r, name, std::string("usb4/") + name);
+    std::vector<std::pair<std::string, unsigned>> got;
+    for (const CSerialPortMapEntry& e : BuildSerialPortMap(m_roots))
+        if (!e.sSysName.empty()) got.emplace_back(e.sSysName, e.nPort);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, unsigned>>{{"ttyACM0", 1}, {"ttyUSB0", 2}, {"ttyUSB2", 4},
+                                                                   {"ttyUSB00007", 5}, {"ttyUSB0007", 6},
+                                                                   {"ttyUSB007", 7}, {"ttyUSB07", 8},
+                                                                   {"ttyUSB7", 10}, {"ttyUSB10", 12}}));
+}
+
 TEST_F(DeviceMap, DescribesUsbAdaptersByMakerAndProduct) {
     const fs::path r = m_dir.Path();
     EXPECT_EQ(DescribeSerialPort({2, (r / "dev/ttyUSB0").string(), "ttyUSB0"}, m_roots),
