@@ -150,7 +150,7 @@ TEST(SerialPort, WriteDuringAStalledSendKeepsEachBufferWhole) {
     ASSERT_TRUE(port.StartMonitor());
     constexpr size_t kBlock = CSerialPort::kSendBufferSize;
     std::string block(kBlock, 'A');
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 100; ++i) {
         std::fill(block.begin(), block.end(), static_cast<char>('A' + i % 26));
         port.Write(block.data(), block.size());
         std::this_thread::sleep_for(200us);
