@@ -99,7 +99,8 @@ run() {
 
     rm -f "$settings"
     xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
-    xdotool key --window "$wid" Escape
+    # The window may be gone before the key's release reaches it: the exit is checked below.
+    xdotool key --window "$wid" Escape 2>/dev/null || true
     xdotool keyup Escape || true
     local rc=0
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
