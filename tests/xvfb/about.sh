@@ -7,56 +7,8 @@ set -euo pipefail
 APP=$1
 SHOTS=$3
 mkdir -p "$SHOTS"
-WORK=$(mktemp -d)
-XPID=""
-APID=""
-cleanup() {
-    [ -n "$APID" ] && kill "$APID" 2>/dev/null || true
-    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-export XDG_CONFIG_HOME=$WORK/config
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -p "$XDG_CONFIG_HOME/RororuR" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
-done
-Xvfb ":$DISPLAY_NUM" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-export DISPLAY=":$DISPLAY_NUM"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
-# Waits for a window whose name matches; prints its id.
-wait_window() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-window_gone() {
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-# Clicks at window coordinates of a window.
-click_at() {
-    local id=$1 x=$2 y=$3 wx wy
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    wx=$X; wy=$Y
-    xdotool mousemove $((wx + x)) $((wy + y)); sleep 0.2
-    xdotool click 1; sleep 0.3
-}
+source "$(dirname "$0")/lib/session.sh"
+start_xvfb
 
 # lang: settings value, main title, dialog title, Help header x, closing key ("ok" or "escape").
 run_case() {
@@ -64,6 +16,7 @@ run_case() {
     printf 'Chinese=%s\n' "$chinese" > "$XDG_CONFIG_HOME/RororuR/settings"
     "$APP" &
     APID=$!
+    pids+=($APID)
     local main about
     main=$(wait_window "$main_title") || fail "$tag: main window not shown"
     sleep 0.5
@@ -93,7 +46,6 @@ run_case() {
     xdotool search --onlyvisible --name "$main_title" >/dev/null || fail "$tag: main window gone"
     /usr/bin/import -window root "$SHOTS/about-$tag-after.png"
     kill "$APID"; wait "$APID" 2>/dev/null || true
-    APID=""
 }
 
 run_case 0 "Quorin Configuration Tool" "About..." 145 ok en

@@ -9,59 +9,10 @@ APP=$1
 SIM=$2
 SHOTS=$3
 mkdir -p "$SHOTS"
-WORK=$(mktemp -d)
-XPID=""
-APID=""
-SPID=""
-cleanup() {
-    [ -n "$APID" ] && kill "$APID" 2>/dev/null || true
-    [ -n "$SPID" ] && kill "$SPID" 2>/dev/null || true
-    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    /usr/bin/import -window root "$SHOTS/e2e-failure.png" 2>/dev/null || true
-    exit 1
-}
+source "$(dirname "$0")/lib/session.sh"
+on_fail() { /usr/bin/import -window root "$SHOTS/e2e-failure.png" 2>/dev/null; }
+start_xvfb
 
-export XDG_CONFIG_HOME=$WORK/config
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -p "$XDG_CONFIG_HOME/RororuR" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
-done
-Xvfb ":$DISPLAY_NUM" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-export DISPLAY=":$DISPLAY_NUM"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
-wait_window() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-window_gone() {
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-click_at() {
-    local id=$1 x=$2 y=$3
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $((X + x)) $((Y + y)); sleep 0.2
-    xdotool click 1; sleep 0.3
-}
 # A File menu item at its y in the drop-down (the header press gives the focus, a move over
 # the header opens the drop-down).
 file_item() {
@@ -85,61 +36,58 @@ answer_dialog() {
 }
 
 # The simulated radio on COM3, answering late enough that the upload can be watched.
-"$SIM" --com 3 --transcript "$WORK/transcript.txt" --firmware-out "$WORK/received.bin" --delay 25 \
-    >"$WORK/sim.out" 2>&1 &
-SPID=$!
-for _ in $(seq 50); do [ -L "$XDG_CONFIG_HOME/RororuR/ports/com3" ] && break; sleep 0.1; done
-[ -L "$XDG_CONFIG_HOME/RororuR/ports/com3" ] || fail "the simulator did not register COM3"
+start_sim "$SIM" 3 --transcript "$work/transcript.txt" --firmware-out "$work/received.bin" --delay 25
 
 printf 'Port=0\nBaud=0\nChinese=0\n' > "$XDG_CONFIG_HOME/RororuR/settings"
-"$APP" >"$WORK/app.out" 2>&1 &
+"$APP" >"$work/app.out" 2>&1 &
 APID=$!
+pids+=($APID)
 MAIN=$(wait_window "Quorin Configuration Tool") || fail "main window not shown"
 sleep 0.5
 
 # 1. Export Config with the button; the name gets its extension.
 click_at "$MAIN" 492 457
-answer_dialog "Export Config" "$WORK/first" create
-[ -f "$WORK/first.cfg" ] || fail "Export Config wrote no first.cfg"
-[ "$(wc -l < "$WORK/first.cfg")" = 16 ] || fail "first.cfg has not sixteen lines"
+answer_dialog "Export Config" "$work/first" create
+[ -f "$work/first.cfg" ] || fail "Export Config wrote no first.cfg"
+[ "$(wc -l < "$work/first.cfg")" = 16 ] || fail "first.cfg has not sixteen lines"
 /usr/bin/import -window "$MAIN" "$SHOTS/e2e-export.png"
 
 # 2. Import Config from the File menu: a HUACE radio at 19200 on the air.
 printf 'Channel0,\r\nChannel1,450.12500\r\nChannel2,455.00000\r\nChannel3,460.25000\r\nChannel4,463.12500\r\nChannel5,\r\nChannel6,\r\nChannel7,\r\nChannel8,469.99000\r\nChannel9,\r\nProtocolType,2\r\nCurrentChannel,3\r\nPortBaudRate,4\r\nLinkBaudRate,2\r\nHighPower,0\r\nLowPower,2\r\n' \
-    > "$WORK/import.cfg"
+    > "$work/import.cfg"
 file_item 176
-answer_dialog "Import Config" "$WORK/import.cfg"
+answer_dialog "Import Config" "$work/import.cfg"
 sleep 0.3
 /usr/bin/import -window "$MAIN" "$SHOTS/e2e-import.png"
 
 # 3. Export Config from the File menu again: the file holds what was imported.
 file_item 196
-answer_dialog "Export Config" "$WORK/second.cfg" create
-cmp -s "$WORK/import.cfg" "$WORK/second.cfg" || fail "the exported file differs from the imported one"
+answer_dialog "Export Config" "$work/second.cfg" create
+cmp -s "$work/import.cfg" "$work/second.cfg" || fail "the exported file differs from the imported one"
 
 # 4. Upgrade Firmware from the File menu with a 64 KB image.
-python3 - "$WORK/image.dwn" <<'EOF'
+python3 - "$work/image.dwn" <<'EOF'
 import sys
 data = bytes((i * 31 + i // 256) & 0xFF for i in range(65536))
 open(sys.argv[1], "wb").write(data)
 EOF
 file_item 155
-answer_dialog "Select File" "$WORK/image.dwn"
+answer_dialog "Select File" "$work/image.dwn"
 # Catch the progress bar part-way through.
 for _ in $(seq 100); do
-    [ "$(grep -c 'sum ok' "$WORK/transcript.txt" 2>/dev/null || true)" -ge 60 ] && break
+    [ "$(grep -c 'sum ok' "$work/transcript.txt" 2>/dev/null || true)" -ge 60 ] && break
     sleep 0.1
 done
 /usr/bin/import -window "$MAIN" "$SHOTS/e2e-upgrade-progress.png"
 for _ in $(seq 1200); do
-    grep -q '^ISP finish$' "$WORK/transcript.txt" && break
+    grep -q '^ISP finish$' "$work/transcript.txt" && break
     sleep 0.1
 done
-grep -q '^ISP finish$' "$WORK/transcript.txt" || fail "the upload did not finish"
+grep -q '^ISP finish$' "$work/transcript.txt" || fail "the upload did not finish"
 sleep 1
 /usr/bin/import -window "$MAIN" "$SHOTS/e2e-upgrade-done.png"
-grep -q '^@rate 115200$' "$WORK/transcript.txt" || fail "the loader line did not run at 115200"
-python3 - "$WORK/image.dwn" "$WORK/received.bin" <<'EOF' || fail "the radio's image differs"
+grep -q '^@rate 115200$' "$work/transcript.txt" || fail "the loader line did not run at 115200"
+python3 - "$work/image.dwn" "$work/received.bin" <<'EOF' || fail "the radio's image differs"
 import sys
 image = open(sys.argv[1], "rb").read()
 got = open(sys.argv[2], "rb").read()
@@ -153,6 +101,5 @@ xdotool key Escape; xdotool keyup Escape
 for _ in $(seq 50); do kill -0 "$APID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$APID" 2>/dev/null && fail "the program did not end on Escape"
 wait "$APID" || fail "the program ended with an error"
-APID=""
 grep -q '^Chinese=0' "$XDG_CONFIG_HOME/RororuR/settings" || fail "settings not saved"
 echo "e2e_config_firmware: ok (screenshots in $SHOTS)"

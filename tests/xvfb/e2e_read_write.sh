@@ -9,58 +9,18 @@ sim=$2
 shots=$3
 mkdir -p "$shots"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-export XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/lib/session.sh"
 # English texts, port COM7 (the first and only port), 38400 baud.
-mkdir -p "$XDG_CONFIG_HOME/RororuR"
 printf 'Chinese=0\n' > "$XDG_CONFIG_HOME/RororuR/settings"
-
-# A free display number.
-display=
-for n in $(seq 91 130); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
-
+start_xvfb
 transcript=$work/transcript.txt
-"$sim" --com 7 --transcript "$transcript" > "$work/sim.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -L "$XDG_CONFIG_HOME/RororuR/ports/com7" ] && break; sleep 0.05; done
-[ -L "$XDG_CONFIG_HOME/RororuR/ports/com7" ] || fail "simulator did not register COM7"
+start_sim "$sim" 7 --transcript "$transcript"
 
 QT_QPA_PLATFORM=xcb "$app" > "$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --name "Quorin Configuration Tool" 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "window not found"
+wid=$(wait_window "Quorin Configuration Tool") || fail "window not found"
 sleep 0.5
 
 # Window coordinates from the layout: root inset 2, title bar 33, menu bar 29, body inset

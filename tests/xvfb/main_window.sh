@@ -9,42 +9,10 @@ sim=$2
 shots=$3
 mkdir -p "$shots"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2
-    exit 1
-}
-
-export XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME/RororuR" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-display=
-for n in $(seq 131 170); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
-
-"$sim" --com 7 > "$work/sim.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -L "$XDG_CONFIG_HOME/RororuR/ports/com7" ] && break; sleep 0.05; done
-[ -L "$XDG_CONFIG_HOME/RororuR/ports/com7" ] || fail "simulator did not register COM7"
+source "$(dirname "$0")/lib/session.sh"
+on_fail() { [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; }
+start_xvfb
+start_sim "$sim" 7
 
 settings=$XDG_CONFIG_HOME/RororuR/settings
 
@@ -57,13 +25,8 @@ run() {
         -geometry 300x200+5+5 -reverse > "$work/app.log" 2>&1 &
     local pid=$!
     pids+=($pid)
-    local wid=
-    for _ in $(seq 100); do
-        wid=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)
-        [ -n "$wid" ] && break
-        sleep 0.1
-    done
-    [ -n "$wid" ] || fail "window \"$title\" not found"
+    local wid
+    wid=$(wait_window "^$title\$") || fail "window \"$title\" not found"
     sleep 0.7
 
     local geometry

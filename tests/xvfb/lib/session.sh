@@ -1,0 +1,81 @@
+# Sourced by the Xvfb scripts: a private work folder with its own settings home, cleanup of
+# every process a script starts (pids, stopped last first), a virtual X server on a free
+# display, the simulated radio as a COM port, and window helpers.
+# A script may define on_fail, which fail() calls before it exits.
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    if declare -F on_fail > /dev/null; then on_fail || true; fi
+    exit 1
+}
+
+export XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME/RororuR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+# Starts Xvfb (1024 x 768) on the first free display from 91 and exports DISPLAY.
+start_xvfb() {
+    local display=
+    for n in $(seq 91 190); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
+    done
+    [ -n "$display" ] || fail "no free X display"
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    export DISPLAY=$display
+    for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
+}
+
+# start_sim SIM COM [options...]: the simulated radio, waited for until its port link exists.
+# Its pid is in sim_pid.
+start_sim() {
+    local exe=$1 com=$2
+    shift 2
+    "$exe" --com "$com" "$@" > "$work/sim.out" 2>&1 &
+    sim_pid=$!
+    pids+=($sim_pid)
+    local link=$XDG_CONFIG_HOME/RororuR/ports/com$com
+    for _ in $(seq 100); do [ -L "$link" ] && return 0; sleep 0.05; done
+    fail "the simulator did not register COM$com"
+}
+
+# Waits for a visible window whose name matches; prints its id.
+wait_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until no visible window's name matches.
+window_gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Clicks at window coordinates of a window.
+click_at() {
+    local id=$1 x=$2 y=$3
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + x)) $((Y + y)); sleep 0.2
+    xdotool click 1; sleep 0.3
+}
