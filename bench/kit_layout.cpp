@@ -13,6 +13,7 @@
 #include "kit/UIManager.h"
 #include "kit/UIPlatform.h"
 #include "kit/UIResource.h"
+#include "tests/support/core/InlinePlatform.h"
 
 namespace {
 
@@ -23,20 +24,11 @@ public:
 };
 
 // Decodes every resource into a 5 x 29 image, so that nine-slice pieces are computed.
-class CBenchPlatform : public IPlatform {
+class CBenchPlatform : public CInlinePlatform {
 public:
-    std::unique_ptr<IWindowHost> CreateHost(WindowImplBase*, WindowImplBase*) override { return nullptr; }
-    int MessageLoop() override { return 0; }
-    void ModalLoop(const std::function<bool()>&) override {}
-    void PostQuit(int) override {}
-    bool IsQuitPosted() const override { return false; }
-    void RunOnUiThread(std::function<void()> fn, bool) override { fn(); }
-    bool IsUiThread() const override { return true; }
-    void ProcessPendingCalls() override {}
     std::shared_ptr<IUIImage> DecodeImage(const unsigned char*, size_t, UIColor) override {
         return std::make_shared<CSizedImage>();
     }
-    IDesktopServices& Desktop() override { return GetDesktopServices(); }
 };
 
 class CNullRenderer : public IRenderer {

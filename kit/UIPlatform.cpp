@@ -27,8 +27,12 @@ void SetUIPlatform(IPlatform* platform) { g_platform.store(platform); }
 IDesktopServices& GetDesktopServices() {
     if (IDesktopServices* o = g_desktopOverride.load()) return *o;
     if (IPlatform* p = g_platform.load()) return p->Desktop();
-    static CNullDesktop fallback;
-    return fallback;
+    return NullDesktopServices();
+}
+
+IDesktopServices& NullDesktopServices() {
+    static CNullDesktop null;
+    return null;
 }
 
 void SetDesktopServicesOverride(IDesktopServices* services) { g_desktopOverride.store(services); }

@@ -117,3 +117,5 @@ void SetUIPlatform(IPlatform* platform);
 // dialogs. Set the platform and the override before other threads start using them.
 IDesktopServices& GetDesktopServices();
 void SetDesktopServicesOverride(IDesktopServices* services);
+// The stand-in: message boxes ignored, dialogs cancelled, no URL opened.
+IDesktopServices& NullDesktopServices();

@@ -14,6 +14,7 @@
 #include "kit/UIManager.h"
 #include "kit/UIPlatform.h"
 #include "kit/UIResource.h"
+#include "tests/support/core/InlinePlatform.h"
 
 namespace {
 
@@ -29,16 +30,8 @@ private:
 };
 
 // Decodes resources of the form "WxH"; counts decodes.
-class CImagePlatform : public IPlatform {
+class CImagePlatform : public CInlinePlatform {
 public:
-    std::unique_ptr<IWindowHost> CreateHost(WindowImplBase*, WindowImplBase*) override { return nullptr; }
-    int MessageLoop() override { return 0; }
-    void ModalLoop(const std::function<bool()>&) override {}
-    void PostQuit(int) override {}
-    bool IsQuitPosted() const override { return false; }
-    void RunOnUiThread(std::function<void()> fn, bool) override { fn(); }
-    bool IsUiThread() const override { return true; }
-    void ProcessPendingCalls() override {}
     std::shared_ptr<IUIImage> DecodeImage(const unsigned char* data, size_t size, UIColor mask) override {
         std::string s(reinterpret_cast<const char*>(data), size);
         int w = 0;
@@ -47,7 +40,6 @@ public:
         m_decodes.push_back(mask);
         return std::make_shared<CFakeImage>(w, h);
     }
-    IDesktopServices& Desktop() override { return GetDesktopServices(); }
 
     std::vector<UIColor> m_decodes;
 };

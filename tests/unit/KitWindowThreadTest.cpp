@@ -121,27 +121,17 @@ public:
         m_cv.wait(lock, [this] { return !m_calls.empty(); });
     }
     std::shared_ptr<IUIImage> DecodeImage(const unsigned char*, size_t, UIColor) override { return nullptr; }
-    IDesktopServices& Desktop() override { return m_desktop; }
+    IDesktopServices& Desktop() override { return NullDesktopServices(); }
 
     int m_nQuitCode = -1;
 
 private:
-    class CQuietDesktop : public IDesktopServices {
-    public:
-        void MessageBox(const std::string&, const std::string&, unsigned) override {}
-        bool ChooseFile(WindowImplBase*, bool, const std::string&, const TFileFilter&, const std::string&,
-                        std::string&) override {
-            return false;
-        }
-        bool OpenUrl(const std::string&) override { return false; }
-    };
     TLog& m_log;
     std::thread::id m_ui;
     bool m_bQuit = false;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<std::function<void()>> m_calls;
-    CQuietDesktop m_desktop;
 };
 
 class CTestWindow : public WindowImplBase {
