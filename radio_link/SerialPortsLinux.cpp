@@ -3,6 +3,8 @@
 #include "SerialPort.h"
 #include "SerialPortMap.h"
 
+#include "parameters/SettingsFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -116,16 +118,7 @@ std::vector<std::string> ScanTtyClass(const CSerialPortMapRoots& roots) {
 
 }  // namespace
 
-std::string SerialPortLinkFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config && config[0] == '/') {
-        base = config;
-    } else {
-        base = EnvOr("HOME", "") + "/.config";
-    }
-    return base + "/RororuR/ports";
-}
+std::string SerialPortLinkFolder() { return SettingsFolder() + "/ports"; }
 
 CSerialPortMapRoots SerialPortMapRoots() {
     return {SerialPortLinkFolder(), EnvOr("QUORIN_SYSFS_ROOT", "/sys/class/tty"), EnvOr("QUORIN_DEV_ROOT", "/dev")};

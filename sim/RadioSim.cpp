@@ -46,6 +46,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "radio_link/SerialPort.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -445,13 +447,6 @@ bool ParseArgs(int argc, char** argv, COptions& opt) {
     return true;
 }
 
-std::string LinkFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base = (config && config[0] == '/') ? std::string(config)
-                                                    : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.config";
-    return base + "/RororuR/ports";
-}
-
 // Removes the link only while it is still ours.
 void RemoveLink(const std::string& link, const std::string& device) {
     std::error_code ec;
@@ -491,7 +486,7 @@ int main(int argc, char** argv) {
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
-    const std::string folder = LinkFolder();
+    const std::string folder = SerialPortLinkFolder();
     const std::string link = folder + "/com" + std::to_string(opt.nCom);
     std::error_code ec;
     fs::create_directories(folder, ec);

@@ -1,5 +1,5 @@
 // The tool's file dialog: the desktop's open or save dialog, started in the tool's own folder.
-#include "parameters/ChooseFile.h"
+#include "ui/ChooseFile.h"
 
 #include <climits>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "parameters/ChooseFile.h"
+#include "ui/ChooseFile.h"
 #include "ui/DlgMain.h"
 
 namespace {

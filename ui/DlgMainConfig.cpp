@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "parameters/AtomicFile.h"
-#include "parameters/ChooseFile.h"
+#include "ui/ChooseFile.h"
 #include "parameters/ConfigFile.h"
 #include "parameters/RadioParameters.h"
 #include "ui/DlgMain.h"
