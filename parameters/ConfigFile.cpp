@@ -79,6 +79,30 @@ ConfigLine ParseConfigPiece(const std::string& piece) {
     return line;
 }
 
+int ApplyConfigFile(const std::string& fileBytes, RadioParameters& p) {
+    int found = 0;
+    for (const std::string& piece : SplitConfigPieces(fileBytes)) {
+        const ConfigLine line = ParseConfigPiece(piece);
+        if (line.nKey < 0) continue;
+        ++found;
+        if (line.nKey < kChannelKeys) {
+            p.Channel[static_cast<size_t>(line.nKey)] = line.sValue;
+            continue;
+        }
+        const int value = LeadingInt(line.sValue);
+        switch (line.nKey - kChannelKeys) {
+        case 0: SelectProtocol(p, value); break;
+        case 1: p.CurrentChannel = ListSelection(value, kRadioChannels); break;
+        case 2: p.PortBaudRate = ListSelection(value, PortRateEntries().size()); break;
+        case 3: p.LinkBaudRate = ListSelection(value, p.LinkRateEntries.size()); break;
+        case 4: p.HighPower = ListSelection(value, HighPowerEntries().size()); break;
+        case 5: p.LowPower = ListSelection(value, LowPowerEntries().size()); break;
+        default: break;
+        }
+    }
+    return found;
+}
+
 std::string ConfigSaveName(const std::string& path) {
     // The 250-character limit of a 256-byte path buffer does not apply here: every name gets
     // its extension.

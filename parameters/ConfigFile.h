@@ -29,5 +29,11 @@ struct ConfigLine {
 };
 ConfigLine ParseConfigPiece(const std::string& piece);
 
+// Applies a file's pieces to the record in file order, as an import into the window does:
+// channel texts replace the slots' texts, list values select entries (a protocol refills the
+// link-rate entries at once, so a later LinkBaudRate line indexes the new list). Returns how
+// many pieces named a key.
+int ApplyConfigFile(const std::string& fileBytes, RadioParameters& p);
+
 // ".cfg" appended unless the name already ends in it (lower case, at least 5 characters).
 std::string ConfigSaveName(const std::string& path);

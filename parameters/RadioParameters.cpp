@@ -84,10 +84,37 @@ const std::vector<std::string>& LowPowerEntries() {
     return entries;
 }
 
+std::string PortEntry(unsigned int port) { return " COM" + std::to_string(port); }
+
+int PortOfEntry(const std::string& entryText) {
+    const int port = entryText.size() >= 5 ? LeadingInt(entryText.substr(4)) : 0;
+    return port > 0 ? port : 0;
+}
+
 std::vector<std::string> CurrentChannelEntries(bool chinese) {
     std::vector<std::string> entries;
     for (int i = 1; i <= 8; ++i) entries.push_back((chinese ? " 频道" : " Channel") + std::to_string(i));
     return entries;
+}
+
+int ListSelection(int requested, size_t count) {
+    if (requested < 0 || count == 0) return -1;
+    return static_cast<size_t>(requested) >= count ? static_cast<int>(count) - 1 : requested;
+}
+
+void SelectProtocol(RadioParameters& p, int requested) {
+    if (requested == p.ProtocolType) return;
+    const std::vector<ProtocolInfo>& table = ProtocolLinkRates();
+    p.ProtocolType = ListSelection(requested, table.size());
+    if (p.ProtocolType < 0) return;
+    const ProtocolInfo& info = table[static_cast<size_t>(p.ProtocolType)];
+    p.LinkRateEntries = info.linkRates;
+    p.LinkBaudRate = info.nDefaultLinkRate;
+}
+
+std::string LinkRateText(const RadioParameters& p) {
+    if (p.LinkBaudRate < 0 || static_cast<size_t>(p.LinkBaudRate) >= p.LinkRateEntries.size()) return {};
+    return p.LinkRateEntries[static_cast<size_t>(p.LinkBaudRate)];
 }
 
 double LeadingDouble(const std::string& text) {
@@ -150,6 +177,13 @@ bool IsValidChannelText(const std::string& text) {
 std::string FormatChannel(double mhz) { return FormatFixed5(mhz, true); }
 
 std::string FormatDefaultChannel(double mhz) { return FormatFixed5(mhz, false); }
+
+bool IsSendableText(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
 
 std::string TrimBlanks(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');

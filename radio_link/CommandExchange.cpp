@@ -18,6 +18,7 @@ CCommandExchange::CCommandExchange() : m_serialPort(this) {}
 CCommandExchange::~CCommandExchange() { m_serialPort.Close(); }
 
 void CCommandExchange::OnSerialByte(uint8_t byte) {
+    if (CRadioTrace* trace = m_pTrace.load()) trace->Received(byte);
     std::lock_guard<std::mutex> guard(m_replyLock);
     if (byte == kCr) {
         if (m_sReply.empty()) {
@@ -42,6 +43,7 @@ void CCommandExchange::ResetReply() {
 
 bool CCommandExchange::SendCommand(const void* bytes, size_t count) {
     ResetReply();
+    if (CRadioTrace* trace = m_pTrace.load()) trace->Sent(bytes, count);
     m_serialPort.Write(bytes, count);
     // 31 sleeps of 15 ms; only the first 30 may end early.
     for (int sleeps = 1; !m_bReplyComplete.load() && sleeps <= kPollSleeps; ++sleeps) {
@@ -49,6 +51,12 @@ bool CCommandExchange::SendCommand(const void* bytes, size_t count) {
         if (sleeps < kPollSleeps && m_bReplyComplete.load()) break;
     }
     return m_bReplyComplete.load();
+}
+
+bool CCommandExchange::SendOnly(const void* bytes, size_t count) {
+    if (CRadioTrace* trace = m_pTrace.load()) trace->Sent(bytes, count);
+    m_serialPort.Write(bytes, count);
+    return m_serialPort.IsOpen();
 }
 
 bool CCommandExchange::SendText(const char* text) { return SendCommand(text, std::strlen(text)); }

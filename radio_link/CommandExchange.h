@@ -1,5 +1,6 @@
-// One request, one reply: the byte-level exchange with the radio. The main window derives
-// from this class; the serial port's monitor thread hands it every received byte.
+// One request, one reply: the byte-level exchange with the radio. The radio's operations
+// (CRadioLink) derive from this class; the serial port's monitor thread hands it every
+// received byte.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "RadioTrace.h"
 #include "SerialPort.h"
 
 class CCommandExchange : public ISerialReceiver {
@@ -28,6 +30,15 @@ public:
     // SendText, and true only when the reply is complete and contains "OK".
     bool SendExpectOk(const char* text);
 
+    // Sends the bytes without awaiting a reply and without touching the reply; false when the
+    // port refused them.
+    bool SendOnly(const void* bytes, size_t count);
+
+    // Every byte sent and received from now on also goes to the trace (null: none). Set it
+    // while no port is open.
+    void SetTrace(CRadioTrace* trace) { m_pTrace = trace; }
+    CRadioTrace* GetTrace() const { return m_pTrace.load(); }
+
     // The reply as assembled so far (copied under the reply lock).
     std::string GetReply() const;
     bool ReplyContains(std::string_view text) const;
@@ -43,4 +54,5 @@ protected:
     std::string m_sReply;
     std::atomic<bool> m_bReplyComplete{true};
     CSerialPort m_serialPort;
+    std::atomic<CRadioTrace*> m_pTrace{nullptr};
 };

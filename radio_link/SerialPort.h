@@ -43,6 +43,8 @@ public:
     // both queues flushed. Stops a monitor thread of an earlier open first. Does not start
     // the monitor thread.
     bool Open(unsigned int port, unsigned int rate);
+    // The same with the device's path (its port number is then 0).
+    bool OpenDevice(const std::string& path, unsigned int rate);
     bool StartMonitor();
     // Copies at most kSendBufferSize bytes and signals the monitor thread, which discards
     // queued input and sends them. Returns at once; with no port open nothing is sent.
@@ -59,6 +61,7 @@ public:
     unsigned int GetRate() const { return m_nRate; }
 
 private:
+    bool OpenPath(const std::string& path, unsigned int port, unsigned int rate);
     void MonitorThread();
     // Reads what is queued and hands it on; false when the device hung up.
     bool DrainInput();

@@ -135,6 +135,12 @@ void CSerialPort::CloseDevice() {
 }
 
 bool CSerialPort::Open(unsigned int port, unsigned int rate) {
+    return OpenPath(SerialPortDevicePath(port), port, rate);
+}
+
+bool CSerialPort::OpenDevice(const std::string& path, unsigned int rate) { return OpenPath(path, 0, rate); }
+
+bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned int rate) {
     StopMonitor();
 
     if (m_hStopEvent < 0) m_hStopEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -152,7 +158,6 @@ bool CSerialPort::Open(unsigned int port, unsigned int rate) {
     m_nRate = 0;
 
     CloseDevice();
-    const std::string path = SerialPortDevicePath(port);
     std::lock_guard<std::mutex> guard(m_lock);
 
     if (path.empty()) {

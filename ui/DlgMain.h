@@ -1,5 +1,6 @@
-// The main window: owns all state of the program. Its methods are defined in the folder of
-// their subsystem (radio_link/, parameters/, ui/).
+// The main window: owns all state of the program. Its methods are defined by subsystem in
+// the DlgMain*.cpp files of ui/; the radio's protocol is CRadioLink's, which the window
+// drives and whose results it shows.
 #pragma once
 
 #include <array>
@@ -12,7 +13,9 @@
 
 #include "kit/UIControls.h"
 #include "kit/WindowImplBase.h"
-#include "radio_link/CommandExchange.h"
+#include "parameters/RadioParameters.h"
+#include "radio_link/RadioLink.h"
+#include "radio_link/RadioTrace.h"
 
 class CGroupBoxUI;
 class CLabelAndEditUI;
@@ -33,7 +36,7 @@ constexpr int kChannelSlots = 10;
 // Replaces all entries of a list by the texts; the list then has no selection.
 void FillCombo(CComboBoxUI* list, const std::vector<std::string>& texts);
 
-class DlgMain : public WindowImplBase, public CCommandExchange {
+class DlgMain : public WindowImplBase, public CRadioLink {
 public:
     // One entry of the text table: a control and its two texts.
     struct CControlUIEx {
@@ -78,7 +81,7 @@ public:
     void OnControlFocused(CControlUI* sender);
     bool IsHeaderFocused() const;
 
-    // Parameter set (parameters/DlgMainParameters.cpp).
+    // Parameter set (ui/DlgMainParameters.cpp).
     void InitParameterControls();
     void FillParameterLists();
     void ApplyProtocolLinkRates();
@@ -88,20 +91,29 @@ public:
     // The port list's tooltip: the selected entry's device (and USB maker and product).
     // Called after every selection of the port list.
     void UpdatePortToolTip();
+    // The parameter record as the controls show it, and the record shown in the controls
+    // (a protocol selected anew refills the link-rate list, which then takes the record's).
+    RadioParameters CollectParameters() const;
+    void ShowParameters(const RadioParameters& p);
 
-    // Settings (parameters/DlgMainSettings.cpp).
+    // Settings (ui/DlgMainSettings.cpp).
     void LoadSettings();
     void ApplyStoredConnection();
     void SaveSettings();
 
-    // Configuration file (parameters/DlgMainConfig.cpp).
+    // Configuration file (ui/DlgMainConfig.cpp).
     void ExportConfig();
     void ImportConfig();
 
-    // Radio operations (radio_link/).
-    // Also sets the status label's tooltip to why the port could not be opened (cleared on
-    // success).
+    // Radio operations (ui/DlgMainConnect.cpp, DlgMainRead.cpp, DlgMainWrite.cpp,
+    // DlgMainFirmware.cpp).
+    // The port and rate chosen in the connection lists (115200 for the firmware).
+    CPortChoice ChosenPort(bool forFirmware) const;
+    // Opens the chosen port and starts its monitor thread. Also sets the status label's
+    // tooltip to why the port could not be opened (cleared on success).
     bool OpenRadioPort(bool forFirmware);
+    // The status label's tooltip after an operation that tried to open the port.
+    void ShowOpenOutcome(const CRadioResult& result);
     void ReportStatus(bool ok, CControlUI* source);
     void ConnectRadio();
     void DisconnectRadio();
@@ -110,12 +122,9 @@ public:
     bool CheckNotEmpty(CControlUI* control, const std::string& caption);
     void UpgradeFirmware();
     static void UpgradeWorker(DlgMain* dlg);
-    // Starts the worker at the end of InitWindow; stops it cleanly at the end of the program
-    // (radio_link/DlgMainFirmware.cpp).
+    // Starts the worker at the end of InitWindow; stops it cleanly at the end of the program.
     void StartWorker();
     void StopWorker();
-    // Progress of an upload in ten-thousandths: sent * 10000 / (size - 3840), in 64 bits.
-    static uint32_t FirmwareProgress(uint64_t sent, uint64_t size);
 
     // The language's member of a pair.
     const std::string& Tr(const std::string& chinese, const std::string& english) const {
@@ -208,6 +217,9 @@ public:
     int m_nStoredBaud = -1;
 
 private:
+    // QUORIN_TRACE=FILE: every exchange with the radio is traced there, for support.
+    CTraceSink m_traceSink;
+    std::unique_ptr<CRadioTrace> m_pTrace;
     // The four rows that belong to no container: channel rows 0 and 9, the power rows.
     std::vector<std::unique_ptr<CControlUI>> m_detachedRows;
     std::thread m_worker;

@@ -58,14 +58,7 @@ void DlgMain::ExportConfig() {
     if (!ChooseFile(path, kConfigFilter, title, true, this)) return;
     path = ConfigSaveName(path);
 
-    RadioParameters p;
-    for (int i = 0; i < kChannelSlots; ++i) p.Channel[i] = m_pChannelEdits[i]->GetText();
-    p.ProtocolType = m_pProtocolList->GetCurSel();
-    p.CurrentChannel = m_pCurrentChannelList->GetCurSel();
-    p.PortBaudRate = m_pPortBaudList->GetCurSel();
-    p.LinkBaudRate = m_pLinkBaudList->GetCurSel();
-    p.HighPower = m_pHighPowerList->GetCurSel();
-    p.LowPower = m_pLowPowerList->GetCurSel();
+    const RadioParameters p = CollectParameters();
 
     // Success only once the whole file is on disk; a failed write leaves the old file as it was.
     ReportStatus(WriteFileAtomically(path, FormatConfigFile(p)), m_pExportButton);
@@ -82,17 +75,7 @@ void DlgMain::ImportConfig() {
     ReportStatus(opened, m_pImportButton);
     if (!opened) return;
 
-    CComboBoxUI* const lists[] = {m_pProtocolList, m_pCurrentChannelList, m_pPortBaudList,
-                                  m_pLinkBaudList, m_pHighPowerList,     m_pLowPowerList};
-    for (const std::string& piece : SplitConfigPieces(bytes)) {
-        const ConfigLine line = ParseConfigPiece(piece);
-        if (line.nKey < 0) continue;
-        if (line.nKey < kChannelSlots) {
-            m_pChannelEdits[line.nKey]->SetText(line.sValue);
-        } else if (line.nKey < kChannelSlots + 6) {
-            // Selecting a protocol refills the link-rate list at once, so a later LinkBaudRate
-            // line indexes the new list.
-            lists[line.nKey - kChannelSlots]->SelectItem(LeadingInt(line.sValue));
-        }
-    }
+    RadioParameters p = CollectParameters();
+    (void)ApplyConfigFile(bytes, p);
+    ShowParameters(p);
 }

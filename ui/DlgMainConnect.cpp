@@ -29,24 +29,33 @@ std::string OpenErrorText(SerialOpenError error, bool chinese) {
 
 }  // namespace
 
-bool DlgMain::OpenRadioPort(bool forFirmware) {
-    // " COM%d": the number starts at the fifth character.
-    const std::string portText = m_pPortList->GetText();
-    const int port = portText.size() >= 5 ? LeadingInt(portText.substr(4)) : 0;
-    const int rate = forFirmware ? 115200 : LeadingInt(m_pRateList->GetText());
+CPortChoice DlgMain::ChosenPort(bool forFirmware) const {
+    CPortChoice port;
+    port.nPort = static_cast<unsigned int>(PortOfEntry(m_pPortList->GetText()));
+    const int rate = forFirmware ? static_cast<int>(kFirmwareRate) : LeadingInt(m_pRateList->GetText());
+    port.nRate = rate > 0 ? static_cast<unsigned int>(rate) : 0;
+    return port;
+}
+
+void DlgMain::ShowOpenOutcome(const CRadioResult& result) {
+    if (!m_pStatusLabel || !result.bOpenTried) return;
     std::string reason;
-    if (port <= 0 || rate <= 0) {
-        reason = OpenErrorText(SerialOpenError::Missing, m_bChinese);
-    } else if (!m_serialPort.Open(static_cast<unsigned int>(port), static_cast<unsigned int>(rate))) {
-        reason = OpenErrorText(m_serialPort.GetLastOpenError(), m_bChinese);
-        const std::string device = SerialPortDevicePath(static_cast<unsigned int>(port));
-        reason = "COM" + std::to_string(port) + (device.empty() ? "" : " (" + device + ")") + ": " + reason;
-    } else if (!m_serialPort.StartMonitor()) {
-        reason = OpenErrorText(SerialOpenError::Other, m_bChinese);
-        m_serialPort.Close();
+    if (result.failure == RadioFailure::PortNotOpened) {
+        reason = OpenErrorText(result.openError, m_bChinese);
+        // Without a port number or a rate nothing was opened, and there is no device to name.
+        const CPortChoice port = ChosenPort(false);
+        if (port.nPort > 0 && port.nRate > 0) {
+            reason = port.Name() + (result.sDevice.empty() ? "" : " (" + result.sDevice + ")") + ": " + reason;
+        }
     }
-    if (m_pStatusLabel) m_pStatusLabel->SetToolTip(reason);
-    return reason.empty();
+    m_pStatusLabel->SetToolTip(reason);
+}
+
+bool DlgMain::OpenRadioPort(bool forFirmware) {
+    CRadioResult result;
+    const bool ok = OpenPort(ChosenPort(forFirmware), result);
+    ShowOpenOutcome(result);
+    return ok;
 }
 
 void DlgMain::ReportStatus(bool ok, CControlUI* source) {
@@ -64,11 +73,13 @@ void DlgMain::ReportStatus(bool ok, CControlUI* source) {
 }
 
 void DlgMain::ConnectRadio() {
-    const bool ok = OpenRadioPort(false) && SendText("control\r") && ReplyContains("into config");
-    ReportStatus(ok, m_pConnectButton);
+    const CRadioResult result = Connect(ChosenPort(false));
+    ShowOpenOutcome(result);
+    ReportStatus(result.bOk, m_pConnectButton);
 }
 
 void DlgMain::DisconnectRadio() {
-    const bool ok = OpenRadioPort(false) && SendText("exitcnt\r") && ReplyContains("exit config");
-    ReportStatus(ok, m_pDisconnectButton);
+    const CRadioResult result = Disconnect(ChosenPort(false));
+    ShowOpenOutcome(result);
+    ReportStatus(result.bOk, m_pDisconnectButton);
 }

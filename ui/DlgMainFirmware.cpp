@@ -1,83 +1,19 @@
-// The firmware upgrade: the worker thread, and the upload of a .dwn file to the radio's
-// loader page by page at 115200 baud.
-#include <array>
-#include <cerrno>
+// The firmware upgrade: the worker thread, which asks for the file, locks the operation
+// controls and runs the upload of the radio link, reporting to the window as it goes.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "ui/ChooseFile.h"
 #include "ui/DlgMain.h"
 
 namespace {
 
-constexpr size_t kPageSize = 256;
-// The header page sits at offset 0; the program pages start here. What lies between is the
-// loader's own area and never goes to the radio.
-constexpr off_t kProgramOffset = 4096;
-constexpr uint64_t kSkippedBytes = 4096 - kPageSize;
-
-// One page and its 16-bit sum, high byte first: sent as one write.
-struct PagePacket {
-    std::array<uint8_t, kPageSize + 2> bytes{};
-};
-
-class CFirmwareFile {
-public:
-    explicit CFirmwareFile(const std::string& path)
-        : m_h(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~CFirmwareFile() {
-        if (m_h >= 0) close(m_h);
-    }
-    CFirmwareFile(const CFirmwareFile&) = delete;
-    CFirmwareFile& operator=(const CFirmwareFile&) = delete;
-
-    // Only a regular file has a size that means something.
-    bool IsOpen(uint64_t& size) const {
-        struct stat st {};
-        if (m_h < 0 || fstat(m_h, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        size = static_cast<uint64_t>(st.st_size);
-        return true;
-    }
-
-    // The page at offset with its sum; false when fewer than 256 bytes are there.
-    bool ReadPage(off_t offset, PagePacket& packet) const {
-        size_t done = 0;
-        while (done < kPageSize) {
-            const ssize_t n = pread(m_h, packet.bytes.data() + done, kPageSize - done,
-                                    offset + static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += static_cast<size_t>(n);
-        }
-        unsigned sum = 0;
-        for (size_t i = 0; i < kPageSize; ++i) sum += packet.bytes[i];
-        packet.bytes[kPageSize] = static_cast<uint8_t>(sum >> 8);
-        packet.bytes[kPageSize + 1] = static_cast<uint8_t>(sum & 0xFF);
-        return true;
-    }
-
-private:
-    int m_h;
-};
-
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
-constexpr auto kPagePause = std::chrono::milliseconds(50);
-constexpr auto kFinishPause = std::chrono::milliseconds(100);
 
 }  // namespace
-
-uint32_t DlgMain::FirmwareProgress(uint64_t sent, uint64_t size) {
-    // 64-bit: sent * 10000 passes 2^32 for files above about 430 KB.
-    if (size <= kSkippedBytes) return 0;
-    return static_cast<uint32_t>(sent * 10000 / (size - kSkippedBytes));
-}
 
 void DlgMain::UpgradeFirmware() {
     // Work that touches controls or opens windows runs on the UI thread while this thread
@@ -112,42 +48,36 @@ void DlgMain::UpgradeFirmware() {
     if (!chosen || m_bStopWorker) return;
 
     sendOperation(1, OPERATION_LOCK);
-    const CFirmwareFile file(path);
+    CPortChoice port;
+    if (!runOnUi([&] { port = ChosenPort(true); })) return;
 
-    auto exchange = [this](const void* bytes, size_t count, const char* expected) {
-        return !m_bStopWorker && SendCommand(bytes, count) && !m_bStopWorker &&
-               ReplyContains(expected);
-    };
-    auto upload = [&] {
-        uint64_t size = 0;
-        if (!file.IsOpen(size) || size <= static_cast<uint64_t>(kProgramOffset)) return false;
-        bool opened = false;
-        runOnUi([&] { opened = OpenRadioPort(true); });
-        if (!opened) return false;
-        if (!exchange("boot_start", 10, "boot start")) return false;
-        if (!exchange("write page", 10, "get page")) return false;
-        PagePacket packet;
-        if (!file.ReadPage(0, packet)) return false;
-        if (!exchange(packet.bytes.data(), packet.bytes.size(), "write OK")) return false;
-
-        uint64_t sent = kPageSize;
-        for (off_t offset = kProgramOffset; file.ReadPage(offset, packet);
-             offset += static_cast<off_t>(kPageSize)) {
-            if (!exchange("write page", 10, "get page")) return false;
-            if (!exchange(packet.bytes.data(), packet.bytes.size(), "write OK")) return false;
-            sent += kPageSize;
-            sendOperation(FirmwareProgress(sent, size), OPERATION_PROGRESS);
-            std::this_thread::sleep_for(kPagePause);
+    // The upload's progress goes to the window as it runs; the end of the program stops it.
+    class CObserver : public IUpgradeObserver {
+    public:
+        CObserver(DlgMain& dlg, const std::function<bool(const std::function<void()>&)>& runOnUi)
+            : m_dlg(dlg), m_runOnUi(runOnUi) {}
+        void OnUpgradeProgress(uint32_t progress, uint64_t, uint64_t) override {
+            if (!m_dlg.m_bStopWorker) m_dlg.SendMessage(WM_OPERATION, progress, OPERATION_PROGRESS);
         }
-        // A short last piece is left out: the loader takes whole pages only.
-        if (m_bStopWorker) return false;
-        m_serialPort.Write("ISP finish", 10);
-        std::this_thread::sleep_for(kFinishPause);
-        return true;
-    };
-    const bool ok = upload();
+        bool IsUpgradeStopRequested() override { return m_dlg.m_bStopWorker; }
+        bool OpenUpgradePort(CRadioLink& link, const CPortChoice& port, CRadioResult& result) override {
+            bool opened = false;
+            m_runOnUi([&] {
+                opened = link.OpenPort(port, result);
+                m_dlg.ShowOpenOutcome(result);
+            });
+            return opened;
+        }
 
-    sendOperation(reinterpret_cast<UIWPARAM>(m_pUpgradeItem), ok ? OPERATION_SUCCESS : OPERATION_FAILURE);
+    private:
+        DlgMain& m_dlg;
+        const std::function<bool(const std::function<void()>&)>& m_runOnUi;
+    };
+    const std::function<bool(const std::function<void()>&)> runner = runOnUi;
+    CObserver observer(*this, runner);
+    const CRadioResult result = Upgrade(port, path, observer);
+
+    sendOperation(reinterpret_cast<UIWPARAM>(m_pUpgradeItem), result.bOk ? OPERATION_SUCCESS : OPERATION_FAILURE);
     sendOperation(0, OPERATION_LOCK);
 }
 

@@ -28,11 +28,7 @@ void FillCombo(CComboBoxUI* list, const std::vector<std::string>& texts) {
 
 void DlgMain::InitParameterControls() {
     std::vector<std::string> ports;
-    for (unsigned int port : ListSerialPorts()) {
-        char text[32];
-        std::snprintf(text, sizeof text, " COM%u", port);
-        ports.emplace_back(text);
-    }
+    for (unsigned int port : ListSerialPorts()) ports.push_back(PortEntry(port));
     FillCombo(m_pPortList, ports);
     if (m_pPortList->GetCount() > 0) {
         SelectVisible(m_pPortList, 0);
@@ -72,9 +68,50 @@ void DlgMain::ApplyProtocolLinkRates() {
     const int p = m_pProtocolList->GetCurSel();
     const std::vector<ProtocolInfo>& table = ProtocolLinkRates();
     if (p < 0 || p >= static_cast<int>(table.size())) return;
-    FillCombo(m_pLinkBaudList, table[static_cast<size_t>(p)].linkRates);
-    if (m_pLinkBaudList->GetCount() == 0) return;
-    m_pLinkBaudList->SelectItem(p == 0 || p == 3 || p == 4 ? 0 : 1);
+    const ProtocolInfo& info = table[static_cast<size_t>(p)];
+    FillCombo(m_pLinkBaudList, info.linkRates);
+    if (info.nDefaultLinkRate >= 0) m_pLinkBaudList->SelectItem(info.nDefaultLinkRate);
+}
+
+RadioParameters DlgMain::CollectParameters() const {
+    RadioParameters p;
+    for (int i = 0; i < kChannelSlots; ++i) p.Channel[static_cast<size_t>(i)] = m_pChannelEdits[i]->GetText();
+    p.ProtocolType = m_pProtocolList->GetCurSel();
+    p.CurrentChannel = m_pCurrentChannelList->GetCurSel();
+    p.PortBaudRate = m_pPortBaudList->GetCurSel();
+    p.LinkBaudRate = m_pLinkBaudList->GetCurSel();
+    p.HighPower = m_pHighPowerList->GetCurSel();
+    p.LowPower = m_pLowPowerList->GetCurSel();
+    p.SerialNumber = m_pSnEdit->GetText();
+    p.HardwareVersion = m_pHardwareEdit->GetText();
+    p.FirmwareVersion = m_pFirmwareEdit->GetText();
+    p.SubFirmwareVersion = m_pSubFirmwareEdit->GetText();
+    p.LinkRateEntries.clear();
+    for (int i = 0; i < m_pLinkBaudList->GetCount(); ++i) p.LinkRateEntries.push_back(m_pLinkBaudList->GetItemAt(i)->GetText());
+    return p;
+}
+
+void DlgMain::ShowParameters(const RadioParameters& p) {
+    for (int i = 0; i < kChannelSlots; ++i) {
+        const std::string& text = p.Channel[static_cast<size_t>(i)];
+        if (m_pChannelEdits[i]->GetText() != text) m_pChannelEdits[i]->SetText(text);
+    }
+    for (auto [edit, text] : {std::pair{m_pSnEdit, &p.SerialNumber}, std::pair{m_pHardwareEdit, &p.HardwareVersion},
+                              std::pair{m_pFirmwareEdit, &p.FirmwareVersion},
+                              std::pair{m_pSubFirmwareEdit, &p.SubFirmwareVersion}}) {
+        if (edit->GetText() != *text) edit->SetText(*text);
+    }
+    // The protocol first: selecting it anew refills the link-rate list, which then takes the
+    // record's entries and selection.
+    m_pProtocolList->SelectItem(p.ProtocolType);
+    std::vector<std::string> entries;
+    for (int i = 0; i < m_pLinkBaudList->GetCount(); ++i) entries.push_back(m_pLinkBaudList->GetItemAt(i)->GetText());
+    if (entries != p.LinkRateEntries) FillCombo(m_pLinkBaudList, p.LinkRateEntries);
+    for (auto [list, index] : {std::pair{m_pLinkBaudList, p.LinkBaudRate}, std::pair{m_pCurrentChannelList, p.CurrentChannel},
+                               std::pair{m_pPortBaudList, p.PortBaudRate}, std::pair{m_pHighPowerList, p.HighPower},
+                               std::pair{m_pLowPowerList, p.LowPower}}) {
+        list->SelectItem(index);
+    }
 }
 
 void DlgMain::LoadDefaultFrequencies() {
@@ -127,11 +164,6 @@ bool DlgMain::ValidatePendingChannel(CControlUI* sender) {
 }
 
 void DlgMain::UpdatePortToolTip() {
-    const std::string text = m_pPortList->GetText();
-    if (text.size() < 5) {
-        m_pPortList->SetToolTip("");
-        return;
-    }
-    const int port = LeadingInt(text.substr(4));
+    const int port = PortOfEntry(m_pPortList->GetText());
     m_pPortList->SetToolTip(port > 0 ? SerialPortDescription(static_cast<unsigned int>(port)) : "");
 }

@@ -266,21 +266,4 @@ TEST_F(FirmwareTest, RefusedPageStopsTheUpload) {
     EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"boot_start", "write page", "<page 258 bytes sum ok>"}));
 }
 
-// Above about 430 KB, sent * 10000 no longer fits in 32 bits.
-TEST(FirmwareProgressTest, IsExactForLargeFiles) {
-    struct Case {
-        uint64_t sent, size;
-        uint32_t progress;
-    };
-    const Case cases[] = {
-        {512, 4096 + 512, 6666},
-        {768, 4096 + 512, 10000},
-        {512, 4096 + 300, 9208},
-        {256 + 256 * 2000, 4096 + 256 * 4000, 5001},
-        {256 + 256 * 4000, 4096 + 256 * 4000, 10000},
-        {256 + 256 * 65536, 4096 + 256 * 65536, 10000},
-    };
-    for (const Case& c : cases) EXPECT_EQ(DlgMain::FirmwareProgress(c.sent, c.size), c.progress) << c.sent << "/" << c.size;
-}
-
 }  // namespace

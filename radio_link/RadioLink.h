@@ -1,0 +1,139 @@
+// The radio's operations over the command exchange: Connect, Disconnect, Read, Write and the
+// firmware upload. Each opens the port, runs its steps in order (each only while the ones
+// before succeeded, as the operation says), closes the port and returns plain data: the
+// values read, what the radio said at each step, and on failure the step and why. The
+// window and the command line both drive the radio through this class only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CommandExchange.h"
+#include "parameters/RadioParameters.h"
+
+class CRadioLink;
+
+enum class RadioFailure {
+    None,
+    PortNotOpened,    // openError says why; sDevice names the device
+    NoReply,          // sCommand got no complete reply in time (radio off, wrong rate, line lost)
+    UnexpectedReply,  // sCommand's reply lacked sExpected; sReply is what the radio said
+    InvalidValue,     // Write: field (nChannel for a channel) refused before anything was sent
+    CommandTooLong,   // Write: field's command does not fit one send; nothing was sent
+    FileUnreadable,   // Upgrade: the file is not a readable regular file
+    FileTooShort,     // Upgrade: 4096 bytes or less, nothing to upload
+    Stopped,          // Upgrade: stopped between steps on request; the radio stays in its loader
+};
+
+// The values a Write checks and sends, to name the one that was refused.
+enum class RadioField {
+    None,
+    Channel,
+    ProtocolType,
+    CurrentChannel,
+    PortBaudRate,
+    LinkBaudRate,
+    SerialNumber,
+    HardwareVersion,
+};
+
+// One command and what came back.
+struct CRadioStep {
+    std::string sCommand;    // as sent; a page packet as "<page N>"
+    bool bComplete = false;  // a complete reply arrived in time
+    std::string sReply;      // the reply as received, without its leading CR
+    bool bOk = false;        // the reply passed the step's test
+};
+
+struct CRadioResult {
+    bool bOk = false;
+    bool bOpenTried = false;  // false when the operation ended before opening the port
+    RadioFailure failure = RadioFailure::None;
+    SerialOpenError openError = SerialOpenError::None;
+    std::string sDevice;    // the device the port choice named (empty: none)
+    std::string sCommand;   // the failing step's command
+    std::string sExpected;  // the text its reply had to contain
+    std::string sReply;     // what the radio answered instead
+    RadioField field = RadioField::None;
+    int nChannel = 0;  // Channel: the slot, 1 to 8
+    int nPage = -1;    // Upgrade: the page being sent when it failed, 0 for the header page
+    std::vector<CRadioStep> steps;
+};
+
+// Which port, at which rate: a COM number of the device map, or a device path.
+struct CPortChoice {
+    unsigned int nPort = 0;  // 0 when sDevice names the device
+    std::string sDevice;
+    unsigned int nRate = 38400;
+    // "COM7", or the path for a port given by its device.
+    std::string Name() const;
+};
+
+struct CWriteOptions {
+    bool bSendSerialNumber = false;    // the SN field was unlocked
+    bool bSendHardwareVersion = false; // the hardware field was unlocked
+};
+
+// How an upload reports while it runs; called on the uploading thread.
+class IUpgradeObserver {
+public:
+    virtual ~IUpgradeObserver() = default;
+    // After each program page (not the header page): progress in ten-thousandths, the bytes
+    // sent so far and the bytes the whole upload sends.
+    virtual void OnUpgradeProgress(uint32_t progress, uint64_t sent, uint64_t total) = 0;
+    // Asked before and after every exchange: true ends the upload there (Stopped), before
+    // "ISP finish".
+    virtual bool IsUpgradeStopRequested() = 0;
+    // Opens the port for the upload; the window does it on its own thread, as every other
+    // open, and the command line where it runs.
+    virtual bool OpenUpgradePort(CRadioLink& link, const CPortChoice& port, CRadioResult& result);
+};
+
+class CRadioLink : public CCommandExchange {
+public:
+    static constexpr unsigned int kFirmwareRate = 115200;
+
+    // Opens the chosen port and starts its monitor. On failure fills result (PortNotOpened).
+    bool OpenPort(const CPortChoice& port, CRadioResult& result);
+
+    // "control\r" answered with "into config", "exitcnt\r" with "exit config".
+    CRadioResult Connect(const CPortChoice& port);
+    CRadioResult Disconnect(const CPortChoice& port);
+
+    // Reads every value the radio reports into p. Values of the steps after a failure keep
+    // what p held; the link-rate entries become "UNKNOW" when the rate cannot be read; the
+    // SN and hardware texts are cut to what the radio stores. Success only when the
+    // sub-firmware and all eight channels were read.
+    CRadioResult Read(const CPortChoice& port, RadioParameters& p);
+
+    // The first value a Write would refuse, before anything is sent: a channel outside
+    // 410-470 MHz or holding control bytes, a list without a selection, an empty or
+    // unsendable SN or hardware text when they are to be sent, or a command too long for
+    // one send. True when every value passes.
+    static bool CheckWriteValues(const RadioParameters& p, const CWriteOptions& options, CRadioResult& result);
+    // The commands a Write sends, in order, in the radio's code page.
+    static std::vector<std::string> WriteCommands(const RadioParameters& p, const CWriteOptions& options);
+    // Checks, then sends the commands one at a time, each acknowledged with "OK", and stops
+    // at the first that is not.
+    CRadioResult Write(const CPortChoice& port, const RadioParameters& p, const CWriteOptions& options);
+
+    // Uploads a .dwn file to the radio's loader at 115200 baud, whatever port.nRate says.
+    CRadioResult Upgrade(const CPortChoice& port, const std::string& path, IUpgradeObserver& observer);
+
+private:
+    // Sends, waits, records the step and its outcome (and the failure when it failed).
+    bool Step(CRadioResult& result, const void* bytes, size_t count, const std::string& label,
+              const std::string& expected);
+    bool Step(CRadioResult& result, const std::string& command, const std::string& expected) {
+        return Step(result, command.data(), command.size(), command, expected);
+    }
+    // Records a step that was sent already (the reply is in the buffer).
+    void Record(CRadioResult& result, const std::string& label, bool complete, bool ok, const std::string& expected);
+    void Note(const std::string& text);
+    // Closes the port and fills in the outcome.
+    void Finish(CRadioResult& result, bool ok, const char* operation);
+};
+
+// The reply without the CR that starts it.
+std::string ReplyBody(const std::string& reply);

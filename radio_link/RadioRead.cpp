@@ -1,0 +1,146 @@
+// Read: asks the radio for every value it reports, one command after the other.
+#include <chrono>
+#include <thread>
+
+#include "RadioLink.h"
+#include "parameters/TextCodec.h"
+
+namespace {
+
+// The protocol index a reply names, or -1. TRIMA and SOTH are the spellings that older
+// radios use for TRIMMK3 and SOUTH.
+int ProtocolOfReply(const std::string& reply) {
+    auto has = [&reply](const std::string& text) { return reply.find(text) != std::string::npos; };
+    if (has("TRIMTALK")) return 0;
+    if (has("TRIMA")) return 3;
+    if (has("SOTH")) return 4;
+    const std::vector<std::string>& names = ProtocolNames();
+    for (size_t p = 1; p < names.size(); ++p) {
+        if (has(names[p])) return static_cast<int>(p);
+    }
+    return -1;
+}
+
+// Cuts a UTF-8 text to its first n characters.
+void CutToChars(std::string& text, size_t n) {
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars == n) {
+            text.resize(i);
+            return;
+        }
+        ++chars;
+    }
+}
+
+// The reply's text: the radio speaks the tool's narrow code page.
+std::string TextOf(const std::string& reply) { return GbkToUtf8(ReplyBody(reply)); }
+
+}  // namespace
+
+CRadioResult CRadioLink::Read(const CPortChoice& port, RadioParameters& p) {
+    CRadioResult result;
+    bool ok = OpenPort(port, result);
+    const bool opened = ok;
+
+    if (ok) {
+        ok = Step(result, std::string("cfg_ch_n\r"), "current channel");
+        if (ok) {
+            const std::string reply = GetReply();
+            p.CurrentChannel = ListSelection(reply.back() - '1', kRadioChannels);
+        }
+    }
+
+    if (ok) {
+        const bool complete = SendText("cfg_prtl\r");
+        const int protocol = complete ? ProtocolOfReply(GetReply()) : -1;
+        ok = protocol >= 0;
+        Record(result, "cfg_prtl\r", complete, ok, "a protocol name");
+        if (ok) SelectProtocol(p, protocol);
+    }
+
+    // A radio with a protocol the tool does not know still has its other values read.
+    if (ReplyContains("KNOW")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ok = true;
+    }
+
+    if (ok) {
+        static const char* const kRates[] = {"9600", "19200", "38400", "57600", "115200"};
+        const bool complete = SendText("cfg_sbau\r");
+        int k = -1;
+        for (int i = 0; complete && i < 5 && k < 0; ++i) {
+            if (ReplyContains(kRates[i])) k = i;
+        }
+        if (complete) p.PortBaudRate = k;
+        ok = k >= 0;
+        Record(result, "cfg_sbau\r", complete, ok, "a port rate");
+    }
+
+    bool rateRead = false;
+    if (ok) {
+        const bool complete = SendText("cfg_baud\r");
+        if (complete) {
+            rateRead = true;
+            // The highest rate named wins: a reply with 19200 also holds no smaller match.
+            std::string value;
+            for (const char* rate : {" 4800", " 9600", " 19200"}) {
+                if (ReplyContains(rate + 1)) value = rate;
+            }
+            ok = !value.empty();
+            // The first of the first five entries whose text the value holds; the empty
+            // text of a list without entries always matches.
+            int sel = -1;
+            for (int pos = 0; pos < 5; ++pos) {
+                sel = ListSelection(pos, p.LinkRateEntries.size());
+                const std::string text = sel >= 0 ? p.LinkRateEntries[static_cast<size_t>(sel)] : std::string();
+                if (value.find(text) != std::string::npos) break;
+            }
+            p.LinkBaudRate = sel;
+        }
+        Record(result, "cfg_baud\r", complete, complete && ok, "a link rate");
+    }
+    if (!rateRead) {
+        p.LinkRateEntries = {"UNKNOW"};
+        p.LinkBaudRate = ReplyContains("UNKNOW") ? 0 : -1;
+        ok = true;
+    }
+
+    struct TextStep {
+        const char* command;
+        std::string* target;
+    };
+    for (const TextStep& step : {TextStep{"cfg_firm\r", &p.FirmwareVersion}, TextStep{"cfg_hard\r", &p.HardwareVersion},
+                                 TextStep{"cfg_sern\r", &p.SerialNumber}}) {
+        if (!ok) break;
+        ok = Step(result, std::string(step.command), "");
+        if (ok) *step.target = TextOf(GetReply());
+    }
+
+    CutToChars(p.SerialNumber, 9);
+    CutToChars(p.HardwareVersion, 4);
+
+    bool read = false;
+    if (ok) {
+        read = Step(result, std::string("SREV\r"), "");
+        if (read) p.SubFirmwareVersion = TextOf(GetReply());
+    }
+
+    for (int d = 1; d <= kRadioChannels && read; ++d) {
+        const std::string pair = std::to_string(d) + " ";
+        read = Step(result, "cfg_ch_" + std::to_string(d) + "\r", pair);
+        if (!read) break;
+        const std::string reply = GetReply();
+        p.Channel[static_cast<size_t>(d)] = GbkToUtf8(reply.substr(reply.find(pair) + pair.size()));
+    }
+
+    // A port that did not open is the reason, whatever the steps after it found.
+    if (!opened) {
+        result.failure = RadioFailure::PortNotOpened;
+        result.sCommand.clear();
+        result.sReply.clear();
+    }
+    Finish(result, read, "read");
+    return result;
+}

@@ -1,0 +1,123 @@
+#include "RadioTrace.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr size_t kMaxReceivedLine = 64;
+// Page packets are long: their hex is kept whole, but the text form is cut.
+constexpr size_t kMaxPrintable = 80;
+
+std::string Stamp(std::chrono::system_clock::time_point at) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
+    std::tm local {};
+    localtime_r(&seconds, &local);
+    char text[64];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%06lld", static_cast<long long>(micros % 1000000));
+    return text;
+}
+
+}  // namespace
+
+CTraceSink::~CTraceSink() {
+    if (m_pFile && m_bOwnFile) std::fclose(m_pFile);
+}
+
+bool CTraceSink::Open(const std::string& path) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_pFile && m_bOwnFile) std::fclose(m_pFile);
+    m_pFile = nullptr;
+    if (path == "-") {
+        m_pFile = stderr;
+        m_bOwnFile = false;
+        return true;
+    }
+    // "e": the descriptor does not leak into programs the tool starts.
+    m_pFile = std::fopen(path.c_str(), "ae");
+    m_bOwnFile = m_pFile != nullptr;
+    return m_pFile != nullptr;
+}
+
+void CTraceSink::WriteLine(const std::string& line) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_pFile) return;
+    std::fwrite(line.data(), 1, line.size(), m_pFile);
+    std::fputc('\n', m_pFile);
+    // A trace is read after something went wrong, perhaps after a crash: keep it on disk.
+    std::fflush(m_pFile);
+}
+
+CRadioTrace::CRadioTrace(CTraceSink& sink, std::string label) : m_sink(sink), m_sLabel(std::move(label)) {}
+
+CRadioTrace::~CRadioTrace() { Flush(); }
+
+std::string CRadioTrace::Printable(const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (text.size() >= kMaxPrintable) {
+            text += "...";
+            break;
+        }
+        if (c == '\r') {
+            text += "\\r";
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c == '\\') {
+            text += "\\\\";
+        } else if (c >= 0x20 && c < 0x7f) {
+            text += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            text += hex;
+        }
+    }
+    return text;
+}
+
+std::string CRadioTrace::Hex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 3);
+    for (unsigned char c : bytes) {
+        if (!hex.empty()) hex += ' ';
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    return hex;
+}
+
+void CRadioTrace::Write(Clock::time_point at, const char* direction, const std::string& bytes) {
+    m_sink.WriteLine(Stamp(at) + " " + m_sLabel + " " + direction + " \"" + Printable(bytes) + "\" [" +
+                     std::to_string(bytes.size()) + ": " + Hex(bytes) + "]");
+}
+
+void CRadioTrace::Sent(const void* bytes, size_t count) {
+    Flush();
+    Write(Clock::now(), ">", std::string(static_cast<const char*>(bytes), count));
+}
+
+void CRadioTrace::Received(uint8_t byte) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_sReceived.empty()) m_receivedAt = Clock::now();
+    m_sReceived.push_back(static_cast<char>(byte));
+    if (byte == '\r' || m_sReceived.size() >= kMaxReceivedLine) FlushLocked();
+}
+
+void CRadioTrace::Note(const std::string& text) {
+    Flush();
+    m_sink.WriteLine(Stamp(Clock::now()) + " " + m_sLabel + " - " + text);
+}
+
+void CRadioTrace::Flush() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    FlushLocked();
+}
+
+void CRadioTrace::FlushLocked() {
+    if (m_sReceived.empty()) return;
+    Write(m_receivedAt, "<", m_sReceived);
+    m_sReceived.clear();
+}

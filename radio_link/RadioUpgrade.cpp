@@ -1,0 +1,91 @@
+// The firmware upload: a .dwn file to the radio's loader, page by page, at 115200 baud.
+#include <chrono>
+#include <thread>
+
+#include "FirmwareImage.h"
+#include "RadioLink.h"
+
+namespace {
+
+// The loader needs time to store a page, and to start the new firmware before the line goes.
+constexpr auto kPagePause = std::chrono::milliseconds(50);
+constexpr auto kFinishPause = std::chrono::milliseconds(100);
+
+}  // namespace
+
+bool IUpgradeObserver::OpenUpgradePort(CRadioLink& link, const CPortChoice& port, CRadioResult& result) {
+    return link.OpenPort(port, result);
+}
+
+CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& path, IUpgradeObserver& observer) {
+    CRadioResult result;
+    const CFirmwareFile file(path);
+    bool stopped = false;
+    // An exchange that the observer may stop before it starts and after it ends.
+    auto exchange = [&](const void* bytes, size_t count, const std::string& label, const char* expected, int page) {
+        if (observer.IsUpgradeStopRequested()) {
+            stopped = true;
+            return false;
+        }
+        const bool ok = Step(result, bytes, count, label, expected);
+        if (!ok) result.nPage = page;
+        if (observer.IsUpgradeStopRequested()) {
+            stopped = true;
+            return false;
+        }
+        return ok;
+    };
+    auto upload = [&] {
+        if (!file.IsOpen()) {
+            result.failure = RadioFailure::FileUnreadable;
+            return false;
+        }
+        if (!file.IsLongEnough()) {
+            result.failure = RadioFailure::FileTooShort;
+            return false;
+        }
+        CPortChoice firmwarePort = port;
+        firmwarePort.nRate = kFirmwareRate;
+        if (observer.IsUpgradeStopRequested()) {
+            stopped = true;
+            return false;
+        }
+        if (!observer.OpenUpgradePort(*this, firmwarePort, result)) return false;
+        if (!exchange("boot_start", 10, "boot_start", "boot start", 0)) return false;
+        if (!exchange("write page", 10, "write page", "get page", 0)) return false;
+        PagePacket packet;
+        if (!file.ReadPage(0, packet)) {
+            result.failure = RadioFailure::FileUnreadable;
+            return false;
+        }
+        if (!exchange(packet.bytes.data(), packet.bytes.size(), "<page 0>", "write OK", 0)) return false;
+
+        const uint64_t size = file.GetSize();
+        const uint64_t total = FirmwareUploadBytes(size);
+        uint64_t sent = kFirmwarePageSize;
+        int page = 1;
+        for (uint64_t offset = kFirmwareProgramOffset; file.ReadPage(offset, packet); offset += kFirmwarePageSize) {
+            if (!exchange("write page", 10, "write page", "get page", page)) return false;
+            if (!exchange(packet.bytes.data(), packet.bytes.size(), "<page " + std::to_string(page) + ">", "write OK",
+                          page)) {
+                return false;
+            }
+            sent += kFirmwarePageSize;
+            ++page;
+            observer.OnUpgradeProgress(FirmwareProgress(sent, size), sent, total);
+            std::this_thread::sleep_for(kPagePause);
+        }
+        // A short last piece is left out: the loader takes whole pages only.
+        if (observer.IsUpgradeStopRequested()) {
+            stopped = true;
+            return false;
+        }
+        if (!SendOnly("ISP finish", 10)) return false;
+        std::this_thread::sleep_for(kFinishPause);
+        return true;
+    };
+    const bool ok = upload();
+    if (stopped) result.failure = RadioFailure::Stopped;
+    Finish(result, ok, "upgrade");
+    return result;
+}
