@@ -1,5 +1,5 @@
-// Time of a full Read and a full Write of the main window against a simulated radio that
-// answers at once, next to the bound that the reply polling gives.
+// Time of a full Read and a full Write of the radio link against a simulated radio that
+// answers at once, next to the bound that the reply polling gives. No window is involved.
 //
 // Each command waits in 15 ms sleeps until its reply is complete; an answer that comes at once
 // is seen after the first sleep, so a command costs its answer time rounded up to 15 ms. The
@@ -8,16 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "kit/qt/QtPlatform.h"
-#include "parameters/SettingsFile.h"
-#include "resources/Resources.h"
-#include "tests/support/app/DesktopFake.h"
+#include "radio_link/RadioLink.h"
 #include "tests/support/core/SimProcess.h"
-#include "ui/DlgMain.h"
 
 namespace {
 
@@ -26,34 +20,27 @@ constexpr double kClose = 0.300;
 
 double BoundSeconds(int commands) { return commands * kPollStep + kClose; }
 
-struct CBenchWindow {
+struct CBenchRadio {
     CScopedConfigHome home;
     CSimProcess sim;
-    CDesktopFake desktop;
-    std::unique_ptr<DlgMain> dlg;
-    bool bOk = false;
-
-    CBenchWindow() {
-        if (!sim.Start()) return;
-        WriteSettingsFile(SettingsFilePath(), {{"Port", "0"}, {"Baud", "4"}, {"Chinese", "0"}});
-        dlg = std::make_unique<DlgMain>();
-        bOk = dlg->m_pPortList->GetText() == " COM5";
-    }
+    CRadioLink link;
+    const CPortChoice port{5, "", 115200};
+    bool bOk = sim.Start();
 };
 
 template <typename Operation>
-void Measure(benchmark::State& state, CBenchWindow& w, int commands, const std::string& success, Operation op) {
+void Measure(benchmark::State& state, int commands, Operation op) {
     double total = 0;
     int runs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        op();
+        const CRadioResult result = op();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         total += took.count();
         ++runs;
-        if (w.dlg->m_pStatusLabel->GetText() != success) {
-            state.SkipWithError(("status: " + w.dlg->m_pStatusLabel->GetText()).c_str());
+        if (!result.bOk) {
+            state.SkipWithError(("failed at " + result.sCommand).c_str());
             return;
         }
     }
@@ -65,40 +52,34 @@ void Measure(benchmark::State& state, CBenchWindow& w, int commands, const std::
 }
 
 void BM_Read(benchmark::State& state) {
-    CBenchWindow w;
-    if (!w.bOk) {
-        state.SkipWithError("simulator or window did not come up");
+    CBenchRadio r;
+    if (!r.bOk) {
+        state.SkipWithError("simulator did not come up");
         return;
     }
-    Measure(state, w, 16, "Read Success", [&w] { w.dlg->ReadParameters(); });
+    Measure(state, 16, [&r] {
+        RadioParameters p;
+        return r.link.Read(r.port, p);
+    });
 }
 BENCHMARK(BM_Read)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_Write(benchmark::State& state) {
-    CBenchWindow w;
-    if (!w.bOk) {
-        state.SkipWithError("simulator or window did not come up");
+    CBenchRadio r;
+    if (!r.bOk) {
+        state.SkipWithError("simulator did not come up");
         return;
     }
     // The radio's own values make a valid set to send back.
-    w.dlg->ReadParameters();
-    Measure(state, w, 14, "Write Success", [&w] {
-        // Unlocking is undone by every write.
-        w.dlg->m_bSnUnlocked = true;
-        w.dlg->m_bHardwareUnlocked = true;
-        w.dlg->WriteParameters();
-    });
+    RadioParameters p;
+    if (!r.link.Read(r.port, p).bOk) {
+        state.SkipWithError("the first read failed");
+        return;
+    }
+    Measure(state, 14, [&r, &p] { return r.link.Write(r.port, p, {true, true}); });
 }
 BENCHMARK(BM_Write)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    CQtApplication app(argc, argv);
-    RegisterProgramResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
-// Time of a firmware upgrade of a 64 KB file against a simulated radio that answers at once,
-// next to the time the upload's own steps add up to, and its throughput next to the line's.
+// Time of a firmware upgrade of a 64 KB file through the radio link against a simulated radio
+// that answers at once, next to the time the upload's own steps add up to, and its throughput
+// next to the line's. No window is involved.
 //
 // Per program page the upload makes two exchanges, each at least one 15 ms sleep step of the
 // reply wait, puts 258 bytes on the line (22.4 ms at 115200 baud, 10 bits per byte) and pauses
@@ -8,21 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include <QCoreApplication>
-#include <QTimer>
-
-#include "kit/qt/QtPlatform.h"
-#include "parameters/SettingsFile.h"
-#include "resources/Resources.h"
-#include "tests/support/app/DesktopFake.h"
+#include "radio_link/RadioLink.h"
 #include "tests/support/core/SimProcess.h"
-#include "ui/DlgMain.h"
 
 namespace {
 
@@ -32,13 +23,20 @@ constexpr double kLineBytesPerSecond = 115200.0 / 10.0;  // 11,520 bytes per sec
 constexpr size_t ProgramPages() { return (kFileSize - 4096) / 256; }
 
 // Header: boot_start, write page, header packet (three exchanges and its line time); per page:
-// two exchanges, 258 bytes on the line, the 50 ms pause; the end: the 100 ms after ISP finish.
+// two exchanges, 258 bytes on the line, the 50 ms pause; the end: the 100 ms after ISP finish
+// and the 300 ms of closing the port.
 double BoundSeconds(bool withLine = true) {
     const double packetLine = withLine ? 258.0 / kLineBytesPerSecond : 0.0;
     const double header = 3 * 0.015 + packetLine;
     const double page = 2 * 0.015 + packetLine + 0.050;
-    return header + static_cast<double>(ProgramPages()) * page + 0.100;
+    return header + static_cast<double>(ProgramPages()) * page + 0.100 + 0.300;
 }
+
+class CNoObserver : public IUpgradeObserver {
+public:
+    void OnUpgradeProgress(uint32_t, uint64_t, uint64_t) override {}
+    bool IsUpgradeStopRequested() override { return false; }
+};
 
 void BM_Upgrade64K(benchmark::State& state) {
     CScopedConfigHome home;
@@ -54,26 +52,17 @@ void BM_Upgrade64K(benchmark::State& state) {
         state.SkipWithError("simulator did not start");
         return;
     }
-    WriteSettingsFile(SettingsFilePath(), {{"Port", "0"}, {"Baud", "0"}, {"Chinese", "0"}});
-    CDesktopFake desktop;
-    auto dlg = std::make_unique<DlgMain>();
-
+    CRadioLink link;
+    CNoObserver observer;
     double seconds = 0;
+    bool ok = true;
     for (auto _ : state) {
-        desktop.QueueFileAnswer(image);
         const auto start = std::chrono::steady_clock::now();
-        dlg->m_bUpgradeRequested = true;
-        // The worker clears the request once the upgrade has returned; the timer wakes the
-        // wait to look at it, so that this thread sleeps instead of spinning.
-        QTimer wake;
-        wake.start(5);
-        while (dlg->m_bUpgradeRequested) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ok = link.Upgrade({5, "", 38400}, image, observer).bOk && ok;
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         seconds = took.count();
         state.SetIterationTime(seconds);
     }
-    const bool ok = dlg->m_pStatusLabel->GetText() == "Upgrade Firmware Success";
-    dlg.reset();
     if (!ok) {
         state.SkipWithError("upgrade failed");
         return;
@@ -92,12 +81,4 @@ BENCHMARK(BM_Upgrade64K)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    CQtApplication app(argc, argv);
-    RegisterProgramResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

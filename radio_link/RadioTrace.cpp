@@ -103,7 +103,9 @@ void CRadioTrace::Received(uint8_t byte) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_sReceived.empty()) m_receivedAt = Clock::now();
     m_sReceived.push_back(static_cast<char>(byte));
-    if (byte == '\r' || m_sReceived.size() >= kMaxReceivedLine) FlushLocked();
+    // A reply is framed by CRs: the line ends at a CR that follows some text.
+    const bool ended = byte == '\r' && m_sReceived.find_first_not_of("\r\n") != std::string::npos;
+    if (ended || m_sReceived.size() >= kMaxReceivedLine) FlushLocked();
 }
 
 void CRadioTrace::Note(const std::string& text) {

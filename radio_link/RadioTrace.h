@@ -30,7 +30,7 @@ private:
 };
 
 // The trace of one link: sends and notes are written at once; received bytes are gathered
-// into one line up to a CR (or 64 bytes), stamped with the time of their first byte.
+// into one line up to the CR that ends a reply (or 64 bytes), stamped with the time of their first byte.
 class CRadioTrace {
 public:
     // label names the link in every line ("COM7", "/dev/ttyUSB0").

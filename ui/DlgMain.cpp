@@ -1,10 +1,17 @@
 // Construction, destruction and the one-time set-up of the main window.
 #include "ui/DlgMain.h"
 
+#include <cstdlib>
+
 #include "resources/Resources.h"
 #include "ui/Skin.h"
 
 DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
+    // For support: QUORIN_TRACE=FILE (or - for standard error) traces every exchange.
+    if (const char* path = std::getenv("QUORIN_TRACE"); path && *path && m_traceSink.Open(path)) {
+        m_pTrace = std::make_unique<CRadioTrace>(m_traceSink, "quorin-config");
+        SetTrace(m_pTrace.get());
+    }
     RegisterProgramResources();
     // The kit builds the skin and calls InitWindow while it creates the window.
     Create(nullptr, "璞拓外置电台配置工具-V001.02.00");
@@ -20,6 +27,7 @@ DlgMain::~DlgMain() {
     StopWorker();
     SaveSettings();
     m_serialPort.Close();
+    SetTrace(nullptr);
 }
 
 std::string DlgMain::GetSkinText() const { return BuildSkinText(kWidth, kHeight); }

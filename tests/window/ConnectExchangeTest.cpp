@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -145,4 +148,20 @@ TEST_F(Connect, TheFirmwareFlagOpensAt115200) {
     EXPECT_EQ(dlg.GetSerialPort().GetPortNumber(), sim.Com());
     dlg.ReportStatus(true, dlg.m_pUpgradeItem);
     ExpectStatus("升级程序成功", kGreen);
+}
+
+// For support, QUORIN_TRACE names a file that gets every byte of the window's exchanges.
+TEST_F(Connect, TheEnvironmentTurnsTheTraceOn) {
+    StartSim({"--refuse", "control"});
+    const std::string path = ConfigHome().Path() + "/trace.log";
+    setenv("QUORIN_TRACE", path.c_str(), 1);
+    DlgMain& dlg = CreateWindow();
+    unsetenv("QUORIN_TRACE");
+    dlg.ConnectRadio();
+    DestroyWindow();
+    std::ifstream in(path);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("> \"control\\r\""), std::string::npos) << log;
+    EXPECT_NE(log.find("< \"\\rERROR\\r\""), std::string::npos) << log;
+    EXPECT_NE(log.find("connect failed"), std::string::npos) << log;
 }

@@ -1,0 +1,353 @@
+// The radio's operations without a window, through a real pseudo-terminal against the
+// simulated radio: what each returns, which step failed and why, and what went over the line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "radio_link/RadioLink.h"
+#include "tests/support/core/SimProcess.h"
+
+namespace {
+
+struct CRig {
+    explicit CRig(std::vector<std::string> args = {}) : sim(std::move(args), 5) {}
+    bool Start() { return sim.Start(); }
+    CPortChoice Port(unsigned rate = 38400) const { return {5, "", rate}; }
+    CScopedConfigHome home;
+    CSimProcess sim;
+    CRadioLink link;
+};
+
+// What a freshly started window holds before it reads anything.
+RadioParameters Fresh() { return RadioParameters{}; }
+
+// A record the simulator takes as it is: its own values, as a Read finds them.
+RadioParameters Valid() {
+    RadioParameters p;
+    for (int i = 1; i <= 8; ++i) p.Channel[static_cast<size_t>(i)] = "45" + std::to_string(i) + ".12500";
+    SelectProtocol(p, 1);  // TRANSMDS: 4800, 9600, 19200, 9600 chosen
+    p.CurrentChannel = 2;
+    p.PortBaudRate = 4;
+    p.SerialNumber = "SN0000001";
+    p.HardwareVersion = "H9";
+    return p;
+}
+
+const std::vector<std::string> kReadCommands = {
+    "cfg_ch_n\\r", "cfg_prtl\\r", "cfg_sbau\\r", "cfg_baud\\r", "cfg_firm\\r", "cfg_hard\\r", "cfg_sern\\r", "SREV\\r",
+    "cfg_ch_1\\r", "cfg_ch_2\\r", "cfg_ch_3\\r", "cfg_ch_4\\r", "cfg_ch_5\\r", "cfg_ch_6\\r", "cfg_ch_7\\r", "cfg_ch_8\\r",
+};
+
+TEST(RadioLinkConnect, OutcomeAndReasonPerFault) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        RadioFailure failure;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {{}, true, RadioFailure::None, ""},
+        {{"--silent", "control"}, false, RadioFailure::NoReply, ""},
+        {{"--refuse", "control"}, false, RadioFailure::UnexpectedReply, "ERROR"},
+        {{"--delay", "600"}, false, RadioFailure::NoReply, ""},  // later than the 465 ms wait
+        {{"--reply", "control=hello"}, false, RadioFailure::UnexpectedReply, "hello"},
+    };
+    for (const Case& c : cases) {
+        CRig rig(c.args);
+        ASSERT_TRUE(rig.Start());
+        const CRadioResult r = rig.link.Connect(rig.Port());
+        const std::string what = c.args.empty() ? "plain" : c.args[0];
+        EXPECT_EQ(r.bOk, c.ok) << what;
+        EXPECT_EQ(r.failure, c.failure) << what;
+        EXPECT_EQ(r.sReply, c.reply) << what;
+        if (!c.ok) {
+            EXPECT_EQ(r.sCommand, "control\r") << what;
+            EXPECT_EQ(r.sExpected, "into config") << what;
+        }
+        ASSERT_EQ(r.steps.size(), 1u) << what;
+        EXPECT_FALSE(rig.link.GetSerialPort().IsOpen()) << what << ": the operation closes the port";
+    }
+}
+
+TEST(RadioLinkConnect, AMissingPortSaysSoAndSendsNothing) {
+    CRig rig;
+    ASSERT_TRUE(rig.Start());
+    CRadioResult r = rig.link.Disconnect({9, "", 38400});
+    EXPECT_FALSE(r.bOk);
+    EXPECT_EQ(r.failure, RadioFailure::PortNotOpened);
+    EXPECT_EQ(r.openError, SerialOpenError::Missing);
+    EXPECT_TRUE(r.steps.empty());
+
+    // By its device path the same radio answers.
+    r = rig.link.Disconnect({0, rig.sim.DevicePath(), 38400});
+    EXPECT_TRUE(r.bOk);
+    EXPECT_EQ(rig.sim.Commands(), (std::vector<std::string>{"exitcnt\\r"}));
+}
+
+TEST(RadioLinkRead, ReadsEveryValueInOrder) {
+    CRig rig;
+    ASSERT_TRUE(rig.Start());
+    RadioParameters p = Fresh();
+    const CRadioResult r = rig.link.Read(rig.Port(), p);
+    ASSERT_TRUE(r.bOk);
+    EXPECT_EQ(rig.sim.Commands(), kReadCommands);
+    EXPECT_EQ(r.steps.size(), kReadCommands.size());
+    EXPECT_EQ(p.CurrentChannel, 0);
+    EXPECT_EQ(p.ProtocolType, 8);  // SATEL
+    EXPECT_EQ(p.LinkRateEntries, (std::vector<std::string>{" 9600", " 19200"}));
+    EXPECT_EQ(LinkRateText(p), " 19200");
+    EXPECT_EQ(p.PortBaudRate, 4);  // 115200
+    EXPECT_EQ(p.FirmwareVersion, "V1.2.0");
+    EXPECT_EQ(p.HardwareVersion, "H2.1");
+    EXPECT_EQ(p.SerialNumber, "QR1234567");
+    EXPECT_EQ(p.SubFirmwareVersion, "S0.9");
+    EXPECT_EQ(p.Channel[1], "450.12500");
+    EXPECT_EQ(p.Channel[8], "469.99000");
+    EXPECT_EQ(p.Channel[0], "") << "slot 0 is never read";
+}
+
+TEST(RadioLinkRead, FailingStepsAndWhatTheyLeave) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        std::string failedCommand;  // empty when the read succeeds
+        size_t commands;            // how many reached the radio; 0: not checked (a radio that
+                                    // hangs up may or may not log the command it got last)
+    };
+    const Case cases[] = {
+        // An unknown protocol and a radio without an air rate are read past.
+        {{"--unknown-protocol"}, true, "", 16},
+        {{"--no-air-rate"}, true, "", 16},
+        {{"--silent", "cfg_ch_4"}, false, "cfg_ch_4\r", 12},
+        // The air-rate step forgives what failed before it, and the rest is read.
+        {{"--refuse", "cfg_ch_n"}, true, "", 13},
+        {{"--silent", "SREV"}, false, "SREV\r", 8},
+        {{"--hangup-after", "9"}, false, "cfg_ch_2\r", 0},
+    };
+    for (const Case& c : cases) {
+        CRig rig(c.args);
+        ASSERT_TRUE(rig.Start());
+        RadioParameters p = Fresh();
+        p.Channel[5] = "before";
+        const CRadioResult r = rig.link.Read(rig.Port(), p);
+        const std::string what = c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+        EXPECT_EQ(r.bOk, c.ok) << what;
+        EXPECT_EQ(r.sCommand, c.failedCommand) << what;
+        if (!c.ok) {
+            EXPECT_NE(r.failure, RadioFailure::None) << what;
+        }
+        const std::vector<std::string> sent = rig.sim.Commands();
+        if (c.commands != 0) {
+            EXPECT_EQ(sent.size(), c.commands) << what;
+        }
+        if (c.args[0] == "--silent" && c.args[1] == "cfg_ch_4") {
+            EXPECT_EQ(p.Channel[3], "460.25000") << "channels before the failure are read";
+            EXPECT_EQ(p.Channel[5], "before") << "channels after it keep their value";
+        }
+        if (c.args[0] == "--no-air-rate") {
+            EXPECT_EQ(p.LinkRateEntries, (std::vector<std::string>{"UNKNOW"}));
+            EXPECT_EQ(p.LinkBaudRate, -1);
+        }
+        if (c.args[0] == "--unknown-protocol") {
+            EXPECT_EQ(p.ProtocolType, -1) << "the protocol is left as it was";
+        }
+    }
+}
+
+TEST(RadioLinkRead, APortThatDoesNotOpenIsTheReason) {
+    CRig rig;
+    ASSERT_TRUE(rig.Start());
+    RadioParameters p = Fresh();
+    const CRadioResult r = rig.link.Read({9, "", 38400}, p);
+    EXPECT_FALSE(r.bOk);
+    EXPECT_EQ(r.failure, RadioFailure::PortNotOpened);
+    EXPECT_EQ(p.LinkRateEntries, (std::vector<std::string>{"UNKNOW"}));
+    EXPECT_TRUE(rig.sim.Commands().empty());
+}
+
+TEST(RadioLinkWrite, SendsEveryValueAndTheRadioKeepsThem) {
+    CRig rig;
+    ASSERT_TRUE(rig.Start());
+    const RadioParameters sent = Valid();
+    const CRadioResult r = rig.link.Write(rig.Port(), sent, {true, true});
+    ASSERT_TRUE(r.bOk) << r.sCommand;
+    EXPECT_EQ(rig.sim.Commands(),
+              (std::vector<std::string>{"cfg_ch_1 451.12500\\r", "cfg_ch_2 452.12500\\r", "cfg_ch_3 453.12500\\r",
+                                        "cfg_ch_4 454.12500\\r", "cfg_ch_5 455.12500\\r", "cfg_ch_6 456.12500\\r",
+                                        "cfg_ch_7 457.12500\\r", "cfg_ch_8 458.12500\\r", "cfg_ch_n 3\\r", "cfg_sbau 5\\r",
+                                        "cfg_baud 2\\r", "cfg_prtl 2\\r", "cfg_sern SN0000001\\r", "cfg_hard H9\\r"}));
+    RadioParameters back = Fresh();
+    ASSERT_TRUE(rig.link.Read(rig.Port(), back).bOk);
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(back.Channel[static_cast<size_t>(i)], sent.Channel[static_cast<size_t>(i)]);
+    EXPECT_EQ(back.ProtocolType, sent.ProtocolType);
+    EXPECT_EQ(LinkRateText(back), LinkRateText(sent));
+    EXPECT_EQ(back.CurrentChannel, sent.CurrentChannel);
+    EXPECT_EQ(back.SerialNumber, sent.SerialNumber);
+}
+
+TEST(RadioLinkWrite, ARefusedCommandStopsTheRestAndIsNamed) {
+    CRig rig({"--refuse", "cfg_ch_3"});
+    ASSERT_TRUE(rig.Start());
+    const CRadioResult r = rig.link.Write(rig.Port(), Valid(), {});
+    EXPECT_FALSE(r.bOk);
+    EXPECT_EQ(r.failure, RadioFailure::UnexpectedReply);
+    EXPECT_EQ(r.field, RadioField::Channel);
+    EXPECT_EQ(r.nChannel, 3);
+    EXPECT_EQ(r.sReply, "ERROR");
+    EXPECT_EQ(rig.sim.Commands().size(), 3u);
+}
+
+TEST(RadioLinkWrite, BadValuesAreRefusedBeforeAnythingIsSent) {
+    struct Case {
+        const char* what;
+        void (*change)(RadioParameters&);
+        CWriteOptions options;
+        RadioFailure failure;
+        RadioField field;
+        int channel;
+    };
+    const Case cases[] = {
+        {"channel below 410", [](RadioParameters& p) { p.Channel[4] = "409.99999"; }, {}, RadioFailure::InvalidValue,
+         RadioField::Channel, 4},
+        {"first of two bad channels", [](RadioParameters& p) { p.Channel[6] = ""; p.Channel[2] = "471"; }, {},
+         RadioFailure::InvalidValue, RadioField::Channel, 2},
+        {"CR inside a channel", [](RadioParameters& p) { p.Channel[1] = "450.1\rcfg_sern X"; }, {},
+         RadioFailure::InvalidValue, RadioField::Channel, 1},
+        {"no protocol", [](RadioParameters& p) { p.ProtocolType = -1; }, {}, RadioFailure::InvalidValue,
+         RadioField::ProtocolType, 0},
+        {"no link rate", [](RadioParameters& p) { p.LinkBaudRate = -1; }, {}, RadioFailure::InvalidValue,
+         RadioField::LinkBaudRate, 0},
+        {"empty SN when unlocked", [](RadioParameters& p) { p.SerialNumber.clear(); }, {true, false},
+         RadioFailure::InvalidValue, RadioField::SerialNumber, 0},
+        {"channel too long for one send", [](RadioParameters& p) { p.Channel[7] = "450." + std::string(1100, '0'); }, {},
+         RadioFailure::CommandTooLong, RadioField::Channel, 7},
+        {"hardware too long for one send", [](RadioParameters& p) { p.HardwareVersion = std::string(1020, 'H'); },
+         {false, true}, RadioFailure::CommandTooLong, RadioField::HardwareVersion, 0},
+    };
+    CRig rig;
+    ASSERT_TRUE(rig.Start());
+    for (const Case& c : cases) {
+        RadioParameters p = Valid();
+        c.change(p);
+        const CRadioResult r = rig.link.Write(rig.Port(), p, c.options);
+        EXPECT_FALSE(r.bOk) << c.what;
+        EXPECT_FALSE(r.bOpenTried) << c.what;
+        EXPECT_EQ(r.failure, c.failure) << c.what;
+        EXPECT_EQ(r.field, c.field) << c.what;
+        EXPECT_EQ(r.nChannel, c.channel) << c.what;
+    }
+    EXPECT_TRUE(rig.sim.Commands().empty());
+    // An empty SN that is not to be sent is no reason to refuse.
+    RadioParameters p = Valid();
+    p.SerialNumber.clear();
+    EXPECT_TRUE(rig.link.Write(rig.Port(), p, {}).bOk);
+}
+
+class CProgress : public IUpgradeObserver {
+public:
+    explicit CProgress(int stopAfter = -1) : m_nStopAfter(stopAfter) {}
+    void OnUpgradeProgress(uint32_t progress, uint64_t sent, uint64_t total) override {
+        values.push_back(progress);
+        lastSent = sent;
+        lastTotal = total;
+    }
+    bool IsUpgradeStopRequested() override { return m_nStopAfter >= 0 && static_cast<int>(values.size()) >= m_nStopAfter; }
+    std::vector<uint32_t> values;
+    uint64_t lastSent = 0, lastTotal = 0;
+
+private:
+    int m_nStopAfter;
+};
+
+std::string WriteImage(const CTempDir& dir, size_t size) {
+    const std::string path = dir.Path() + "/image.dwn";
+    std::ofstream out(path, std::ios::binary);
+    for (size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 31 + 7));
+    return path;
+}
+
+TEST(RadioLinkUpgrade, UploadsThePagesAndReportsProgress) {
+    CTempDir dir;
+    const std::string received = dir.Path() + "/received.bin";
+    CRig rig({"--firmware-out", received});
+    ASSERT_TRUE(rig.Start());
+    CProgress progress;
+    const CRadioResult r = rig.link.Upgrade(rig.Port(9600), WriteImage(dir, 4096 + 512 + 44), progress);
+    ASSERT_TRUE(r.bOk) << r.sCommand;
+    EXPECT_EQ(progress.values, (std::vector<uint32_t>{6305, 9458})) << "the last 44 bytes are not sent";
+    EXPECT_EQ(progress.lastSent, 768u);
+    EXPECT_EQ(progress.lastTotal, 768u);
+    const std::vector<std::string> transcript = rig.sim.Transcript();
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "@rate 115200"), transcript.end());
+    EXPECT_EQ(rig.sim.Commands(), (std::vector<std::string>{"boot_start", "write page", "<page 258 bytes sum ok>",
+                                                            "write page", "<page 258 bytes sum ok>", "write page",
+                                                            "<page 258 bytes sum ok>", "ISP finish"}));
+    std::ifstream in(received, std::ios::binary);
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got.size(), 768u);
+}
+
+TEST(RadioLinkUpgrade, FailuresNameTheirCause) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        size_t size;
+        int stopAfter;
+        RadioFailure failure;
+        int page;
+        size_t commands;  // kAny: the radio may go before it logs the last one
+    };
+    constexpr size_t kAny = ~size_t{0};
+    const Case cases[] = {
+        {"file of 4096 bytes", {}, 4096, -1, RadioFailure::FileTooShort, -1, 0},
+        {"loader silent", {"--silent", "boot_start"}, 4096 + 256, -1, RadioFailure::NoReply, 0, 1},
+        {"header page refused", {"--refuse", "page"}, 4096 + 256, -1, RadioFailure::UnexpectedReply, 0, 3},
+        {"stopped after a page", {}, 4096 + 768, 1, RadioFailure::Stopped, -1, 5},
+        {"line lost", {"--hangup-after", "4"}, 4096 + 768, -1, RadioFailure::NoReply, 1, kAny},
+    };
+    for (const Case& c : cases) {
+        CTempDir dir;
+        CRig rig(c.args);
+        ASSERT_TRUE(rig.Start());
+        CProgress progress(c.stopAfter);
+        const CRadioResult r = rig.link.Upgrade(rig.Port(), WriteImage(dir, c.size), progress);
+        EXPECT_FALSE(r.bOk) << c.what;
+        EXPECT_EQ(r.failure, c.failure) << c.what;
+        EXPECT_EQ(r.nPage, c.page) << c.what;
+        const std::vector<std::string> sent = rig.sim.Commands();
+        if (c.commands != kAny) {
+            EXPECT_EQ(sent.size(), c.commands) << c.what;
+        }
+        EXPECT_EQ(std::find(sent.begin(), sent.end(), "ISP finish"), sent.end()) << c.what;
+    }
+    CRig rig;
+    ASSERT_TRUE(rig.Start());
+    CProgress progress;
+    EXPECT_EQ(rig.link.Upgrade(rig.Port(), "/nonexistent/image.dwn", progress).failure, RadioFailure::FileUnreadable);
+}
+
+TEST(RadioLinkTrace, HoldsEveryByteAndEachOutcome) {
+    CTempDir dir;
+    CRig rig({"--refuse", "control"});
+    ASSERT_TRUE(rig.Start());
+    CTraceSink sink;
+    ASSERT_TRUE(sink.Open(dir.Path() + "/trace.log"));
+    {
+        CRadioTrace trace(sink, "COM5");
+        rig.link.SetTrace(&trace);
+        (void)rig.link.Connect(rig.Port());
+        rig.link.SetTrace(nullptr);
+    }
+    std::ifstream in(dir.Path() + "/trace.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("COM5 > \"control\\r\" [8: 63 6f 6e 74 72 6f 6c 0d]"), std::string::npos) << log;
+    EXPECT_NE(log.find("45 52 52 4f 52"), std::string::npos) << "the reply ERROR in hex\n" << log;
+    EXPECT_NE(log.find("unexpected reply \"ERROR\""), std::string::npos) << log;
+    EXPECT_NE(log.find("connect failed"), std::string::npos) << log;
+}
+
+}  // namespace
