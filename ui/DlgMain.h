@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -217,6 +218,11 @@ public:
     int m_nStoredBaud = -1;
 
 private:
+    // Runs fn on the UI thread for the firmware worker, which waits meanwhile: work that
+    // touches controls or opens windows. Once the program is ending it is skipped (false), so
+    // that no dialog appears during shutdown.
+    bool RunForWorker(const std::function<void()>& fn);
+
     // QUORIN_TRACE=FILE: every exchange with the radio is traced there, for support.
     CTraceSink m_traceSink;
     std::unique_ptr<CRadioTrace> m_pTrace;

@@ -15,32 +15,31 @@ constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
 }  // namespace
 
-void DlgMain::UpgradeFirmware() {
-    // Work that touches controls or opens windows runs on the UI thread while this thread
-    // waits; once the program is ending it is skipped, so no dialog appears during shutdown.
-    auto runOnUi = [this](const std::function<void()>& fn) {
-        if (m_bStopWorker) return false;
-        bool ran = false;
-        auto guarded = [&] {
-            if (m_bStopWorker) return;
-            fn();
-            ran = true;
-        };
-        IPlatform* platform = GetUIPlatform();
-        if (platform) {
-            platform->RunOnUiThread(guarded, true);
-        } else {
-            guarded();
-        }
-        return ran;
+bool DlgMain::RunForWorker(const std::function<void()>& fn) {
+    if (m_bStopWorker) return false;
+    bool ran = false;
+    auto guarded = [&] {
+        if (m_bStopWorker) return;
+        fn();
+        ran = true;
     };
+    IPlatform* platform = GetUIPlatform();
+    if (platform) {
+        platform->RunOnUiThread(guarded, true);
+    } else {
+        guarded();
+    }
+    return ran;
+}
+
+void DlgMain::UpgradeFirmware() {
     auto sendOperation = [this](UIWPARAM value, UILPARAM kind) {
         if (!m_bStopWorker) SendMessage(WM_OPERATION, value, kind);
     };
 
     std::string path;
     bool chosen = false;
-    runOnUi([&] {
+    RunForWorker([&] {
         const std::string title = Tr("选择文件", "Select File");
         const TFileFilter filter{Tr("程序文件(*.dwn)", "Firmware File(*.dwn)"), "*.dwn"};
         chosen = ChooseFile(path, filter, title, false, this);
@@ -49,20 +48,19 @@ void DlgMain::UpgradeFirmware() {
 
     sendOperation(1, OPERATION_LOCK);
     CPortChoice port;
-    if (!runOnUi([&] { port = ChosenPort(true); })) return;
+    if (!RunForWorker([&] { port = ChosenPort(true); })) return;
 
     // The upload's progress goes to the window as it runs; the end of the program stops it.
     class CObserver : public IUpgradeObserver {
     public:
-        CObserver(DlgMain& dlg, const std::function<bool(const std::function<void()>&)>& runOnUi)
-            : m_dlg(dlg), m_runOnUi(runOnUi) {}
+        explicit CObserver(DlgMain& dlg) : m_dlg(dlg) {}
         void OnUpgradeProgress(uint32_t progress, uint64_t, uint64_t) override {
             if (!m_dlg.m_bStopWorker) m_dlg.SendMessage(WM_OPERATION, progress, OPERATION_PROGRESS);
         }
         bool IsUpgradeStopRequested() override { return m_dlg.m_bStopWorker; }
         bool OpenUpgradePort(CRadioLink& link, const CPortChoice& port, CRadioResult& result) override {
             bool opened = false;
-            m_runOnUi([&] {
+            m_dlg.RunForWorker([&] {
                 opened = link.OpenPort(port, result);
                 m_dlg.ShowOpenOutcome(result);
             });
@@ -71,10 +69,8 @@ void DlgMain::UpgradeFirmware() {
 
     private:
         DlgMain& m_dlg;
-        const std::function<bool(const std::function<void()>&)>& m_runOnUi;
     };
-    const std::function<bool(const std::function<void()>&)> runner = runOnUi;
-    CObserver observer(*this, runner);
+    CObserver observer(*this);
     const CRadioResult result = Upgrade(port, path, observer);
 
     sendOperation(reinterpret_cast<UIWPARAM>(m_pUpgradeItem), result.bOk ? OPERATION_SUCCESS : OPERATION_FAILURE);
