@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the program's PNG images into resources/png/<number>.png.
+"""Draws the program's PNG images into resources/png/<number>.png, and its application icon
+into resources/icons/hicolor/<n>x<n>/apps/ (the menu's and the desktop's, installed as it is).
 
 Run by hand after a change (needs python3-pil):  /usr/bin/python3 resources/make_images.py
 The results are committed; the build only embeds them. Shapes are drawn by coverage with
@@ -10,7 +11,11 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "png")
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "png")
+ICONS = os.path.join(HERE, "icons", "hicolor")
+ICON_NAME = "quorin-config"  # the desktop entry's Icon=
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 SS = 4  # samples per pixel and axis
 
 # The window's own colours: root gradient, border and text.
@@ -159,6 +164,12 @@ def save(im, number):
     im.save(os.path.join(OUT, "%d.png" % number), optimize=True)
 
 
+def save_icon(im):
+    folder = os.path.join(ICONS, "%dx%d" % im.size, "apps")
+    os.makedirs(folder, exist_ok=True)
+    im.save(os.path.join(folder, ICON_NAME + ".png"), optimize=True)
+
+
 # ---- the images ----
 
 def title_button(w, h, radii, state, glyph):
@@ -257,6 +268,39 @@ def window_icon():
     return c.image()
 
 
+def app_icon(size):
+    """The window icon's mast and waves in white on a blue tile, on a 64-unit grid. Strokes
+    keep at least 0.7 pixel's half width, and the smallest sizes drop the outer wave, so that
+    the mast still reads at 16 pixels."""
+    c = Canvas(size, size)
+    s = size / 64
+    margin = 2 * s if size >= 32 else 0.5
+    radius = 12 * s
+    tile = rounded_rect(margin, margin, size - margin, size - margin, (radius,) * 4)
+    # A darker rim, then the tile's face: lit from above as the window's gradient.
+    c.paint(tile, hexc("1B5E8F"))
+    rim = max(1.0, 1.4 * s)
+    c.paint(rounded_rect(margin + rim, margin + rim, size - margin - rim, size - margin - rim,
+                         (max(0.0, radius - rim),) * 4),
+            vgrad(hexc("5AB0E4"), hexc("2474AE"), margin, size - margin))
+    half = max(0.7, 1.9 * s)
+    cx, cy = 32 * s, 23 * s
+    white = (255, 255, 255)
+    foot = 54 * s
+    c.paint(polygon([(cx - 2.2 * s, cy + 2 * s), (cx + 2.2 * s, cy + 2 * s), (cx + 11 * s, foot),
+                     (cx + 6.2 * s, foot), (cx, cy + 8 * s), (cx - 6.2 * s, foot), (cx - 11 * s, foot)]), white)
+    # A bar and a cross brace between the legs: a lattice mast, not a letter.
+    c.paint(union(segment(cx - 4 * s, 38 * s, cx + 4 * s, 38 * s, half),
+                  segment(cx - 4 * s, 38 * s, cx + 8 * s, 52 * s, half * 0.8),
+                  segment(cx + 4 * s, 38 * s, cx - 8 * s, 52 * s, half * 0.8)), white)
+    waves = ((9.5, 1.0), (16.5, 0.8), (23.5, 0.55)) if size >= 24 else ((10.5, 1.0), (20, 0.75))
+    for r, alpha in waves:
+        c.paint(arc(cx, cy, r * s, half, 320, 40), white, alpha)
+        c.paint(arc(cx, cy, r * s, half, 140, 220), white, alpha)
+    c.paint(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= (max(1.3, 4.6 * s)) ** 2, hexc("F39A1E"))
+    return c.image()
+
+
 def highlight(w, h, radius, top, bottom, border):
     c = Canvas(w, h)
     framed(c, 0, 0, w, h, (radius,) * 4, border, vgrad(top, bottom, 1, h - 1))
@@ -344,6 +388,9 @@ def main():
     save(placeholder(9, 20, hexc("FFE9C4")), 176)
     save(placeholder(5, 20, hexc("DDEDF8")), 177)
     save(placeholder(16, 16, SKY_BOTTOM), 178)
+
+    for size in ICON_SIZES:
+        save_icon(app_icon(size))
 
 
 if __name__ == "__main__":

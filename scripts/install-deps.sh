@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, only those that are missing.
+# "install-deps.sh package" adds the tools that build and check the Debian package.
 set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
@@ -9,6 +10,9 @@ pkgs=(
   xvfb xdotool imagemagick x11-utils xauth
   python3 python3-pil
 )
+if [ "${1:-}" = package ]; then
+  pkgs+=(dpkg-dev file lintian desktop-file-utils appstream)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,31 +1,7 @@
 // quorin-radiosim: a UHF data-link radio and its firmware loader on a pseudo-terminal,
 // registered as a COM port through a comN link in the ports folder.
 //
-// Usage: quorin-radiosim --com N [options]
-//   --transcript FILE     log every command received, one per line: CR as \r, other
-//                         non-printables as \xHH, backslash as \\; page packets as
-//                         "<page 258 bytes sum ok>" (or "sum bad"); a line "@rate N" before
-//                         the first command and whenever the line rate set by the tool changes
-//   --silent CMD          never answer CMD (repeatable; "page" means page packets)
-//   --refuse CMD          answer "ERROR" to CMD (repeatable)
-//                         CMD is the command without CR; it also matches "CMD <argument>"
-//   --reply CMD=TEXT      answer TEXT to CMD instead of the usual reply
-//   --delay MS            answer MS milliseconds late (an echo is immediate)
-//   --echo                echo each command before answering
-//   --crlf                frame replies with CR LF instead of CR
-//   --no-cr               reply text without any CR
-//   --noise               stray bytes (NUL, high bytes, never CR) before each reply
-//   --unknown-protocol    answer "UNKNOW" to cfg_prtl
-//   --no-air-rate         never answer cfg_baud (read or set)
-//   --need-config         start outside configuration mode and leave cfg_ and SREV commands
-//                         unanswered until "control"; without it the radio starts in
-//                         configuration mode so that reads work without a Connect
-//   --hangup-after N      after answering N commands (and a short pause), close the line,
-//                         remove the link and exit
-//   --firmware-out FILE   save the uploaded pages (header page first), after every page
-//   --protocol NAME       initial protocol (default SATEL)
-//   --current-channel D   initial current channel 1..8 (default 1)
-// Prints the device path as its first line and serves until SIGINT or SIGTERM.
+// Usage and options: kUsage below (quorin-radiosim --help).
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -391,9 +367,56 @@ private:
                                   "412.00000", "420.75000", "430.00000", "469.99000"};
 };
 
-bool ParseArgs(int argc, char** argv, COptions& opt) {
+const char* const kUsage = R"(Usage: quorin-radiosim --com N [options]
+A simulated UHF data-link radio and its firmware loader on a pseudo-terminal, registered as
+COM N by the link comN in the ports folder ($XDG_CONFIG_HOME/RororuR/ports). Prints the
+device path as its first line and serves until SIGINT or SIGTERM.
+
+  --com N               the COM number to register (required)
+  --transcript FILE     log every command received, one per line: CR as \r, other
+                        non-printables as \xHH, backslash as \\; page packets as
+                        "<page 258 bytes sum ok>" (or "sum bad"); a line "@rate N" before
+                        the first command and whenever the line rate set by the tool changes
+  --silent CMD          never answer CMD (repeatable; "page" means page packets)
+  --refuse CMD          answer "ERROR" to CMD (repeatable)
+                        CMD is the command without CR; it also matches "CMD <argument>"
+  --reply CMD=TEXT      answer TEXT to CMD instead of the usual reply
+  --delay MS            answer MS milliseconds late (an echo is immediate)
+  --echo                echo each command before answering
+  --crlf                frame replies with CR LF instead of CR
+  --no-cr               reply text without any CR
+  --noise               stray bytes (NUL, high bytes, never CR) before each reply
+  --unknown-protocol    answer "UNKNOW" to cfg_prtl
+  --no-air-rate         never answer cfg_baud (read or set)
+  --need-config         start outside configuration mode and leave cfg_ and SREV commands
+                        unanswered until "control"; without it the radio starts in
+                        configuration mode so that reads work without a Connect
+  --hangup-after N      after answering N commands (and a short pause), close the line,
+                        remove the link and exit
+  --firmware-out FILE   save the uploaded pages (header page first), after every page
+  --protocol NAME       initial protocol (default SATEL)
+  --current-channel D   initial current channel 1..8 (default 1)
+  --help                print this text and exit
+  --version             print the version and exit
+
+Exit status: 0 after SIGINT or SIGTERM, 1 when the pseudo-terminal or the link cannot be
+made, 2 on a bad command line.
+)";
+
+// Run: serve with the options; Done: --help or --version answered; Bad: usage error, told.
+enum class EArgs { Run, Done, Bad };
+
+EArgs ParseArgs(int argc, char** argv, COptions& opt) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return EArgs::Done;
+        }
+        if (a == "--version") {
+            std::printf("quorin-radiosim %s\n", QUORIN_VERSION);
+            return EArgs::Done;
+        }
         auto next = [&](std::string& out) {
             if (i + 1 >= argc) return false;
             out = argv[++i];
@@ -436,15 +459,15 @@ bool ParseArgs(int argc, char** argv, COptions& opt) {
         } else if (a == "--need-config") {
             opt.bNeedConfig = true;
         } else {
-            std::fprintf(stderr, "quorin-radiosim: bad argument %s\n", a.c_str());
-            return false;
+            std::fprintf(stderr, "quorin-radiosim: bad argument %s (--help lists the options)\n", a.c_str());
+            return EArgs::Bad;
         }
     }
     if (opt.nCom == 0) {
-        std::fprintf(stderr, "usage: quorin-radiosim --com N [options]\n");
-        return false;
+        std::fprintf(stderr, "usage: quorin-radiosim --com N [options] (--help lists them)\n");
+        return EArgs::Bad;
     }
-    return true;
+    return EArgs::Run;
 }
 
 // Removes the link only while it is still ours.
@@ -457,7 +480,8 @@ void RemoveLink(const std::string& link, const std::string& device) {
 
 int main(int argc, char** argv) {
     COptions opt;
-    if (!ParseArgs(argc, argv, opt)) return 2;
+    const EArgs args = ParseArgs(argc, argv, opt);
+    if (args != EArgs::Run) return args == EArgs::Done ? 0 : 2;
 
     sigset_t signals;
     sigemptyset(&signals);
