@@ -83,6 +83,29 @@ std::string Utf8ToGbk(const std::string& utf8) {
 
 size_t GbkByteLength(const std::string& utf8) { return Utf8ToGbk(utf8).size(); }
 
+std::string CutToGbkBytes(const std::string& utf8, size_t maxBytes) {
+    CIconv cd("GBK", "UTF-8");
+    size_t used = 0;
+    size_t at = 0;
+    std::string one;
+    while (at < utf8.size()) {
+        const size_t n = Utf8SequenceLength(utf8.data() + at, utf8.size() - at);
+        // Each character on its own: its GBK size, or 1 for the '?' that stands for it.
+        size_t bytes = 1;
+        if (cd.Valid() && static_cast<unsigned char>(utf8[at]) >= 0x80) {
+            const char* in = utf8.data() + at;
+            size_t left = n;
+            one.clear();
+            if (cd.Convert(in, left, one) == 0 && !one.empty()) bytes = one.size();
+            cd.Reset();
+        }
+        if (used + bytes > maxBytes) break;
+        used += bytes;
+        at += n;
+    }
+    return utf8.substr(0, at);
+}
+
 std::string GbkToUtf8(const std::string& gbk) {
     static const char kReplacement[] = "\xEF\xBF\xBD";
     CIconv cd("UTF-8", "GBK");

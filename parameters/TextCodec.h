@@ -9,5 +9,8 @@
 size_t GbkByteLength(const std::string& utf8);
 // UTF-8 to GBK; characters GBK cannot hold become '?'.
 std::string Utf8ToGbk(const std::string& utf8);
+// The longest beginning of a UTF-8 text whose GBK form takes at most maxBytes, cut between
+// characters (a Chinese character is 2 bytes, so a cut never leaves half of one).
+std::string CutToGbkBytes(const std::string& utf8, size_t maxBytes);
 // GBK to UTF-8; invalid bytes become U+FFFD.
 std::string GbkToUtf8(const std::string& gbk);

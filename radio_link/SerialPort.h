@@ -46,9 +46,12 @@ public:
     // The same with the device's path (its port number is then 0).
     bool OpenDevice(const std::string& path, unsigned int rate);
     bool StartMonitor();
-    // Copies at most kSendBufferSize bytes and signals the monitor thread, which discards
-    // queued input and sends them. Returns at once; with no port open nothing is sent.
-    void Write(const void* bytes, size_t count);
+    // Copies the bytes and signals the monitor thread, which discards queued input and sends
+    // them after what earlier sends still have queued.
+    // Returns at once. A send is refused whole (false, nothing sent) when no port is open or
+    // when it does not fit the kSendBufferSize buffer: a cut command would reach the radio
+    // without its CR and spoil the one after it.
+    bool Write(const void* bytes, size_t count);
     // Stops the monitor thread and closes the port; drops DTR, flushes and pauses at least
     // 300 ms. Does nothing when no port is open or no monitor runs.
     void Close();

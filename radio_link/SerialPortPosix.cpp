@@ -238,15 +238,15 @@ bool CSerialPort::StartMonitor() {
     return true;
 }
 
-void CSerialPort::Write(const void* bytes, size_t count) {
-    if (!IsOpen() || !m_bMonitorRunning.load() || !m_pSendBuffer) return;
-    if (count > kSendBufferSize) count = kSendBufferSize;
+bool CSerialPort::Write(const void* bytes, size_t count) {
+    if (!IsOpen() || !m_bMonitorRunning.load() || !m_pSendBuffer || count > kSendBufferSize) return false;
     {
         std::lock_guard<std::mutex> guard(m_sendLock);
         std::memcpy(m_pSendBuffer.get(), bytes, count);
         m_nSendCount.store(static_cast<unsigned int>(count), std::memory_order_release);
     }
     Signal(m_hSendEvent);
+    return true;
 }
 
 void CSerialPort::Close() {
@@ -324,7 +324,11 @@ void CSerialPort::SendPending(bool bDeviceAlive) {
     }
     if (!bDeviceAlive || count == 0) return;
     std::lock_guard<std::mutex> guard(m_lock);
-    // What is still queued belongs to an earlier exchange.
+    // Queued input belongs to an earlier exchange (a reply that came too late). The output
+    // queue is left to drain: write() returns once the bytes are queued, not sent, so an
+    // earlier command may still be going out (at 1200 baud a long one outlasts its reply's
+    // time-out), and discarding it would cut it in the middle and glue its head, without
+    // its CR, to this command. Left alone it reaches the radio whole, ahead of this one.
     tcflush(m_hPort, TCIFLUSH);
     WriteAll(m_hPort, pending, count);
 }

@@ -178,6 +178,66 @@ TEST(SerialPort, WriteDuringAStalledSendKeepsEachBufferWhole) {
     }
 }
 
+// A pseudo-terminal linked as COM3 whose other end the test holds and reads itself: what the
+// port sends stays queued there until the test reads it, as on a line that does not drain.
+class CBarePty {
+public:
+    explicit CBarePty(const CScopedConfigHome& home) {
+        int master = -1, slave = -1;
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
+        m_master.h = master;
+        m_slave.h = slave;
+        char name[64];
+        if (ttyname_r(slave, name, sizeof name) != 0) return;
+        fs::create_directories(home.PortsFolder());
+        fs::create_symlink(name, home.PortsFolder() + "/com3");
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    }
+    // The bytes queued for the test to read, without taking them.
+    int Queued() const {
+        int n = -1;
+        return ioctl(m_master.h, FIONREAD, &n) == 0 ? n : -1;
+    }
+    // Waits until n bytes are queued (at most 2 s); false when they did not come.
+    bool WaitQueued(int n) const {
+        for (int i = 0; i < 400 && Queued() < n; ++i) std::this_thread::sleep_for(5ms);
+        return Queued() >= n;
+    }
+    std::string ReadAll() const {
+        std::string got;
+        char buf[4096];
+        for (ssize_t n; (n = read(m_master.h, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+        return got;
+    }
+
+private:
+    CFd m_master{-1};
+    CFd m_slave{-1};
+};
+
+// A send that does not fit the buffer whole is refused, not cut: its first 1024 bytes without
+// the CR would sit in the radio's input and spoil the next command.
+TEST(SerialPort, ASendLongerThanTheBufferIsRefusedWhole) {
+    CScopedConfigHome home;
+    CBarePty line(home);
+    CNoReceiver r;
+    CSerialPort port(&r);
+    ASSERT_TRUE(port.Open(3, 19200));
+    ASSERT_TRUE(port.StartMonitor());
+    constexpr size_t kMax = CSerialPort::kSendBufferSize;
+    const std::string tooLong = "cfg_ch_1 " + std::string(kMax - 9, '4') + "\r";
+    ASSERT_EQ(tooLong.size(), kMax + 1);
+    EXPECT_FALSE(port.Write(tooLong.data(), tooLong.size()));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(line.Queued(), 0);
+    const std::string fits = tooLong.substr(0, kMax - 1) + "\r";
+    EXPECT_TRUE(port.Write(fits.data(), fits.size()));
+    ASSERT_TRUE(line.WaitQueued(static_cast<int>(kMax)));
+    EXPECT_EQ(line.ReadAll(), fits);
+    port.Close();
+    EXPECT_FALSE(port.Write("control\r", 8));  // no port: refused too
+}
+
 // A ports link to something that is not a terminal must fail at once, never block.
 TEST(SerialPort, LinkToNonTerminalFailsWithoutBlocking) {
     CScopedConfigHome home;

@@ -152,4 +152,32 @@ TEST(TextCodec, ConvertsBothWaysAndSurvivesBadBytes) {
     EXPECT_EQ(Utf8ToGbk(""), "");
 }
 
+// The serial-number and hardware fields hold 9 and 4 bytes of GBK: a cut counts the bytes the
+// radio and the file see, and never splits a character.
+TEST(TextCodec, CutsToAByteBudgetBetweenCharacters) {
+    const struct {
+        const char* text;
+        size_t max;
+        const char* cut;
+    } cases[] = {
+        {"九个汉字的序列号码啊", 9, "九个汉字"},  // 10 characters, 20 bytes: 4 fit in 9
+        {"九个汉字的序列号码啊", 8, "九个汉字"},
+        {"AB汉字", 4, "AB汉"},
+        {"AB汉字", 3, "AB"},                       // the character would end past the budget
+        {"A汉B", 3, "A汉"},
+        {"SN123456789", 9, "SN1234567"},
+        {"硬件", 4, "硬件"},
+        {"硬件版本", 4, "硬件"},
+        {"abc", 0, ""},
+        {"", 9, ""},
+        {"a\xF0\x9F\x98\x80" "bc", 3, "a\xF0\x9F\x98\x80" "b"},  // no GBK form: one '?'
+        {"\xff" "ab", 2, "\xff" "a"},                                   // not UTF-8: one '?'
+    };
+    for (const auto& c : cases) {
+        const std::string cut = CutToGbkBytes(c.text, c.max);
+        EXPECT_EQ(cut, c.cut) << c.text << " to " << c.max;
+        EXPECT_LE(GbkByteLength(cut), c.max) << c.text;
+    }
+}
+
 }  // namespace
