@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -90,47 +91,139 @@ void RemoveStaleTempFiles(const std::string& folder, const std::string& prefix) 
     }
 }
 
+// Splits a path into its folder and final name ("." for a bare name).
+void SplitPath(const std::string& path, std::string& folder, std::string& base) {
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The kernel's protected_symlinks rule: in a folder that is both sticky and world-writable
+// (such as /tmp), a link is followed only when it belongs to the follower or to the folder's
+// owner; anyone could have planted any other link there.
+bool MayFollowLink(const struct stat& link, const std::string& folder) {
+    struct stat dir {};
+    if (stat(folder.c_str(), &dir) != 0) return false;
+    const bool bShared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !bShared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+// Follows links at the final name, as an open for writing would, each one under the rule
+// above, to the name that the write creates or replaces (a dangling link gives the name it
+// points to, so it is treated as a link to an existing file is).
+bool ResolveFinalLinks(const std::string& path, std::string& target, EFileWriteFailure& why) {
+    constexpr int kMaxLinks = 40;  // the kernel's own limit
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = current;
+            return true;
+        }
+        std::string folder, base;
+        SplitPath(current, folder, base);
+        if (!MayFollowLink(st, folder)) {
+            why = EFileWriteFailure::UnsafeLink;
+            return false;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = readlink(current.c_str(), buf, sizeof buf);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) break;
+        const std::string text(buf, static_cast<size_t>(n));
+        current = text[0] == '/' ? text : (folder == "/" ? "" : folder) + "/" + text;
+    }
+    why = EFileWriteFailure::Failed;
+    return false;
+}
+
+bool IsPermissionError(int err) { return err == EACCES || err == EPERM; }
+
+// A new file next to the target with our temporary name; -1 with errno when none could be
+// made. open() applies the umask (and a default ACL) to mode, as for any new file.
+int CreateTempFile(const std::string& folder, const std::string& prefix, mode_t mode, std::string& temp) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i) name += kChars[random() % (sizeof kChars - 1)];
+        temp = (folder == "/" ? "" : folder) + "/" + name;
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The plain rewrite of a file whose folder takes no new file: from the start, cut to the new
+// length, flushed. Not atomic, but what an ordinary save does there.
+bool RewriteInPlace(const std::string& target, const std::string& content) {
+    CFd fd(open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    return fd.Get() >= 0 && fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
+           WriteAll(fd.Get(), content.data(), content.size()) &&
+           ftruncate(fd.Get(), static_cast<off_t>(content.size())) == 0 && FsyncRetry(fd.Get()) == 0 && fd.Close();
+}
+
+bool Fail(EFileWriteFailure* pWhy, EFileWriteFailure why) {
+    if (pWhy) *pWhy = why;
+    return false;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& content) {
-    if (path.empty()) return false;
-    std::string target = path;
-    // A settings or config file that the user keeps as a link stays a link: write where it points.
-    struct stat lst {};
-    if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char* resolved = realpath(path.c_str(), nullptr);
-        if (resolved) {
-            target = resolved;
-            free(resolved);
-        }
-    }
+bool WriteFileAtomically(const std::string& path, const std::string& content, EFileWriteFailure* pWhy,
+                         ENewFileMode newMode) {
+    if (pWhy) *pWhy = EFileWriteFailure::None;
+    if (path.empty()) return Fail(pWhy, EFileWriteFailure::Failed);
+    std::string target;
+    EFileWriteFailure why = EFileWriteFailure::None;
+    if (!ResolveFinalLinks(path, target, why)) return Fail(pWhy, why);
 
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (base.empty()) return false;
+    std::string folder, base;
+    SplitPath(target, folder, base);
+    if (base.empty()) return Fail(pWhy, EFileWriteFailure::NotAFile);
 
-    mode_t mode = 0644;
+    // An existing file is written only where the user may open it for writing.
+    mode_t mode = newMode == ENewFileMode::OwnerOnly ? 0600 : 0666;
     struct stat st {};
-    if (stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;  // a folder or device is never replaced
-        mode = st.st_mode & 07777;
+    const bool bExists = lstat(target.c_str(), &st) == 0;
+    if (bExists) {
+        if (!S_ISREG(st.st_mode)) return Fail(pWhy, EFileWriteFailure::NotAFile);
+        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            const int err = errno;
+            return Fail(pWhy, IsPermissionError(err) || err == EROFS || err == ETXTBSY
+                                  ? EFileWriteFailure::NotWritable
+                                  : EFileWriteFailure::Failed);
+        }
+        // The file's own mode, but never one that hides it from its owner.
+        mode = (st.st_mode & 07777) | S_IRUSR;
     }
+    // A folder that takes no new file, or a sticky one that keeps another user's file from
+    // being replaced, leaves the plain rewrite of the file that the user may write.
+    auto inPlace = [&](int err) {
+        if (!bExists || !IsPermissionError(err)) return Fail(pWhy, EFileWriteFailure::Failed);
+        return RewriteInPlace(target, content) || Fail(pWhy, EFileWriteFailure::Failed);
+    };
 
     const std::string prefix = "." + base + ".tmp";
     RemoveStaleTempFiles(folder, prefix);
 
-    std::string temp = (folder == "/" ? "" : folder) + "/" + prefix + "XXXXXX";
-    CFd fd(mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.Get() < 0) return false;
+    std::string temp;
+    CFd fd(CreateTempFile(folder, prefix, mode, temp));
+    if (fd.Get() < 0) return inPlace(errno);
 
-    const bool bWritten = fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), content.data(), content.size()) &&
-                          FsyncRetry(fd.Get()) == 0;
+    const bool bWritten = (!bExists || fchmod(fd.Get(), mode) == 0) &&
+                          WriteAll(fd.Get(), content.data(), content.size()) && FsyncRetry(fd.Get()) == 0;
     // close() may report a deferred write error (NFS, quota): it counts.
     const bool bClosed = fd.Close();
-    if (!bWritten || !bClosed || rename(temp.c_str(), target.c_str()) != 0) {
+    if (!bWritten || !bClosed) {
         unlink(temp.c_str());
-        return false;
+        return Fail(pWhy, EFileWriteFailure::Failed);
+    }
+    if (rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        unlink(temp.c_str());
+        return inPlace(err);
     }
 
     // Make the rename itself durable. The new content is in place whatever this says, so a

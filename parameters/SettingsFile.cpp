@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +43,16 @@ bool IsStorable(const std::string& name, const std::string& value) {
     return value.empty() || value.back() != '\r';
 }
 
+// The settings file is the program's own: one that its owner can no longer read (a chmod by
+// hand, a copy from elsewhere) gets the owner's read and write bits back, so that its values
+// are read rather than taken for absent and overwritten with the defaults at the end.
+void RestoreOwnerAccess(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return;
+    if (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0) return;
+    chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+}
+
 }  // namespace
 
 std::string SettingsFolder() {
@@ -56,6 +67,7 @@ std::string SettingsFilePath() { return SettingsFolder() + "/settings"; }
 bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& values) {
     values.clear();
     std::string text;
+    RestoreOwnerAccess(path);
     if (!ReadFilePrefix(path, text, kMaxFile + 1)) return false;
     // Too large, or not text: the file is there, but says nothing.
     if (text.size() > kMaxFile || text.find('\0') != std::string::npos) return true;
@@ -86,5 +98,5 @@ bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std:
     }
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
-    return WriteFileAtomically(path, text);
+    return WriteFileAtomically(path, text, nullptr, ENewFileMode::OwnerOnly);
 }

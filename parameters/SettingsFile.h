@@ -11,7 +11,9 @@ std::string SettingsFilePath();   // SettingsFolder() + "/settings"
 
 // The values in file order; names or values longer than 255 bytes, lines without '=', and
 // a file that is not text (NUL bytes) or larger than 64 KiB give nothing for those lines or
-// for the whole file. False when there is no readable file.
+// for the whole file. False when there is no readable file. A file of the user's that the
+// user cannot read gets the owner's read and write bits back first.
 bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& values);
-// Writes the values atomically, creating the folder when needed; false on any failure.
+// Writes the values atomically (a new file is the owner's alone), creating the folder when
+// needed; false on any failure.
 bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "parameters/AtomicFile.h"
+#include "tests/support/core/OtherUser.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace {
@@ -73,6 +76,157 @@ TEST_F(AtomicFile, WritesThroughALinkAndKeepsIt) {
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(Read(m_sPath), "via link");
+}
+
+// A dangling link is followed as a link to an existing file is: the file is made where it
+// points, and the link stays.
+TEST_F(AtomicFile, ADanglingLinkGetsItsFileMadeWhereItPoints) {
+    const std::string link = m_dir.Path() + "/dangling.cfg", made = m_dir.Path() + "/made.cfg";
+    ASSERT_EQ(symlink("made.cfg", link.c_str()), 0);  // relative, as ln -s writes it
+    ASSERT_TRUE(WriteFileAtomically(link, "via dangling link"));
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Read(made), "via dangling link");
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// New files get 0666 (OwnerOnly: 0600) less the umask; an existing file keeps its mode, but
+// one that hid the file from its owner gets the owner's read bit.
+TEST_F(AtomicFile, ModesOfNewAndReplacedFiles) {
+    const mode_t oldMask = umask(027);
+    const struct {
+        const char* name;
+        int existing;  // -1: a new file
+        ENewFileMode newMode;
+        mode_t expected;
+    } cases[] = {
+        {"new.cfg", -1, ENewFileMode::Shared, 0640},
+        {"settings", -1, ENewFileMode::OwnerOnly, 0600},
+        {"shared.cfg", 0666, ENewFileMode::Shared, 0666},  // the umask is for new files only
+        {"private.cfg", 0600, ENewFileMode::Shared, 0600},
+        {"writeonly.cfg", 0200, ENewFileMode::Shared, 0600},
+        {"group.cfg", 0020, ENewFileMode::OwnerOnly, 0420},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_dir.Path() + "/" + c.name;
+        if (c.existing >= 0) {
+            ASSERT_TRUE(WriteFileAtomically(path, "old"));
+            ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(c.existing)), 0);
+        }
+        EXPECT_TRUE(WriteFileAtomically(path, "new", nullptr, c.newMode)) << c.name;
+        EXPECT_EQ(Mode(path), c.expected) << c.name;
+    }
+    umask(oldMask);
+}
+
+// A writer as an ordinary user may write where a plain open for writing could: not over a file
+// that is not the user's to write (even in the user's own folder), but into a file the user may
+// write in a folder that takes no new file (rewritten in place, same file).
+TEST(AtomicFileAsUser, WritesWhereAPlainOpenWouldAndNowhereElse) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to set up other users' files";
+    CTempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const std::string own = dir.Path() + "/own", root = dir.Path() + "/root", shared = dir.Path() + "/shared";
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    ASSERT_EQ(chown(own.c_str(), kOtherUid, kOtherGid), 0);
+    ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const struct {
+        std::string path;
+        uid_t owner;
+        mode_t mode;
+        bool bWritten;
+        EFileWriteFailure why;
+        bool bInPlace;
+    } cases[] = {
+        {own + "/theirs.cfg", 0, 0644, false, EFileWriteFailure::NotWritable, false},
+        {own + "/readonly.cfg", kOtherUid, 0444, false, EFileWriteFailure::NotWritable, false},
+        {own + "/mine.cfg", kOtherUid, 0644, true, EFileWriteFailure::None, false},
+        {root + "/mine.cfg", kOtherUid, 0640, true, EFileWriteFailure::None, true},
+        {root + "/open.cfg", 0, 0666, true, EFileWriteFailure::None, true},
+        {shared + "/open.cfg", 0, 0666, true, EFileWriteFailure::None, true},  // sticky: no rename over it
+        {root + "/new.cfg", 0, 0, false, EFileWriteFailure::Failed, false},    // nowhere to create it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const bool bExisting = c.mode != 0;
+        if (bExisting) {
+            ASSERT_TRUE(WriteFileAtomically(c.path, "old content"));
+            ASSERT_EQ(chown(c.path.c_str(), c.owner, c.owner == 0 ? 0 : kOtherGid), 0);
+            ASSERT_EQ(chmod(c.path.c_str(), c.mode), 0);
+        }
+        const ino_t before = bExisting ? Inode(c.path) : 0;
+        const std::string folder = c.path.substr(0, c.path.rfind('/'));
+        const std::vector<std::string> entries = FolderEntries(folder);
+        const int rc = RunAsOtherUser([&] {
+            EFileWriteFailure why = EFileWriteFailure::None;
+            const bool bOk = WriteFileAtomically(c.path, "new", &why);
+            return (bOk ? 16 : 0) | static_cast<int>(why);
+        });
+        ASSERT_GE(rc, 0);
+        EXPECT_EQ((rc & 16) != 0, c.bWritten);
+        EXPECT_EQ(static_cast<EFileWriteFailure>(rc & 15), c.why);
+        if (bExisting) {
+            EXPECT_EQ(Read(c.path), c.bWritten ? "new" : "old content");
+            if (c.bInPlace) {
+                EXPECT_EQ(Inode(c.path), before);
+                EXPECT_EQ(Mode(c.path), c.mode);
+            }
+        }
+        EXPECT_EQ(Sorted(FolderEntries(folder)), Sorted(entries)) << "no temporary file left";
+    }
+}
+
+// The protected_symlinks rule, which root is subject to as well: in a sticky world-writable
+// folder a link is followed only when it is the writer's own or the folder owner's.
+TEST(AtomicFileLinks, ALinkPlantedInASharedStickyFolderIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+    CTempDir dir;
+    const std::string victim = dir.Path() + "/victim.cfg", sticky = dir.Path() + "/tmp", plain = dir.Path() + "/open";
+    ASSERT_TRUE(WriteFileAtomically(victim, "precious"));
+    ASSERT_EQ(mkdir(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(plain.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(plain.c_str(), 0777), 0);
+    auto plant = [](const std::string& link, const std::string& to, uid_t owner) {
+        EXPECT_EQ(symlink(to.c_str(), link.c_str()), 0);
+        EXPECT_EQ(lchown(link.c_str(), owner, owner), 0);
+    };
+    const std::string other = dir.Path() + "/other.cfg";
+    plant(sticky + "/export.cfg", victim, kOtherUid);
+    plant(sticky + "/new.cfg", dir.Path() + "/planted-new.cfg", kOtherUid);  // dangling
+    plant(sticky + "/chain.cfg", sticky + "/export.cfg", 0);                   // own link to a planted one
+    plant(sticky + "/mine.cfg", other, 0);
+    plant(plain + "/theirs.cfg", dir.Path() + "/plain.cfg", kOtherUid);       // no sticky folder
+    for (const char* name : {"/export.cfg", "/new.cfg", "/chain.cfg"}) {
+        EFileWriteFailure why = EFileWriteFailure::None;
+        EXPECT_FALSE(WriteFileAtomically(sticky + name, "planted", &why)) << name;
+        EXPECT_EQ(why, EFileWriteFailure::UnsafeLink) << name;
+    }
+    EXPECT_EQ(Read(victim), "precious");
+    EXPECT_NE(access((dir.Path() + "/planted-new.cfg").c_str(), F_OK), 0);
+    EXPECT_EQ(Sorted(FolderEntries(sticky)), (std::vector<std::string>{"chain.cfg", "export.cfg", "mine.cfg", "new.cfg"}));
+
+    EXPECT_TRUE(WriteFileAtomically(sticky + "/mine.cfg", "mine"));
+    EXPECT_EQ(Read(other), "mine");
+    EXPECT_TRUE(WriteFileAtomically(plain + "/theirs.cfg", "plain"));
+    EXPECT_EQ(Read(dir.Path() + "/plain.cfg"), "plain");
+    // The folder's owner planted it: the rule lets it through.
+    ASSERT_EQ(chown(sticky.c_str(), kOtherUid, kOtherGid), 0);
+    EXPECT_TRUE(WriteFileAtomically(sticky + "/export.cfg", "owner's link"));
+    EXPECT_EQ(Read(victim), "owner's link");
 }
 
 TEST_F(AtomicFile, FailuresLeaveTheOldFileAndNoTemporaryFile) {

@@ -12,6 +12,7 @@
 
 #include "parameters/AtomicFile.h"
 #include "parameters/SettingsFile.h"
+#include "tests/support/core/OtherUser.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace {
@@ -128,6 +129,35 @@ TEST(SettingsFile, WriterRefusesWhatWouldNotReadBack) {
     Values back;
     ASSERT_TRUE(ReadSettingsFile(path, back));
     EXPECT_EQ(back, (Values{{"Baud", "2"}}));
+}
+
+// A settings file that its owner cannot read (mode 0000 or 0200) still gives its values, so
+// the end of the program saves them instead of the defaults, and it is readable from then on.
+// New settings files are the owner's alone. Run as an ordinary user: root reads any file.
+TEST(SettingsFile, AFileItsOwnerCannotReadStillGivesItsValues) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    CTempDir dir;
+    ASSERT_EQ(chown(dir.Path().c_str(), kOtherUid, kOtherGid), 0);
+    for (const mode_t mode : {0000, 0200, 0040}) {
+        SCOPED_TRACE(mode);
+        const std::string path = dir.Path() + "/settings";
+        const int rc = RunAsOtherUser([&] {
+            umask(022);
+            unlink(path.c_str());
+            if (!WriteSettingsFile(path, {{"Port", "2"}, {"Baud", "4"}, {"Chinese", "0"}})) return 1;
+            struct stat st {};
+            if (stat(path.c_str(), &st) != 0 || (st.st_mode & 0777) != 0600) return 2;
+            if (chmod(path.c_str(), mode) != 0) return 3;
+            Values values;
+            if (!ReadSettingsFile(path, values)) return 4;
+            if (values != Values{{"Port", "2"}, {"Baud", "4"}, {"Chinese", "0"}}) return 5;
+            // What the end of the program does with them.
+            if (!WriteSettingsFile(path, values)) return 6;
+            if (!ReadSettingsFile(path, values) || values.size() != 3) return 7;
+            return 0;
+        });
+        EXPECT_EQ(rc, 0);
+    }
 }
 
 }  // namespace
