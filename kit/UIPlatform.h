@@ -64,7 +64,8 @@ struct TFileFilter {
 };
 
 // Desktop services. Every call blocks until the user answers; calls from a thread other than
-// the UI thread are carried out on the UI thread while the caller waits.
+// the UI thread are carried out on the UI thread while the caller waits. While a quit is
+// posted, message boxes and file dialogs return at once, cancelled.
 class IDesktopServices {
 public:
     virtual ~IDesktopServices() = default;
@@ -89,6 +90,8 @@ public:
     virtual int MessageLoop() = 0;
     // Processes events until done() is true or a quit is posted (the modal loop of a dialog).
     virtual void ModalLoop(const std::function<bool()>& done) = 0;
+    // Ends every loop that runs: the message loop, the modal loops, and the desktop
+    // services' dialogs, which are cancelled (a caller on another thread sees the cancel).
     virtual void PostQuit(int code) = 0;
     virtual bool IsQuitPosted() const = 0;
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -58,6 +59,22 @@ private:
     bool m_bSave;
 };
 
+// Qt's dialogs run event loops of their own, which a quit does not end: each one is cancelled,
+// the innermost first (the save dialog's create prompt before the save dialog), as is any
+// popup open in them. Bounded, in case a widget refuses to go.
+void CancelSystemDialogs() {
+    constexpr int kMaxNested = 32;
+    for (int i = 0; i < kMaxNested; ++i) {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            continue;
+        }
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        dlg->reject();
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -70,6 +87,8 @@ void CQtDesktop::MessageBox(const std::string& text, const std::string& caption,
         m_platform.RunOnUiThread([&] { MessageBox(text, caption, flags); }, true);
         return;
     }
+    // Once the program is ending no dialog comes up: the quit would have to cancel it anyway.
+    if (m_platform.IsQuitPosted()) return;
     const QMessageBox::Icon icon = (flags & UIMB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok);
     box.exec();
@@ -82,6 +101,7 @@ bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string&
         m_platform.RunOnUiThread([&] { result = ChooseFile(owner, save, title, filter, startFolder, path); }, true);
         return result;
     }
+    if (m_platform.IsQuitPosted()) return false;
     // A disabled owner would disable its child dialog too.
     QWidget* parent = OwnerWidget(owner);
     if (parent && !parent->isEnabled()) parent = nullptr;
@@ -183,6 +203,7 @@ void CQtPlatform::PostQuit(int code) {
     m_bQuit = true;
     // Every loop ends, the modal ones first as they return; the quit stays posted.
     for (TLoop& l : m_loops) l.pLoop->exit(kOwnExit);
+    CancelSystemDialogs();
 }
 
 void CQtPlatform::CheckLoops() {

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -182,6 +183,117 @@ TEST(KitHostDesktop, ACallFromAnotherThreadRunsTheDialogOnTheUiThread) {
     EXPECT_TRUE(result);
     EXPECT_EQ(path, dir.filePath("fw.dwn").toStdString());
     EXPECT_EQ(dialogThread, std::this_thread::get_id());
+}
+
+// The system asks the program to end (SIGTERM at logout, SIGINT from Ctrl+C, SIGHUP from a
+// closed terminal) while a dialog waits for the user: the quit ends the dialog's own loop too,
+// the dialog is cancelled (a worker waiting for its file sees a cancel), nothing stays open,
+// and the quit stays posted for the message loop, which ends with code 0. A second signal
+// changes nothing, and a dialog asked for afterwards returns at once.
+class KitHostEndSignal : public testing::Test {
+protected:
+    void TearDown() override {
+        if (GetUIPlatform()->IsQuitPosted()) GetUIPlatform()->MessageLoop();
+    }
+    // Runs call with a hang guard: dialogs still open after 5 s are rejected and counted.
+    template <class Fn> void RunGuarded(Fn call) {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [this] {
+            while (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++m_nLeftOpen;
+                dlg->reject();
+            }
+        });
+        guard.start(5000);
+        call();
+    }
+    void ExpectEndedCleanly() {
+        EXPECT_EQ(m_nLeftOpen, 0) << "the signal left a dialog open";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(GetUIPlatform()->IsQuitPosted());
+        // A second signal, then a message box: it does not come up.
+        raise(SIGTERM);
+        KitProcessEvents();
+        RunGuarded([] { Desktop().MessageBox("late", "Error", UIMB_ICONERROR); });
+        EXPECT_EQ(m_nLeftOpen, 0) << "a dialog came up after the quit";
+        EXPECT_EQ(GetUIPlatform()->MessageLoop(), 0);
+    }
+    int m_nLeftOpen = 0;
+};
+
+auto RaiseOn(int sig) {
+    return [sig](QWidget*) { raise(sig); };
+}
+
+TEST_F(KitHostEndSignal, EndsAMessageBox) {
+    CModalScript script({{true, RaiseOn(SIGTERM)}});
+    RunGuarded([] { Desktop().MessageBox("写入失败", "错误", UIMB_ICONERROR); });
+    EXPECT_TRUE(script.Done());
+    ExpectEndedCleanly();
+}
+
+TEST_F(KitHostEndSignal, CancelsTheOpenAndSaveDialogsAndTheCreatePrompt) {
+    QTemporaryDir dir;
+    const struct {
+        bool bSave;
+        int signal;
+        bool bAtPrompt;  // the signal comes while the save dialog asks whether to create the file
+    } cases[] = {{false, SIGINT, false}, {true, SIGHUP, false}, {true, SIGTERM, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        std::vector<CModalScript::Step> steps;
+        if (c.bAtPrompt) {
+            steps.push_back({false, [](QWidget* w) { TypeNameAndAccept(qobject_cast<QFileDialog*>(w), "new"); }});
+            steps.push_back({true, RaiseOn(c.signal)});
+        } else {
+            steps.push_back({false, RaiseOn(c.signal)});
+        }
+        CModalScript script(std::move(steps));
+        std::string path = "unchanged";
+        bool chosen = true;
+        RunGuarded([&] { chosen = Desktop().ChooseFile(nullptr, c.bSave, "Export Config", kFilter, dir.path().toStdString(), path); });
+        EXPECT_TRUE(script.Done());
+        EXPECT_FALSE(chosen);
+        EXPECT_EQ(path, "unchanged");
+        ExpectEndedCleanly();
+    }
+}
+
+// A message box over a window of the kit's own running its modal loop: both end.
+TEST_F(KitHostEndSignal, EndsAMessageBoxOverAKitModalWindow) {
+    CKitTestWindow dlg(120, 60, KitSkinHeader(120, 60) + "<Container name=\"main\" /></Window>");
+    dlg.Create(nullptr, "modal");
+    dlg.ShowWindow(true);
+    bool boxReturned = false;
+    QTimer::singleShot(0, [&] {
+        Desktop().MessageBox("频率超出范围", "错误", UIMB_ICONERROR);
+        boxReturned = true;
+    });
+    CModalScript script({{true, RaiseOn(SIGTERM)}});
+    RunGuarded([&] { dlg.ShowModal(); });
+    EXPECT_TRUE(boxReturned);
+    EXPECT_TRUE(script.Done());
+    ExpectEndedCleanly();
+}
+
+// The firmware worker waits for its Select File dialog, which runs on the UI thread.
+TEST_F(KitHostEndSignal, AWorkerWaitingForItsFileDialogSeesACancel) {
+    QTemporaryDir dir;
+    CModalScript script({{false, RaiseOn(SIGTERM)}});
+    std::atomic<bool> done{false};
+    bool chosen = true;
+    std::string path;
+    std::thread worker([&] {
+        chosen = Desktop().ChooseFile(nullptr, false, "Select File", {"Firmware File(*.dwn)", "*.dwn"},
+                                      dir.path().toStdString(), path);
+        done = true;
+    });
+    RunGuarded([&] { EXPECT_TRUE(KitWaitFor([&] { return done.load(); }, 20000)); });
+    worker.join();
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(path.empty());
+    ExpectEndedCleanly();
 }
 
 }  // namespace
