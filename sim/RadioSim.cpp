@@ -45,6 +45,8 @@ struct COptions {
     bool bEcho = false, bCrLf = false, bNoCr = false, bNoise = false;
     bool bUnknownProtocol = false, bNoAirRate = false, bNeedConfig = false;
     int nHangupAfter = -1;
+    std::map<std::string, int> longReplies;
+    std::vector<std::string> flood;
     std::string sProtocol = "SATEL";
     int nCurrentChannel = 1;
 };
@@ -139,6 +141,17 @@ public:
         return false;
     }
 
+    // A radio gone mad: once flooding, it sends whenever the line has room.
+    bool IsFlooding() const { return m_bFlooding; }
+    void FloodSome() {
+        static const std::string chunk = [] {
+            std::string c(4096, 'F');
+            for (size_t i = 0; i < c.size(); i += 7) c[i] = static_cast<char>(0x80 + i % 0x70);  // no CR, no LF
+            return c;
+        }();
+        [[maybe_unused]] const ssize_t n = write(m_hMaster, chunk.data(), chunk.size());
+    }
+
     int PollTimeoutMs() const {
         if (m_outputs.empty()) return -1;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_outputs.front().due - Clock::now());
@@ -196,7 +209,10 @@ private:
         Log(Escape(raw));
         if (m_opt.bEcho) WriteAll(raw);
         std::optional<std::string> reply;
-        if (Matches(m_opt.silent, cmd)) {
+        if (Matches(m_opt.flood, cmd)) {
+            WriteAll("\r");
+            m_bFlooding = true;
+        } else if (Matches(m_opt.silent, cmd)) {
             // no answer
         } else if (Matches(m_opt.refuse, cmd)) {
             reply = "ERROR";
@@ -204,6 +220,9 @@ private:
             reply = Answer(cmd);
             auto it = m_opt.replies.find(cmd);
             if (it != m_opt.replies.end() && reply) reply = it->second;
+            for (const auto& [name, extra] : m_opt.longReplies) {
+                if (reply && Matches({name}, cmd)) *reply += std::string(static_cast<size_t>(extra), '9');
+            }
         }
         Reply(reply);
     }
@@ -215,7 +234,10 @@ private:
         const bool ok = sum == sent;
         Log(std::string("<page 258 bytes sum ") + (ok ? "ok>" : "bad>"));
         std::optional<std::string> reply;
-        if (Matches(m_opt.silent, "page")) {
+        if (Matches(m_opt.flood, "page")) {
+            WriteAll("\r");
+            m_bFlooding = true;
+        } else if (Matches(m_opt.silent, "page")) {
         } else if (Matches(m_opt.refuse, "page")) {
             reply = "ERROR";
         } else if (ok) {
@@ -353,6 +375,7 @@ private:
     std::string m_firmware;
     std::deque<COutput> m_outputs;
     int m_nCommands = 0;
+    bool m_bFlooding = false;
 
     bool m_bInConfig = true;
     int m_nProtocol = 8;
@@ -386,6 +409,9 @@ device path as its first line and serves until SIGINT or SIGTERM.
   --crlf                frame replies with CR LF instead of CR
   --no-cr               reply text without any CR
   --noise               stray bytes (NUL, high bytes, never CR) before each reply
+  --long-reply CMD=N    answer CMD with its usual reply followed by N more bytes of text
+  --flood CMD           on CMD ("page" for page packets), open a reply with CR and then send
+                        bytes without any CR at the line rate, until the simulator ends
   --unknown-protocol    answer "UNKNOW" to cfg_prtl
   --no-air-rate         never answer cfg_baud (read or set)
   --need-config         start outside configuration mode and leave cfg_ and SREV commands
@@ -438,6 +464,11 @@ EArgs ParseArgs(int argc, char** argv, COptions& opt) {
             opt.replies[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
         } else if (a == "--delay" && next(v) && ParseInt(v, n) && n >= 0) {
             opt.nDelayMs = n;
+        } else if (a == "--long-reply" && next(v) && v.find('=') != std::string::npos &&
+                   ParseInt(v.substr(v.find('=') + 1), n) && n >= 0) {
+            opt.longReplies[v.substr(0, v.find('='))] = n;
+        } else if (a == "--flood" && next(v)) {
+            opt.flood.push_back(v);
         } else if (a == "--hangup-after" && next(v) && ParseInt(v, n) && n >= 0) {
             opt.nHangupAfter = n;
         } else if (a == "--protocol" && next(v)) {
@@ -527,7 +558,8 @@ int main(int argc, char** argv) {
     {
         CRadioSim radio(opt, master, slave);
         for (;;) {
-            pollfd fds[2] = {{sigfd, POLLIN, 0}, {master, POLLIN, 0}};
+            const short events = static_cast<short>(POLLIN | (radio.IsFlooding() ? POLLOUT : 0));
+            pollfd fds[2] = {{sigfd, POLLIN, 0}, {master, events, 0}};
             if (poll(fds, 2, radio.PollTimeoutMs()) < 0 && errno != EINTR) {
                 rc = 1;
                 break;
@@ -538,6 +570,7 @@ int main(int argc, char** argv) {
                 const ssize_t n = read(master, buf, sizeof buf);
                 if (n > 0) radio.Feed(buf, static_cast<size_t>(n));
             }
+            if (fds[1].revents & POLLOUT) radio.FloodSome();
             if (radio.Flush()) break;
         }
     }

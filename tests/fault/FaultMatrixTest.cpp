@@ -2,6 +2,7 @@
 // pseudo-terminal: the operation ends within its bound, the status label says what happened,
 // no thread is left spinning, and a healthy radio on the same COM number works right after.
 // Each cell prints one table row: operation, fault, status text, milliseconds.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,9 @@ enum class Op { Connect, Disconnect, Read, Write, Upgrade, ImportDuringUpgrade, 
 enum class Fault {
     None, SilentRadio, SilentOnOne, LateWithin, LateBeyond, Echo, CrLf, Noise, NoCr, Refused,
     HangUp, Removed, Busy, NoPermission, RegularFile, Fifo, DanglingLink,
+    // Faults of a radio gone wrong, tried on the operations that read most: an answer of
+    // 100,000 bytes, and an answer that never ends (a CR, then bytes without CR, for ever).
+    OverlongReply, Flood,
 };
 
 const char* OpName(Op op) {
@@ -64,6 +68,8 @@ const char* FaultName(Fault f) {
     case Fault::RegularFile: return "LinkToRegularFile";
     case Fault::Fifo: return "LinkToFifo";
     case Fault::DanglingLink: return "DanglingLink";
+    case Fault::OverlongReply: return "OverlongReply";
+    case Fault::Flood: return "FloodWithoutCr";
     }
     return "?";
 }
@@ -98,7 +104,7 @@ std::string TargetCommand(Op op, Fault f) {
     case Op::Disconnect: return "exitcnt";
     case Op::Read: return f == Fault::Refused ? "cfg_ch_5" : "cfg_ch_4";
     case Op::Write: return "cfg_ch_3";
-    default: return f == Fault::Refused ? "write page" : "page";
+    default: return f == Fault::Refused || f == Fault::OverlongReply ? "write page" : "page";
     }
 }
 
@@ -134,6 +140,8 @@ std::vector<std::string> SimArgs(Op op, Fault f) {
     case Fault::NoCr: return {"--no-cr"};
     case Fault::Refused: return {"--refuse", TargetCommand(op, f)};
     case Fault::HangUp: return {"--hangup-after", std::to_string(HangupAfter(op))};
+    case Fault::OverlongReply: return {"--long-reply", TargetCommand(op, f) + "=100000"};
+    case Fault::Flood: return {"--flood", TargetCommand(op, f)};
     default: return {};
     }
 }
@@ -162,6 +170,43 @@ const char* ExpectedReason(Fault f) {
     default: return nullptr;
     }
 }
+
+// The process's resident memory in bytes, and its largest value while something runs.
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+class CPeakResident {
+public:
+    CPeakResident() : m_nStart(ResidentBytes()), m_nPeak(m_nStart), m_sampler([this] { Sample(); }) {}
+    ~CPeakResident() { Stop(); }
+    CPeakResident(const CPeakResident&) = delete;
+    CPeakResident& operator=(const CPeakResident&) = delete;
+    // Growth over the start, in bytes, up to now.
+    long Stop() {
+        m_bStop = true;
+        if (m_sampler.joinable()) m_sampler.join();
+        return m_nPeak.load() - m_nStart;
+    }
+
+private:
+    void Sample() {
+        while (!m_bStop.load()) {
+            const long now = ResidentBytes();
+            if (now > m_nPeak.load()) m_nPeak = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    const long m_nStart;
+    std::atomic<long> m_nPeak;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_sampler;
+};
 
 double ProcessCpuSeconds() {
     timespec ts{};
@@ -368,20 +413,25 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
     }
 
     long ms = 0;
+    long grown = 0;
     {
         CUnprivilegedFiles unprivileged;
         if (fault != Fault::NoPermission) unprivileged.Restore();
+        CPeakResident peak;
         ms = RunOperation(op);
+        grown = peak.Stop();
     }
     dlg.m_afterOperation = nullptr;
 
     const std::string status = dlg.m_pStatusLabel->GetText();
     const bool ok = ExpectSuccess(op, fault);
-    std::printf("| %-19s | %-19s | %-24s | %5ld ms | bound %5ld ms |\n", OpName(op), FaultName(fault),
-                status.c_str(), ms, BoundMs(op));
+    std::printf("| %-19s | %-19s | %-24s | %5ld ms | bound %5ld ms | +%6ld KiB |\n", OpName(op), FaultName(fault),
+                status.c_str(), ms, BoundMs(op), grown / 1024);
     std::fflush(stdout);
 
     EXPECT_LT(ms, CeilingMs(op)) << "the operation did not end within its bound";
+    // A guard against memory that grows with what the radio sends, not a size goal.
+    EXPECT_LT(grown, 16L << 20) << "memory grew by " << grown / 1024 << " KiB during the operation";
     const std::string caption = IsUpgrade(op) ? "Upgrade Firmware" : OpName(op);
     EXPECT_EQ(status, caption + (ok ? " Success" : " Failure"));
     EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), ok ? 0xFF99FF99u : 0xFFFF9999u);
@@ -420,6 +470,9 @@ std::vector<Cell> AllCells() {
     for (Op op : {Op::Connect, Op::Disconnect, Op::Read, Op::Write, Op::Upgrade, Op::ImportDuringUpgrade,
                   Op::ExportDuringUpgrade}) {
         for (int f = 0; f <= static_cast<int>(Fault::DanglingLink); ++f) cells.push_back({op, static_cast<Fault>(f)});
+    }
+    for (Op op : {Op::Read, Op::Upgrade}) {
+        for (Fault f : {Fault::OverlongReply, Fault::Flood}) cells.push_back({op, f});
     }
     return cells;
 }
