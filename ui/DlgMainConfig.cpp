@@ -50,6 +50,23 @@ bool ReadConfigBytes(const std::string& path, std::string& bytes, size_t maxByte
     return true;
 }
 
+// Why an export was not written, in the language in force, for the status label's tooltip.
+std::string WriteFailureText(EFileWriteFailure why, bool chinese) {
+    switch (why) {
+        case EFileWriteFailure::UnsafeLink:
+            return chinese ? "该文件名是其他用户放在共享文件夹中的链接，为安全起见不予写入"
+                           : "The name is a link that another user put in a shared folder: not followed, for safety";
+        case EFileWriteFailure::NotWritable:
+            return chinese ? "没有写入该文件的权限" : "No permission to write this file";
+        case EFileWriteFailure::NotAFile:
+            return chinese ? "该名称不是普通文件（文件夹或设备）" : "The name is not a plain file (a folder or a device)";
+        case EFileWriteFailure::None:
+        case EFileWriteFailure::Failed:
+            break;
+    }
+    return chinese ? "无法写入文件：文件夹不存在、磁盘已满或为只读" : "The file could not be written: no such folder, or the disk is full or read-only";
+}
+
 }  // namespace
 
 void DlgMain::ExportConfig() {
@@ -61,7 +78,10 @@ void DlgMain::ExportConfig() {
     const RadioParameters p = CollectParameters();
 
     // Success only once the whole file is on disk; a failed write leaves the old file as it was.
-    ReportStatus(WriteFileAtomically(path, FormatConfigFile(p)), m_pExportButton);
+    EFileWriteFailure why = EFileWriteFailure::None;
+    const bool ok = WriteFileAtomically(path, FormatConfigFile(p), &why);
+    ReportStatus(ok, m_pExportButton);
+    m_pStatusLabel->SetToolTip(ok ? std::string() : WriteFailureText(why, m_bChinese));
 }
 
 void DlgMain::ImportConfig() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
@@ -365,6 +366,29 @@ TEST_F(ConfigExportFailureTest, FullDiskKeepsThePreviousFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's label did not say Export Config Failure";
     EXPECT_EQ(ReadBytes(File("keep.cfg")), kOld);
     EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"keep.cfg"}) << "a temporary file was left behind";
+}
+
+// The export refuses what a plain open for writing would not do, and the tooltip says why: a
+// link another user planted in a shared sticky folder (as in /tmp), a file the user may not
+// write (root may write any, so that case runs as an ordinary user in the core's tests).
+TEST_F(ConfigExportFailureTest, ALinkPlantedInASharedFolderIsRefusedWithItsReason) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+    const std::string shared = File("tmp");
+    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    WriteBytes(File("victim.cfg"), kOld);
+    const std::string link = shared + "/radio.cfg";
+    ASSERT_EQ(symlink(File("victim.cfg").c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+    Export(link);
+    EXPECT_EQ(Status(), "Export Config Failure");
+    EXPECT_NE(Dlg().m_pStatusLabel->GetToolTip().find("link that another user put in a shared folder"), std::string::npos)
+        << Dlg().m_pStatusLabel->GetToolTip();
+    EXPECT_EQ(ReadBytes(File("victim.cfg")), kOld);
+    // The next export that works leaves no reason behind.
+    Export(File("fine.cfg"));
+    EXPECT_EQ(Status(), "Export Config Success");
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "");
 }
 
 }  // namespace
