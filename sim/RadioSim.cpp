@@ -30,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr size_t kPagePacket = 258;
+constexpr int kFloodStepMs = 5;
 const char* const kProtocols[] = {"TRIMTALK", "TRANSMDS", "HUACE", "TRIMMK3", "SOUTH",
                                   "HI-TARGET", "BURN-IN", "TRANSEOT", "SATEL"};
 const unsigned kPortRates[] = {9600, 19200, 38400, 57600, 115200};
@@ -132,6 +133,7 @@ public:
     // Writes what is due; true when the line is to be hung up now.
     bool Flush() {
         const auto now = Clock::now();
+        if (m_bFlooding) Flood(now);
         while (!m_outputs.empty() && m_outputs.front().due <= now) {
             COutput out = std::move(m_outputs.front());
             m_outputs.pop_front();
@@ -141,21 +143,11 @@ public:
         return false;
     }
 
-    // A radio gone mad: once flooding, it sends whenever the line has room.
-    bool IsFlooding() const { return m_bFlooding; }
-    void FloodSome() {
-        static const std::string chunk = [] {
-            std::string c(4096, 'F');
-            for (size_t i = 0; i < c.size(); i += 7) c[i] = static_cast<char>(0x80 + i % 0x70);  // no CR, no LF
-            return c;
-        }();
-        [[maybe_unused]] const ssize_t n = write(m_hMaster, chunk.data(), chunk.size());
-    }
-
     int PollTimeoutMs() const {
-        if (m_outputs.empty()) return -1;
+        if (m_outputs.empty()) return m_bFlooding ? kFloodStepMs : -1;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_outputs.front().due - Clock::now());
-        return left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+        const int ms = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+        return m_bFlooding ? std::min(ms, kFloodStepMs) : ms;
     }
 
 private:
@@ -210,8 +202,7 @@ private:
         if (m_opt.bEcho) WriteAll(raw);
         std::optional<std::string> reply;
         if (Matches(m_opt.flood, cmd)) {
-            WriteAll("\r");
-            m_bFlooding = true;
+            StartFlood();
         } else if (Matches(m_opt.silent, cmd)) {
             // no answer
         } else if (Matches(m_opt.refuse, cmd)) {
@@ -235,8 +226,7 @@ private:
         Log(std::string("<page 258 bytes sum ") + (ok ? "ok>" : "bad>"));
         std::optional<std::string> reply;
         if (Matches(m_opt.flood, "page")) {
-            WriteAll("\r");
-            m_bFlooding = true;
+            StartFlood();
         } else if (Matches(m_opt.silent, "page")) {
         } else if (Matches(m_opt.refuse, "page")) {
             reply = "ERROR";
@@ -345,6 +335,33 @@ private:
         return "ERROR";
     }
 
+    // A radio gone mad sends without pause, as fast as the line rate the tool set lets it
+    // (10 bits a byte): the bytes a real line would have carried since the flood began, and
+    // never more than the line has room for, so that the simulator never blocks on it.
+    void Flood(Clock::time_point now) {
+        termios tio;
+        const unsigned rate = tcgetattr(m_hSlave, &tio) == 0 ? RateOf(cfgetospeed(&tio)) : 0;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_floodStart).count();
+        const long long due = static_cast<long long>(elapsed) * (rate ? rate : 115200) / 10000;
+        while (m_nFloodSent < due) {
+            char chunk[512];
+            const size_t n = static_cast<size_t>(std::min<long long>(due - m_nFloodSent, sizeof chunk));
+            for (size_t i = 0; i < n; ++i) chunk[i] = static_cast<char>('A' + (m_nFloodSent + i) % 26);  // no CR, no LF
+            const ssize_t w = write(m_hMaster, chunk, n);
+            if (w <= 0) {
+                m_nFloodSent = due;  // what the full line could not take is gone, not saved up
+                return;
+            }
+            m_nFloodSent += w;
+        }
+    }
+
+    void StartFlood() {
+        WriteAll("\r");
+        m_bFlooding = true;
+        m_floodStart = Clock::now();
+    }
+
     void SaveFirmware() {
         if (m_opt.sFirmwareOut.empty()) return;
         std::ofstream out(m_opt.sFirmwareOut, std::ios::binary | std::ios::trunc);
@@ -376,6 +393,8 @@ private:
     std::deque<COutput> m_outputs;
     int m_nCommands = 0;
     bool m_bFlooding = false;
+    Clock::time_point m_floodStart;
+    long long m_nFloodSent = 0;
 
     bool m_bInConfig = true;
     int m_nProtocol = 8;
@@ -558,8 +577,7 @@ int main(int argc, char** argv) {
     {
         CRadioSim radio(opt, master, slave);
         for (;;) {
-            const short events = static_cast<short>(POLLIN | (radio.IsFlooding() ? POLLOUT : 0));
-            pollfd fds[2] = {{sigfd, POLLIN, 0}, {master, events, 0}};
+            pollfd fds[2] = {{sigfd, POLLIN, 0}, {master, POLLIN, 0}};
             if (poll(fds, 2, radio.PollTimeoutMs()) < 0 && errno != EINTR) {
                 rc = 1;
                 break;
@@ -570,7 +588,6 @@ int main(int argc, char** argv) {
                 const ssize_t n = read(master, buf, sizeof buf);
                 if (n > 0) radio.Feed(buf, static_cast<size_t>(n));
             }
-            if (fds[1].revents & POLLOUT) radio.FloodSome();
             if (radio.Flush()) break;
         }
     }

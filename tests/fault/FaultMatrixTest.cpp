@@ -32,7 +32,8 @@ enum class Fault {
     None, SilentRadio, SilentOnOne, LateWithin, LateBeyond, Echo, CrLf, Noise, NoCr, Refused,
     HangUp, Removed, Busy, NoPermission, RegularFile, Fifo, DanglingLink,
     // Faults of a radio gone wrong, tried on the operations that read most: an answer of
-    // 100,000 bytes, and an answer that never ends (a CR, then bytes without CR, for ever).
+    // 100,000 bytes, and an answer that never ends (a CR, then bytes without CR at the line
+    // rate, for ever).
     OverlongReply, Flood,
 };
 
@@ -152,7 +153,8 @@ bool ExpectSuccess(Op op, Fault f) {
     case Fault::LateWithin:
     case Fault::Echo:
     case Fault::CrLf:
-    case Fault::Noise: return true;
+    case Fault::Noise:
+    case Fault::OverlongReply: return true;  // the answer holds what was asked for
     case Fault::HangUp: return op == Op::Connect || op == Op::Disconnect;
     default: return false;
     }
@@ -431,7 +433,7 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
 
     EXPECT_LT(ms, CeilingMs(op)) << "the operation did not end within its bound";
     // A guard against memory that grows with what the radio sends, not a size goal.
-    EXPECT_LT(grown, 16L << 20) << "memory grew by " << grown / 1024 << " KiB during the operation";
+    EXPECT_LT(grown, 8L << 20) << "memory grew by " << grown / 1024 << " KiB during the operation";
     const std::string caption = IsUpgrade(op) ? "Upgrade Firmware" : OpName(op);
     EXPECT_EQ(status, caption + (ok ? " Success" : " Failure"));
     EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), ok ? 0xFF99FF99u : 0xFFFF9999u);
