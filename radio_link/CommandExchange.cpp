@@ -9,6 +9,9 @@ namespace {
 constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
 constexpr int kPollSleeps = 31;
+// No answer of the radio comes near this; a radio that floods the line must not make the
+// reply grow without end while the sender waits.
+constexpr size_t kMaxReply = 4096;
 constexpr auto kPollStep = std::chrono::milliseconds(15);
 }  // namespace
 
@@ -29,7 +32,7 @@ void CCommandExchange::OnSerialByte(uint8_t byte) {
         return;
     }
     if (byte == kLf) return;
-    if (m_bReplyComplete.load() || m_sReply.empty()) return;
+    if (m_bReplyComplete.load() || m_sReply.empty() || m_sReply.size() >= kMaxReply) return;
     m_sReply.push_back(static_cast<char>(byte));
     const size_t n = m_sReply.size();
     if (byte == 'K' && n >= 3 && m_sReply[n - 2] == 'C' && m_sReply[n - 3] == 'A') m_bReplyComplete = true;

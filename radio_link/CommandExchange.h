@@ -20,6 +20,7 @@ public:
 
     // Reply assembly, on the monitor thread: the reply starts at the first CR, line feeds
     // are dropped, and it completes at the next CR (after some text) or right after "ACK".
+    // Text past 4 KiB is dropped.
     void OnSerialByte(uint8_t byte) override;
 
     // Empties the reply, sends the bytes and sleeps in 15 ms steps, at most 31 times, until

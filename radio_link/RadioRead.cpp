@@ -21,19 +21,6 @@ int ProtocolOfReply(const std::string& reply) {
     return -1;
 }
 
-// Cuts a UTF-8 text to its first n characters.
-void CutToChars(std::string& text, size_t n) {
-    size_t chars = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (chars == n) {
-            text.resize(i);
-            return;
-        }
-        ++chars;
-    }
-}
-
 // The reply's text: the radio speaks the tool's narrow code page.
 std::string TextOf(const std::string& reply) { return GbkToUtf8(ReplyBody(reply)); }
 
@@ -118,8 +105,9 @@ CRadioResult CRadioLink::Read(const CPortChoice& port, RadioParameters& p) {
         if (ok) *step.target = TextOf(GetReply());
     }
 
-    CutToChars(p.SerialNumber, 9);
-    CutToChars(p.HardwareVersion, 4);
+    // The radio keeps 9 and 4 bytes in its narrow code page, and so does the .cfg side.
+    p.SerialNumber = CutToGbkBytes(p.SerialNumber, 9);
+    p.HardwareVersion = CutToGbkBytes(p.HardwareVersion, 4);
 
     bool read = false;
     if (ok) {
