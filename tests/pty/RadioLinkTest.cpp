@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "parameters/TextCodec.h"
 #include "radio_link/RadioLink.h"
 #include "tests/support/core/SimProcess.h"
 
@@ -108,6 +109,17 @@ TEST(RadioLinkRead, ReadsEveryValueInOrder) {
     EXPECT_EQ(p.Channel[1], "450.12500");
     EXPECT_EQ(p.Channel[8], "469.99000");
     EXPECT_EQ(p.Channel[0], "") << "slot 0 is never read";
+}
+
+// The radio and the .cfg file hold the SN and hardware texts as 9 and 4 bytes of the radio's
+// code page: a Chinese text is cut between characters, ASCII to its first bytes.
+TEST(RadioLinkRead, CutsTextsToTheRadiosBytes) {
+    CRig rig({"--reply", "cfg_sern=" + Utf8ToGbk("序列号序列号序列号"), "--reply", "cfg_hard=HW-12345"});
+    ASSERT_TRUE(rig.Start());
+    RadioParameters p = Fresh();
+    ASSERT_TRUE(rig.link.Read(rig.Port(), p).bOk);
+    EXPECT_EQ(p.SerialNumber, "序列号序");
+    EXPECT_EQ(p.HardwareVersion, "HW-1");
 }
 
 TEST(RadioLinkRead, FailingStepsAndWhatTheyLeave) {
