@@ -14,7 +14,7 @@ DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
     }
     RegisterProgramResources();
     // The kit builds the skin and calls InitWindow while it creates the window.
-    Create(nullptr, "璞拓外置电台配置工具-V001.02.00");
+    Create(nullptr, kTitleChinese);
     if (IWindowHost* host = GetHost()) host->SetIcon(174);
     CenterWindow();
     ShowWindow(true);

@@ -132,6 +132,10 @@ public:
         return m_bChinese ? chinese : english;
     }
 
+    // The window's title in each language (the caption and the title bar's label).
+    static const char* const kTitleChinese;
+    static const char* const kTitleEnglish;
+
     // Skin size.
     static constexpr int kWidth = 588;
     static constexpr int kHeight = 489;

@@ -56,7 +56,7 @@ CHorizontalLayoutUI* DlgMain::BuildTitleBar() {
     m_pTitleLabel->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
     m_pTitleLabel->SetFont(1);
     m_pTitleLabel->SetTextColor(0xFF447AA1);
-    m_pTitleLabel->SetText("璞拓外置电台配置工具-V001.02.00");
+    m_pTitleLabel->SetText(kTitleChinese);
 
     AddNew<CControlUI>(bar.get());
 

@@ -5,10 +5,10 @@
 #include "ui/DlgMain.h"
 #include "ui/controls/GroupBoxUI.h"
 
-namespace {
+const char* const DlgMain::kTitleChinese = "璞拓外置电台配置工具-V001.02.00";
+const char* const DlgMain::kTitleEnglish = "Quorin Configuration Tool-V001.02.00";
 
-const char* const kTitleChinese = "璞拓外置电台配置工具-V001.02.00";
-const char* const kTitleEnglish = "Quorin Configuration Tool-V001.02.00";
+namespace {
 
 struct CDropDownRects {
     CDuiRect rcFile;
