@@ -109,6 +109,19 @@ std::vector<unsigned int> ListSerialPorts();
 std::string SerialPortDevicePath(unsigned int port);
 std::string SerialPortDescription(unsigned int port);
 
+// One port of the list with what the system tells of it, for a program that shows the
+// parts separately (the command line's port list).
+struct CSerialPortInfo {
+    unsigned int nPort = 0;
+    std::string sDevice;
+    // For a USB adapter, from its USB device; empty for other ports and unknown strings.
+    std::string sMaker;
+    std::string sProduct;
+    std::string sSerialNumber;
+};
+// Every port of ListSerialPorts, in its order, from one look at the system.
+std::vector<CSerialPortInfo> ListSerialPortInfo();
+
 // The ports folder of the device map ($XDG_CONFIG_HOME/RororuR/ports, ~/.config/... when
 // XDG_CONFIG_HOME is unset).
 std::string SerialPortLinkFolder();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "SerialPort.h"
+
 struct CSerialPortMapEntry {
     unsigned int nPort = 0;
     std::string sDevice;   // the path that Open uses
@@ -35,5 +37,8 @@ struct CSerialPortNumbering {
 std::vector<CSerialPortMapEntry> BuildSerialPortMap(const CSerialPortMapRoots& roots,
                                                     CSerialPortNumbering* numbering = nullptr);
 
+// The entry's number and path and, for a USB adapter, the maker, product and serial number
+// from the USB device's folder.
+CSerialPortInfo SerialPortInfoOf(const CSerialPortMapEntry& entry, const CSerialPortMapRoots& roots);
 // The entry's path and, for a USB adapter, "maker product" from the USB device's folder.
 std::string DescribeSerialPort(const CSerialPortMapEntry& entry, const CSerialPortMapRoots& roots);

@@ -175,7 +175,10 @@ std::vector<CSerialPortMapEntry> BuildSerialPortMap(const CSerialPortMapRoots& r
     return map;
 }
 
-std::string DescribeSerialPort(const CSerialPortMapEntry& entry, const CSerialPortMapRoots& roots) {
+CSerialPortInfo SerialPortInfoOf(const CSerialPortMapEntry& entry, const CSerialPortMapRoots& roots) {
+    CSerialPortInfo info;
+    info.nPort = entry.nPort;
+    info.sDevice = entry.sDevice;
     std::string sysName = entry.sSysName;
     if (sysName.empty()) {
         // A link may point at a real device: describe that one.
@@ -183,23 +186,30 @@ std::string DescribeSerialPort(const CSerialPortMapEntry& entry, const CSerialPo
         const std::string devRoot = Canonical(roots.sDevRoot) + "/";
         if (real.rfind(devRoot, 0) == 0) sysName = real.substr(devRoot.size());
     }
-    std::string text = entry.sDevice;
-    if (sysName.empty() || sysName.find('/') != std::string::npos) return text;
+    if (sysName.empty() || sysName.find('/') != std::string::npos) return info;
     std::error_code ec;
     fs::path dir = fs::canonical(fs::path(roots.sSysClassTty) / sysName / "device", ec);
-    if (ec) return text;
+    if (ec) return info;
     // Up from the interface to the USB device, which holds the maker's strings.
     for (int depth = 0; depth < 8 && dir.has_relative_path(); ++depth, dir = dir.parent_path()) {
-        const std::string maker = ReadFirstLine(dir / "manufacturer");
-        const std::string product = ReadFirstLine(dir / "product");
-        if (maker.empty() && product.empty()) continue;
-        text += " (";
-        text += maker;
-        if (!maker.empty() && !product.empty()) text += " ";
-        text += product;
-        text += ")";
+        info.sMaker = ReadFirstLine(dir / "manufacturer");
+        info.sProduct = ReadFirstLine(dir / "product");
+        if (info.sMaker.empty() && info.sProduct.empty()) continue;
+        info.sSerialNumber = ReadFirstLine(dir / "serial");
         break;
     }
+    return info;
+}
+
+std::string DescribeSerialPort(const CSerialPortMapEntry& entry, const CSerialPortMapRoots& roots) {
+    const CSerialPortInfo info = SerialPortInfoOf(entry, roots);
+    std::string text = info.sDevice;
+    if (info.sMaker.empty() && info.sProduct.empty()) return text;
+    text += " (";
+    text += info.sMaker;
+    if (!info.sMaker.empty() && !info.sProduct.empty()) text += " ";
+    text += info.sProduct;
+    text += ")";
     return text;
 }
 
@@ -246,4 +256,11 @@ std::string SerialPortDescription(unsigned int port) {
         if (e.nPort == port) return DescribeSerialPort(e, roots);
     }
     return {};
+}
+
+std::vector<CSerialPortInfo> ListSerialPortInfo() {
+    const CSerialPortMapRoots roots = SerialPortMapRoots();
+    std::vector<CSerialPortInfo> ports;
+    for (const CSerialPortMapEntry& e : ProcessSerialPortMap(roots)) ports.push_back(SerialPortInfoOf(e, roots));
+    return ports;
 }

@@ -45,6 +45,7 @@ protected:
         fs::create_directories(r / "class/tty");
         Touch(r / "devices/usb1/1-1/manufacturer", "FTDI\n");
         Touch(r / "devices/usb1/1-1/product", "FT232R USB UART\n");
+        Touch(r / "devices/usb1/1-1/serial", "A50285BI\n");
         AddTty(r, "ttyUSB0", "usb1/1-1/1-1:1.0");
         AddTty(r, "ttyUSB1", "usb1/1-1/1-1:1.1");
         AddTty(r, "ttyUSB10", "usb2/2-1/2-1:1.0");
@@ -156,6 +157,28 @@ TEST_F(DeviceMap, DescribesUsbAdaptersByMakerAndProduct) {
     EXPECT_EQ(DescribeSerialPort({9, "/dev/pts/77", ""}, m_roots), "/dev/pts/77");
 }
 
+// The parts one by one, with the serial number that tells two adapters of one make apart.
+TEST_F(DeviceMap, DetailsOfUsbAdaptersPartByPart) {
+    const fs::path r = m_dir.Path();
+    struct {
+        CSerialPortMapEntry entry;
+        std::string maker, product, serial;
+    } cases[] = {
+        {{2, (r / "dev/ttyUSB0").string(), "ttyUSB0"}, "FTDI", "FT232R USB UART", "A50285BI"},
+        {{3, (r / "dev/ttyUSB1").string(), ""}, "FTDI", "FT232R USB UART", "A50285BI"},
+        {{1, (r / "dev/ttyACM0").string(), "ttyACM0"}, "", "", ""},
+        {{9, "/dev/pts/77", ""}, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const CSerialPortInfo info = SerialPortInfoOf(c.entry, m_roots);
+        EXPECT_EQ(info.nPort, c.entry.nPort);
+        EXPECT_EQ(info.sDevice, c.entry.sDevice);
+        EXPECT_EQ(info.sMaker, c.maker) << c.entry.sDevice;
+        EXPECT_EQ(info.sProduct, c.product) << c.entry.sDevice;
+        EXPECT_EQ(info.sSerialNumber, c.serial) << c.entry.sDevice;
+    }
+}
+
 TEST_F(DeviceMap, PublicFunctionsReadTheEnvironment) {
     CScopedConfigHome home;
     const fs::path r = m_dir.Path();
@@ -170,6 +193,11 @@ TEST_F(DeviceMap, PublicFunctionsReadTheEnvironment) {
     EXPECT_EQ(SerialPortDevicePath(7), "");
     EXPECT_EQ(SerialPortDescription(3), (r / "dev/ttyUSB0").string() + " (FTDI FT232R USB UART)");
     EXPECT_EQ(SerialPortDescription(7), "");
+    const std::vector<CSerialPortInfo> infos = ListSerialPortInfo();
+    ASSERT_EQ(infos.size(), 7u);
+    EXPECT_EQ(infos[3].nPort, 3u);
+    EXPECT_EQ(infos[3].sDevice, (r / "dev/ttyUSB0").string());
+    EXPECT_EQ(infos[3].sSerialNumber, "A50285BI");
     unsetenv("QUORIN_SYSFS_ROOT");
     unsetenv("QUORIN_DEV_ROOT");
 }
