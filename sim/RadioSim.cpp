@@ -40,7 +40,7 @@ const char* const kLoaderCommands[] = {"boot_start", "write page", "ISP finish"}
 struct COptions {
     unsigned nCom = 0;
     std::string sTranscript, sFirmwareOut;
-    std::vector<std::string> silent, refuse;
+    std::vector<std::string> silent, refuse, ignore;
     std::map<std::string, std::string> replies;
     int nDelayMs = 0;
     bool bEcho = false, bCrLf = false, bNoCr = false, bNoise = false;
@@ -207,6 +207,8 @@ private:
             // no answer
         } else if (Matches(m_opt.refuse, cmd)) {
             reply = "ERROR";
+        } else if (cmd.find(' ') != std::string::npos && Matches(m_opt.ignore, cmd)) {
+            reply = "OK";
         } else {
             reply = Answer(cmd);
             auto it = m_opt.replies.find(cmd);
@@ -422,6 +424,8 @@ device path as its first line and serves until SIGINT or SIGTERM.
   --silent CMD          never answer CMD (repeatable; "page" means page packets)
   --refuse CMD          answer "ERROR" to CMD (repeatable)
                         CMD is the command without CR; it also matches "CMD <argument>"
+  --ignore CMD          acknowledge "CMD <argument>" with "OK" but keep the old value
+                        (repeatable), as a radio that drops a setting
   --reply CMD=TEXT      answer TEXT to CMD instead of the usual reply
   --delay MS            answer MS milliseconds late (an echo is immediate)
   --echo                echo each command before answering
@@ -479,6 +483,8 @@ EArgs ParseArgs(int argc, char** argv, COptions& opt) {
             opt.silent.push_back(v);
         } else if (a == "--refuse" && next(v)) {
             opt.refuse.push_back(v);
+        } else if (a == "--ignore" && next(v)) {
+            opt.ignore.push_back(v);
         } else if (a == "--reply" && next(v) && v.find('=') != std::string::npos) {
             opt.replies[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
         } else if (a == "--delay" && next(v) && ParseInt(v, n) && n >= 0) {
