@@ -1,0 +1,224 @@
+#include "CliOptions.h"
+
+#include <cstdlib>
+#include <strings.h>
+
+#include "parameters/RadioParameters.h"
+
+namespace {
+
+struct CCommandName {
+    const char* pszName;
+    CliCommand command;
+};
+const CCommandName kCommands[] = {
+    {"ports", CliCommand::Ports},     {"connect", CliCommand::Connect}, {"disconnect", CliCommand::Disconnect},
+    {"read", CliCommand::Read},       {"write", CliCommand::Write},     {"upgrade", CliCommand::Upgrade},
+};
+
+// The whole text is a decimal number from 1 up.
+bool ParsePositive(const std::string& text, unsigned int& value) {
+    if (text.empty() || text.size() > 9 || text[0] == '0') return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    value = static_cast<unsigned int>(std::strtoul(text.c_str(), nullptr, 10));
+    return true;
+}
+
+// One of the port rates the window offers.
+bool ParseRate(const std::string& text, unsigned int& rate) {
+    for (const std::string& entry : PortRateEntries()) {
+        if (TrimBlanks(entry) == text) return ParsePositive(text, rate);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParsePortChoice(const std::string& text, CPortChoice& port) {
+    port = CPortChoice();
+    if (text.find('/') != std::string::npos) {
+        port.sDevice = text;
+        return true;
+    }
+    const std::string digits = text.size() > 3 && strncasecmp(text.c_str(), "com", 3) == 0 ? text.substr(3) : text;
+    return ParsePositive(digits, port.nPort);
+}
+
+bool IsChineseLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return std::string(value).rfind("zh", 0) == 0;
+    }
+    return false;
+}
+
+std::string FindLangOption(const std::vector<std::string>& args) {
+    std::string lang;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--lang" && i + 1 < args.size()) lang = args[i + 1];
+        if (args[i].rfind("--lang=", 0) == 0) lang = args[i].substr(7);
+    }
+    return lang;
+}
+
+bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, CCliOptions& o, std::string& error) {
+    std::vector<std::string> operands;
+    std::vector<std::string> ports;
+    std::string rate;
+    bool rateGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasValue = false;
+        // --name=value as well as --name value.
+        const size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+            hasValue = true;
+        }
+        auto take = [&](std::string& out) {
+            if (!hasValue) {
+                if (i + 1 >= args.size()) {
+                    error = arg + t.Tr(" 缺少参数值", " needs a value");
+                    return false;
+                }
+                value = args[++i];
+            }
+            out = value;
+            return true;
+        };
+        std::string v;
+        if (arg == "--port" || arg == "-p") {
+            if (!take(v)) return false;
+            ports.push_back(v);
+        } else if (arg == "--baud" || arg == "-b") {
+            if (!take(rate)) return false;
+            rateGiven = true;
+        } else if (arg == "--cfg") {
+            if (!take(o.sCfgOut)) return false;
+        } else if (arg == "--set") {
+            if (!take(v)) return false;
+            o.settings.push_back(v);
+        } else if (arg == "--trace") {
+            if (!take(o.sTrace)) return false;
+        } else if (arg == "--lang") {
+            if (!take(o.sLang)) return false;
+            if (o.sLang != "zh" && o.sLang != "en") {
+                error = t.Tr("--lang 只能是 zh 或 en", "--lang takes zh or en");
+                return false;
+            }
+        } else if (hasValue) {
+            error = t.Tr("未知选项 ", "unknown option ") + args[i];
+            return false;
+        } else if (arg == "--json") {
+            o.bJson = true;
+        } else if (arg == "--unlock-sn") {
+            o.bUnlockSn = true;
+        } else if (arg == "--unlock-hw") {
+            o.bUnlockHardware = true;
+        } else if (arg == "--verify") {
+            o.bVerify = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.bHelp = true;
+        } else if (arg == "--version") {
+            o.bVersion = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = t.Tr("未知选项 ", "unknown option ") + arg;
+            return false;
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (o.bHelp || o.bVersion) return true;
+
+    if (operands.empty()) {
+        error = t.Tr("缺少命令", "no command given");
+        return false;
+    }
+    for (const CCommandName& c : kCommands) {
+        if (operands[0] == c.pszName) o.command = c.command;
+    }
+    if (o.command == CliCommand::None) {
+        error = t.Tr("未知命令 ", "unknown command ") + operands[0];
+        return false;
+    }
+    const bool takesFile = o.command == CliCommand::Write || o.command == CliCommand::Upgrade;
+    if (operands.size() > (takesFile ? 2u : 1u)) {
+        error = t.Tr("多余的参数 ", "unexpected argument ") + operands[takesFile ? 2 : 1];
+        return false;
+    }
+    if (operands.size() == 2) o.sFile = operands[1];
+    if (o.command == CliCommand::Upgrade && o.sFile.empty()) {
+        error = t.Tr("upgrade 需要固件文件 (.dwn)", "upgrade needs a firmware file (.dwn)");
+        return false;
+    }
+    if (o.command == CliCommand::Write && o.sFile.empty() && o.settings.empty() && !o.bUnlockSn && !o.bUnlockHardware) {
+        error = t.Tr("write 需要配置文件 (.cfg) 或 --set", "write needs a .cfg file or --set");
+        return false;
+    }
+
+    if (rateGiven && !ParseRate(rate, o.nRate)) {
+        error = t.Tr("--baud 只能是 9600、19200、38400、57600 或 115200",
+                     "--baud takes 9600, 19200, 38400, 57600 or 115200");
+        return false;
+    }
+    if (o.command == CliCommand::Ports) {
+        if (!ports.empty() || rateGiven) {
+            error = t.Tr("ports 不接受 --port 或 --baud", "ports takes no --port or --baud");
+            return false;
+        }
+    } else if (ports.empty()) {
+        error = t.Tr("缺少 --port", "--port is missing");
+        return false;
+    }
+    for (const std::string& text : ports) {
+        CPortChoice port;
+        if (!ParsePortChoice(text, port)) {
+            error = t.Tr("无效的串口 ", "not a port: ") + text +
+                    t.Tr("（应为 COM 编号，如 7 或 COM7，或设备路径，如 /dev/ttyUSB0）",
+                         " (a COM number such as 7 or COM7, or a device path such as /dev/ttyUSB0)");
+            return false;
+        }
+        port.nRate = o.nRate;
+        for (const CPortChoice& other : o.ports) {
+            if (other.Name() == port.Name()) {
+                error = t.Tr("串口重复: ", "port given twice: ") + port.Name();
+                return false;
+            }
+        }
+        o.ports.push_back(port);
+    }
+
+    // Options that belong to one command only.
+    struct COnly {
+        bool bGiven;
+        const char* pszOption;
+        CliCommand command;
+        const char* pszCommand;
+    };
+    const COnly only[] = {
+        {!o.sCfgOut.empty(), "--cfg", CliCommand::Read, "read"},
+        {!o.settings.empty(), "--set", CliCommand::Write, "write"},
+        {o.bUnlockSn, "--unlock-sn", CliCommand::Write, "write"},
+        {o.bUnlockHardware, "--unlock-hw", CliCommand::Write, "write"},
+        {o.bVerify, "--verify", CliCommand::Write, "write"},
+    };
+    for (const COnly& c : only) {
+        if (c.bGiven && o.command != c.command) {
+            error = std::string(c.pszOption) + t.Tr(" 只能用于 ", " goes with ") + c.pszCommand + t.Tr("", " only");
+            return false;
+        }
+    }
+    if (!o.sCfgOut.empty() && o.ports.size() > 1) {
+        error = t.Tr("--cfg 只能用于一个串口", "--cfg takes one port only");
+        return false;
+    }
+    if (o.command == CliCommand::Ports && !o.sTrace.empty()) {
+        error = t.Tr("ports 不接受 --trace", "ports takes no --trace");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,11 @@
+// Running a command: the port list, or a radio operation on every port given, one thread
+// and one link per port, each port's result printed as it ends.
+#pragma once
+
+#include "CliExit.h"
+#include "CliOptions.h"
+#include "CliTexts.h"
+
+CliExit RunPortsCommand(const CCliOptions& options, const CCliTexts& texts);
+// The highest exit code of the ports.
+CliExit RunRadioCommand(const CCliOptions& options, const CCliTexts& texts);

@@ -1,0 +1,186 @@
+#include "CliTexts.h"
+
+#include "radio_link/RadioTrace.h"
+
+std::string CCliTexts::CommandName(CliCommand command) const {
+    switch (command) {
+    case CliCommand::Ports: return Tr("串口列表", "ports");
+    case CliCommand::Connect: return Tr("连接", "connect");
+    case CliCommand::Disconnect: return Tr("断开", "disconnect");
+    case CliCommand::Read: return Tr("读取", "read");
+    case CliCommand::Write: return Tr("写入", "write");
+    case CliCommand::Upgrade: return Tr("升级程序", "upgrade");
+    case CliCommand::None: break;
+    }
+    return {};
+}
+
+std::string CCliTexts::OpenError(SerialOpenError error) const {
+    switch (error) {
+    case SerialOpenError::Missing:
+        return Tr("串口不存在：设备已拔出或未连接（quorin-cli ports 列出现有串口）",
+                  "the port does not exist: the device is missing or unplugged (quorin-cli ports lists the ports)");
+    case SerialOpenError::Busy:
+        return Tr("串口被占用：另一个程序正在使用它（例如 ModemManager 或 brltty）",
+                  "the port is busy: another program holds it (for example ModemManager or brltty)");
+    case SerialOpenError::Permission:
+        return Tr("没有打开串口的权限：请把用户加入 dialout 组后重新登录",
+                  "no permission to open the port: join the dialout group and log in again");
+    case SerialOpenError::NotTerminal: return Tr("该设备不是串口", "the device is not a serial port");
+    case SerialOpenError::None:
+    case SerialOpenError::Other: break;
+    }
+    return Tr("无法打开串口", "the port could not be opened");
+}
+
+std::string CCliTexts::FieldKey(RadioField field, int channel) {
+    switch (field) {
+    case RadioField::Channel: return "channel" + std::to_string(channel);
+    case RadioField::ProtocolType: return "protocol";
+    case RadioField::CurrentChannel: return "current-channel";
+    case RadioField::PortBaudRate: return "port-rate";
+    case RadioField::LinkBaudRate: return "link-rate";
+    case RadioField::SerialNumber: return "sn";
+    case RadioField::HardwareVersion: return "hardware";
+    case RadioField::None: break;
+    }
+    return {};
+}
+
+std::string CCliTexts::Failure(const CRadioResult& r, const CPortChoice& port) const {
+    const std::string command = CRadioTrace::Printable(r.sCommand);
+    const std::string reply = "\"" + CRadioTrace::Printable(r.sReply) + "\"";
+    const std::string check = Tr("请检查波特率（" + std::to_string(port.nRate) + "，--baud）和电缆",
+                                 "check the rate (" + std::to_string(port.nRate) + ", --baud) and the cable");
+    const bool page = r.sCommand.rfind("<page", 0) == 0;
+    switch (r.failure) {
+    case RadioFailure::PortNotOpened:
+        if (r.sDevice.empty()) return port.Name() + Tr(" 不在串口列表中（quorin-cli ports 列出现有串口）",
+                                                       " is not in the port list (quorin-cli ports lists the ports)");
+        return Tr("无法打开 ", "cannot open ") + r.sDevice + ": " + OpenError(r.openError);
+    case RadioFailure::NoReply: {
+        std::string text = page ? Tr("第 " + std::to_string(r.nPage) + " 页没有应答", "no reply to page " + std::to_string(r.nPage))
+                                : Tr(command + " 没有应答", "no reply to " + command);
+        text += Tr("（第 " + std::to_string(r.steps.size()) + " 步）；", " (step " + std::to_string(r.steps.size()) + "); ") +
+                check + Tr("，并确认电台已上电", ", and that the radio is on");
+        // The radio answers settings only in its configuration mode.
+        if (r.sCommand.rfind("cfg_", 0) == 0 && r.steps.size() == 1) {
+            text += Tr("；电台可能不在配置模式（先运行 connect）", "; or the radio is not in configuration mode (connect first)");
+        }
+        return text;
+    }
+    case RadioFailure::UnexpectedReply:
+        if (page) {
+            return Tr("第 " + std::to_string(r.nPage) + " 页被拒绝：电台应答 " + reply,
+                      "page " + std::to_string(r.nPage) + " was refused: the loader answered " + reply);
+        }
+        return Tr(command + " 的应答是 " + reply + "，应为 " + r.sExpected + "；" + check,
+                  command + " was answered " + reply + " instead of " + r.sExpected + "; " + check);
+    case RadioFailure::InvalidValue: return FieldKey(r.field, r.nChannel) + Tr(" 无效", " is not valid");
+    case RadioFailure::CommandTooLong:
+        return FieldKey(r.field, r.nChannel) + Tr(" 太长，无法作为一条命令发送", " is too long to send as one command");
+    case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "the firmware file cannot be read");
+    case RadioFailure::FileTooShort:
+        return Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload");
+    case RadioFailure::Stopped:
+        return Tr("已按 Ctrl+C 停止。警告：电台停留在引导程序中，请重新升级以完成",
+                  "stopped by Ctrl+C. Warning: the radio is left in its loader; run the upgrade again to finish it");
+    case RadioFailure::None: break;
+    }
+    return {};
+}
+
+std::string CCliTexts::ResultLine(const CPortChoice& port, CliCommand command, const CRadioResult& result) const {
+    std::string line = port.Name() + ": " + CommandName(command);
+    if (result.bOk) return line + Tr("成功", " succeeded");
+    return line + Tr("失败：", " failed: ") + Failure(result, port);
+}
+
+std::string CCliTexts::Help() const {
+    if (m_bChinese) {
+        return R"(用法: quorin-cli ports [--json]
+      quorin-cli --port P [--port P ...] [--baud R] 命令 [选项]
+
+命令:
+  ports              列出串口: COM 编号、设备路径，USB 适配器还有厂商、产品和序列号
+  connect            让电台进入配置模式
+  disconnect         让电台退出配置模式
+  read               读取并显示全部参数
+  write [FILE.cfg]   写入 FILE.cfg 的参数（与窗口中“导入配置”后“写入”相同），可用 --set 修改；
+                     没有文件时在电台现有参数上修改（先读取）
+  upgrade FILE.dwn   以 115200 波特率向电台的引导程序上传固件；Ctrl+C 在两页之间停止
+
+选项:
+  -p, --port P       COM 编号（7、COM7）或设备路径（/dev/ttyUSB0）；多个 --port 并行执行
+  -b, --baud R       9600、19200、38400（默认）、57600 或 115200
+  --json             输出 JSON（每个串口一个对象，一行一个）
+  --cfg FILE         read: 同时按“导出配置”的格式保存为 .cfg 文件（仅一个串口）
+  --set KEY=VALUE    write: 修改一个值（可重复）。KEY: channel1..channel8（MHz，410-470）、
+                     current-channel（1-8）、protocol（TRIMTALK TRANSMDS HUACE TRIMMK3 SOUTH
+                     HI-TARGET BURN-IN TRANSEOT SATEL）、port-rate（9600..115200）、
+                     link-rate（协议提供的空中速率）、sn（需 --unlock-sn，最多 9 个字符）、
+                     hardware（需 --unlock-hw，最多 4 个字符）；protocol 最先生效
+  --unlock-sn        write: 同时写入序列号
+  --unlock-hw        write: 同时写入硬件版本
+  --verify           write: 写入后读回，报告每个不同之处
+  --trace FILE       记录收发的每个字节（带时间、文本和十六进制）及每步结果；"-" 为标准错误
+  --lang zh|en       消息语言（默认由 LC_ALL、LC_MESSAGES、LANG 决定）
+  -h, --help         显示本帮助
+  --version          显示版本
+
+退出码:
+  0    成功
+  1    电台故障: 没有应答、应答不符、--verify 发现不同、或升级被 Ctrl+C 停止
+  2    无法打开串口
+  3    文件或值无效（未发送任何内容）
+  64   用法错误
+多个串口时取其中最大的退出码。
+)";
+    }
+    return R"(Usage: quorin-cli ports [--json]
+       quorin-cli --port P [--port P ...] [--baud R] COMMAND [options]
+
+Commands:
+  ports              list the serial ports: COM number, device path and, for USB
+                     adapters, maker, product and serial number
+  connect            put the radio into its configuration mode
+  disconnect         take the radio out of its configuration mode
+  read               read and print every parameter
+  write [FILE.cfg]   write the parameters of FILE.cfg (as Import Config then Write in the
+                     window), changed by --set; without a file, change what the radio
+                     holds (read first)
+  upgrade FILE.dwn   upload firmware to the radio's loader at 115200 baud; Ctrl+C stops
+                     it between pages
+
+Options:
+  -p, --port P       a COM number (7, COM7) or a device path (/dev/ttyUSB0); several
+                     --port options run the command on every port in parallel
+  -b, --baud R       9600, 19200, 38400 (default), 57600 or 115200
+  --json             print JSON (one object per port, one per line)
+  --cfg FILE         read: also save the parameters as a .cfg file, as Export Config
+                     does (one port only)
+  --set KEY=VALUE    write: change one value (repeatable). KEY: channel1..channel8 (MHz,
+                     410-470), current-channel (1-8), protocol (TRIMTALK TRANSMDS HUACE
+                     TRIMMK3 SOUTH HI-TARGET BURN-IN TRANSEOT SATEL), port-rate
+                     (9600..115200), link-rate (a rate the protocol offers), sn (with
+                     --unlock-sn, at most 9 characters), hardware (with --unlock-hw, at
+                     most 4 characters); protocol applies first
+  --unlock-sn        write: send the serial number too
+  --unlock-hw        write: send the hardware version too
+  --verify           write: read back afterwards and report every difference
+  --trace FILE       log every byte sent and received (time, text, hex) and each step's
+                     outcome; "-" is standard error
+  --lang zh|en       language of the messages (default: from LC_ALL, LC_MESSAGES, LANG)
+  -h, --help         this text
+  --version          the version
+
+Exit codes:
+  0    success
+  1    radio failure: no reply, an unexpected reply, a difference found by --verify,
+       or an upgrade stopped by Ctrl+C
+  2    the port could not be opened
+  3    bad file or value; nothing was sent
+  64   wrong usage
+With several ports, the highest code of them all.
+)";
+}
