@@ -1,0 +1,461 @@
+// quorin-cli, the real program as a child process, against simulated radios on
+// pseudo-terminals: every command, its output for people and for scripts, the exit codes,
+// values and files refused before anything is sent, and several radios at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "parameters/ConfigFile.h"
+#include "parameters/TextCodec.h"
+#include "radio_link/FirmwareImage.h"
+#include "radio_link/RadioLink.h"
+#include "tests/support/core/CliProcess.h"
+#include "tests/support/core/SimProcess.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A command as the simulator's transcript writes it.
+std::string TranscriptForm(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Each line of the output parsed as one JSON object; null for a line that is not one.
+std::vector<json> JsonLines(const std::string& text) {
+    std::vector<json> objects;
+    for (const std::string& line : Lines(text)) objects.push_back(json::parse(line, nullptr, false));
+    return objects;
+}
+
+const std::vector<std::string> kReadCommands = {
+    "cfg_ch_n\\r", "cfg_prtl\\r", "cfg_sbau\\r", "cfg_baud\\r", "cfg_firm\\r", "cfg_hard\\r", "cfg_sern\\r", "SREV\\r",
+    "cfg_ch_1\\r", "cfg_ch_2\\r", "cfg_ch_3\\r", "cfg_ch_4\\r", "cfg_ch_5\\r", "cfg_ch_6\\r", "cfg_ch_7\\r", "cfg_ch_8\\r",
+};
+
+// What the simulator holds when it starts, by the keys of --set.
+const json kSimValues = {
+    {"channel1", "450.12500"}, {"channel2", "455.00000"}, {"channel3", "460.25000"}, {"channel4", "465.50000"},
+    {"channel5", "412.00000"}, {"channel6", "420.75000"}, {"channel7", "430.00000"}, {"channel8", "469.99000"},
+    {"protocol", "SATEL"},     {"current-channel", 1},    {"port-rate", "115200"},   {"link-rate", "19200"},
+    {"sn", "QR1234567"},       {"hardware", "H2.1"},      {"firmware", "V1.2.0"},    {"sub-firmware", "S0.9"},
+};
+
+// A .cfg as the window's Export writes it after a Read of a simulator just started.
+const std::string kSimConfig =
+    "Channel0,\r\nChannel1,450.12500\r\nChannel2,455.00000\r\nChannel3,460.25000\r\nChannel4,465.50000\r\n"
+    "Channel5,412.00000\r\nChannel6,420.75000\r\nChannel7,430.00000\r\nChannel8,469.99000\r\nChannel9,\r\n"
+    "ProtocolType,8\r\nCurrentChannel,0\r\nPortBaudRate,4\r\nLinkBaudRate,1\r\nHighPower,-1\r\nLowPower,-1\r\n";
+
+// A firmware file: the header page, the loader's area, then pages of program and a short
+// piece that is never sent.
+std::string FirmwareBytes(int pages) {
+    std::string bytes(kFirmwareProgramOffset + static_cast<size_t>(pages) * kFirmwarePageSize + 100, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    return bytes;
+}
+
+class Cli : public testing::Test {
+protected:
+    // English unless a case asks for Chinese, whatever the machine's locale.
+    void SetUp() override { setenv("LC_ALL", "C", 1); }
+
+    std::string File(const std::string& name) const { return m_dir.Path() + "/" + name; }
+
+    CScopedConfigHome m_home;
+    CTempDir m_dir;
+};
+
+TEST_F(Cli, EachCommandSendsWhatTheCoreSends) {
+    WriteFile(File("sim.cfg"), kSimConfig);
+    RadioParameters fromFile;
+    ApplyConfigFile(kSimConfig, fromFile);
+    std::vector<std::string> writeCommands;
+    for (const std::string& c : CRadioLink::WriteCommands(fromFile, {})) writeCommands.push_back(TranscriptForm(c));
+
+    struct {
+        std::vector<std::string> args;
+        std::string output;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {{"connect"}, "COM5: connect succeeded\n", {"control\\r"}},
+        {{"disconnect"}, "COM5: disconnect succeeded\n", {"exitcnt\\r"}},
+        {{"read"}, "  Channel3:         460.25000\n", kReadCommands},
+        {{"write", File("sim.cfg")}, "COM5: write succeeded\n", writeCommands},
+    };
+    for (const auto& c : cases) {
+        CSimProcess sim({"--need-config"});
+        ASSERT_TRUE(sim.Start());
+        std::vector<std::string> args = {"--port", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.args[0] == "read" || c.args[0] == "write") {
+            ASSERT_EQ(RunCli({"-p", "COM5", "connect"}).nExit, 0);
+        }
+        const size_t before = sim.Commands().size();
+        const CCliOutcome out = RunCli(args);
+        EXPECT_EQ(out.nExit, 0) << c.args[0] << out.sOut << out.sErr;
+        EXPECT_NE(out.sOut.find(c.output), std::string::npos) << out.sOut;
+        const std::vector<std::string> all = sim.Commands();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.commands) << c.args[0];
+    }
+}
+
+// The JSON a script reads: every value under its key, texts escaped (quote, backslash) and
+// the radio's GBK turned into UTF-8.
+TEST_F(Cli, ReadJsonHoldsEveryValue) {
+    CSimProcess sim({"--reply", "cfg_sern=A\"B\\C", "--reply", "cfg_hard=" + Utf8ToGbk("频道")});
+    ASSERT_TRUE(sim.Start());
+    const CCliOutcome out = RunCli({"--port", "5", "read", "--json"});
+    ASSERT_EQ(out.nExit, 0) << out.sErr;
+    const std::vector<json> lines = JsonLines(out.sOut);
+    ASSERT_EQ(lines.size(), 1u) << out.sOut;
+    const json& j = lines[0];
+    ASSERT_TRUE(j.is_object()) << out.sOut;
+    EXPECT_EQ(j["port"], "COM5");
+    EXPECT_EQ(j["device"], sim.DevicePath());
+    EXPECT_EQ(j["command"], "read");
+    EXPECT_EQ(j["ok"], true);
+    EXPECT_EQ(j["exit"], 0);
+    json want = kSimValues;
+    want["sn"] = "A\"B\\C";
+    want["hardware"] = "频道";
+    EXPECT_EQ(j["parameters"], want);
+}
+
+// What a Read saves is what Export saves after a Read in a window just started; written to
+// another radio it sends what a window-less Write of the values read sends, byte for byte.
+TEST_F(Cli, ReadCfgThenWriteIsARoundTrip) {
+    CSimProcess source({"--protocol", "HUACE", "--current-channel", "4", "--reply", "cfg_ch_5=5 " + Utf8ToGbk("四一二")},
+                       5);
+    CSimProcess target({}, 6);
+    ASSERT_TRUE(source.Start());
+    ASSERT_TRUE(target.Start());
+
+    RadioParameters read;
+    CRadioLink link;
+    ASSERT_TRUE(link.Read({5, "", 38400}, read).bOk);
+
+    const CCliOutcome saved = RunCli({"--port", "5", "read", "--cfg", File("radio.cfg")});
+    ASSERT_EQ(saved.nExit, 0) << saved.sErr;
+    const std::string bytes = ReadFile(File("radio.cfg"));
+    EXPECT_EQ(bytes, FormatConfigFile(read));
+    // The slots a Read does not fill stay as a new window has them: empty, no power chosen.
+    EXPECT_EQ(bytes.rfind("Channel0,\r\nChannel1,450.12500\r\n", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find("Channel5," + Utf8ToGbk("四一二") + "\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Channel9,\r\nProtocolType,2\r\nCurrentChannel,3\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("HighPower,-1\r\nLowPower,-1\r\n"), std::string::npos) << bytes;
+
+    // A channel text that is no frequency is refused, as the window's Write refuses it.
+    const CCliOutcome refused = RunCli({"--port", "6", "write", File("radio.cfg")});
+    EXPECT_EQ(refused.nExit, 3);
+    EXPECT_NE(refused.sErr.find("channel5"), std::string::npos) << refused.sErr;
+    EXPECT_TRUE(target.Commands().empty());
+
+    const CCliOutcome written = RunCli({"--port", "6", "write", File("radio.cfg"), "--set", "channel5=412.5"});
+    ASSERT_EQ(written.nExit, 0) << written.sOut << written.sErr;
+    read.Channel[5] = "412.50000";
+    std::vector<std::string> want;
+    for (const std::string& c : CRadioLink::WriteCommands(read, {})) want.push_back(TranscriptForm(c));
+    EXPECT_EQ(target.Commands(), want);
+}
+
+// Every kind of outcome with its exit code; a bad value or file and a wrong command line
+// leave the line untouched.
+TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
+    WriteFile(File("sim.cfg"), kSimConfig);
+    WriteFile(File("nokeys.cfg"), "hello\nworld\n");
+    std::string badChannel = kSimConfig;
+    badChannel.replace(badChannel.find("455.00000"), 9, "480.00000");
+    WriteFile(File("badchannel.cfg"), badChannel);
+    WriteFile(File("noprotocol.cfg"), kSimConfig + "ProtocolType,-1\r\n");
+    WriteFile(File("short.dwn"), std::string(4096, 'x'));
+
+    struct {
+        std::vector<std::string> args;
+        int exit;
+        std::string text;  // in standard output or error
+        std::vector<std::string> sim = {};
+        std::vector<std::string> env = {};
+        bool bNothingSent = true;
+    } cases[] = {
+        {{"--help"}, 0, "  64   wrong usage"},
+        {{"--version"}, 0, "quorin-cli " QUORIN_VERSION "\n"},
+        {{"--help"}, 0, "退出码", {}, {"LC_ALL", "LC_MESSAGES", "LANG=zh_CN.UTF-8"}},
+        {{"--help"}, 0, "Exit codes", {}, {"LC_ALL=C", "LANG=zh_CN.UTF-8"}},
+        {{"--lang", "zh", "-p", "9", "read"}, 2, "COM9 不在串口列表中"},
+        {{"-p", "5", "read"}, 1, "COM5: read failed: no reply to cfg_ch_2\\r (step 10); check the rate (38400, --baud) and the cable",
+         {"--silent", "cfg_ch_2"}, {}, false},
+        {{"-p", "5", "connect"}, 1, "COM5: connect failed: control\\r was answered \"ERROR\" instead of into config",
+         {"--refuse", "control"}, {}, false},
+        {{"-p", "5", "write", "@sim.cfg"}, 1, "cfg_ch_3 460.25000\\r was answered \"ERROR\" instead of OK",
+         {"--refuse", "cfg_ch_3"}, {}, false},
+        // The port
+        {{"-p", "9", "read"}, 2, "COM9 is not in the port list"},
+        {{"-p", "/dev/quorin-none", "connect"}, 2, "cannot open /dev/quorin-none: the port does not exist"},
+        {{"-p", "@sim.cfg", "connect"}, 2, "the device is not a serial port"},
+        // Values and files
+        {{"-p", "5", "write", "--set", "channel3=480"}, 3, "channel3 \"480\" is not valid: a frequency from 410 to 470 MHz"},
+        {{"-p", "5", "write", "--set", "channel3=abc"}, 3, "channel3 \"abc\" is not valid"},
+        {{"-p", "5", "write", "--set", "protocol=FOO"}, 3, "one of TRIMTALK TRANSMDS"},
+        {{"-p", "5", "write", "--set", "current-channel=9"}, 3, "1 to 8"},
+        {{"-p", "5", "write", "--set", "port-rate=4800"}, 3, "one of 9600 19200 38400 57600 115200"},
+        {{"-p", "5", "write", "--set", "link-rate=38400"}, 3, "one of 4800 9600 19200"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR12345678"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H2.10"}, 3, "1 to 4 printable characters"},
+        {{"-p", "5", "write", "@sim.cfg", "--set", "link-rate=4800"}, 3, "link-rate 4800 is not a rate that protocol SATEL offers (9600 19200)"},
+        {{"-p", "5", "write", "@missing.cfg"}, 3, "cannot read the configuration file"},
+        {{"-p", "5", "write", "@nokeys.cfg"}, 3, "names no known key"},
+        {{"-p", "5", "write", "@badchannel.cfg"}, 3, "channel2 \"480.00000\" is not valid"},
+        {{"-p", "5", "write", "@noprotocol.cfg"}, 3, "protocol has no value"},
+        {{"-p", "5", "upgrade", "@missing.dwn"}, 3, "the firmware file cannot be read"},
+        {{"-p", "5", "upgrade", "@short.dwn"}, 3, "4096 bytes or less"},
+        {{"-p", "5", "read", "--trace", "@nofolder/trace.txt"}, 3, "cannot open the trace file"},
+        // The command line
+        {{}, 64, "no command given"},
+        {{"read"}, 64, "--port is missing"},
+        {{"-p", "5", "frobnicate"}, 64, "unknown command frobnicate"},
+        {{"-p", "5", "read", "--loud"}, 64, "unknown option --loud"},
+        {{"-p", "5", "--baud", "1234", "read"}, 64, "--baud takes 9600, 19200, 38400, 57600 or 115200"},
+        {{"-p", "COMX", "read"}, 64, "not a port: COMX"},
+        {{"-p", "5", "-p", "com5", "read"}, 64, "port given twice: COM5"},
+        {{"-p", "5", "write"}, 64, "write needs a .cfg file or --set"},
+        {{"-p", "5", "write", "--set", "channel3"}, 64, "--set takes KEY=VALUE"},
+        {{"-p", "5", "write", "--set", "volume=3"}, 64, "unknown key volume"},
+        {{"-p", "5", "write", "--set", "sn=QR1"}, 64, "--set sn needs --unlock-sn"},
+        {{"-p", "5", "connect", "--cfg", "@x.cfg"}, 64, "--cfg goes with read only"},
+        {{"-p", "5", "-p", "6", "read", "--cfg", "@x.cfg"}, 64, "--cfg takes one port only"},
+        {{"-p", "5", "upgrade"}, 64, "upgrade needs a firmware file"},
+        {{"-p", "5", "read", "--lang", "fr"}, 64, "--lang takes zh or en"},
+        {{"ports", "-p", "5"}, 64, "ports takes no --port"},
+    };
+    for (const auto& c : cases) {
+        CSimProcess sim(c.sim);
+        ASSERT_TRUE(sim.Start());
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) args.push_back(a[0] == '@' ? File(a.substr(1)) : a);
+        const CCliOutcome out = RunCli(args, c.env);
+        std::string name;
+        for (const std::string& a : c.args) name += a + " ";
+        EXPECT_EQ(out.nExit, c.exit) << name << "\n" << out.sOut << out.sErr;
+        EXPECT_NE((out.sOut + out.sErr).find(c.text), std::string::npos) << name << "\n" << out.sOut << out.sErr;
+        if (c.bNothingSent) {
+            EXPECT_EQ(sim.Commands(), std::vector<std::string>{}) << name;
+        }
+    }
+}
+
+TEST_F(Cli, BusyPortSaysWhoMayHoldIt) {
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    const int fd = open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const CCliOutcome out = RunCli({"-p", "5", "read"});
+    close(fd);
+    EXPECT_EQ(out.nExit, 2);
+    EXPECT_NE(out.sOut.find("the port is busy: another program holds it (for example ModemManager or brltty)"),
+              std::string::npos)
+        << out.sOut;
+    EXPECT_TRUE(sim.Commands().empty());
+}
+
+// Two radios at once, one that drops a setting: the read-back names the value; the other
+// verifies. The worst outcome is the exit code.
+TEST_F(Cli, VerifyCatchesARadioThatIgnoresASetting) {
+    CSimProcess ignoring({"--ignore", "cfg_ch_3"}, 5);
+    CSimProcess keeping({}, 6);
+    ASSERT_TRUE(ignoring.Start());
+    ASSERT_TRUE(keeping.Start());
+    const std::vector<std::string> args = {"-p", "5", "-p", "6", "write", "--set", "channel3=455.125", "--verify"};
+
+    CCliOutcome out = RunCli(args);
+    EXPECT_EQ(out.nExit, 1) << out.sOut << out.sErr;
+    EXPECT_NE(out.sOut.find("  channel3: written 455.12500, read back 460.25000\n"
+                            "COM5: write succeeded, but the read-back differs in 1 value(s)\n"),
+              std::string::npos)
+        << out.sOut;
+    EXPECT_NE(out.sOut.find("COM6: write succeeded; verified\n"), std::string::npos) << out.sOut;
+
+    std::vector<std::string> args2 = args;
+    args2.push_back("--json");
+    out = RunCli(args2);
+    EXPECT_EQ(out.nExit, 1);
+    std::vector<json> lines = JsonLines(out.sOut);
+    ASSERT_EQ(lines.size(), 2u) << out.sOut;
+    std::sort(lines.begin(), lines.end(), [](const json& a, const json& b) { return a["port"] < b["port"]; });
+    EXPECT_EQ(lines[0]["exit"], 1);
+    EXPECT_EQ(lines[0]["error"]["reason"], "verify-differs");
+    EXPECT_EQ(lines[0]["differences"], json::parse(R"([{"key":"channel3","written":"455.12500","read":"460.25000"}])"));
+    EXPECT_EQ(lines[1]["exit"], 0);
+    EXPECT_EQ(lines[1]["differences"], json::array());
+}
+
+// Several ports: one line of result each, the ports at once, one trace with every line whole
+// and labelled by its port, the highest exit code.
+TEST_F(Cli, SeveralPortsRunInParallelIntoOneTrace) {
+    CSimProcess a({}, 5), b({}, 6), c({"--silent", "SREV"}, 7);
+    ASSERT_TRUE(a.Start());
+    ASSERT_TRUE(b.Start());
+    ASSERT_TRUE(c.Start());
+    const CCliOutcome out = RunCli({"-p", "5", "-p", "COM6", "-p", "7", "-p", "9", "read", "--trace", File("trace.txt")});
+    EXPECT_EQ(out.nExit, 2) << out.sOut;
+    std::vector<std::string> results;
+    for (const std::string& line : Lines(out.sOut)) {
+        if (line.rfind("COM", 0) == 0 && line.find(": read ") != std::string::npos) results.push_back(line.substr(0, 18));
+    }
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<std::string>{"COM5: read succeed", "COM6: read succeed", "COM7: read failed:",
+                                                 "COM9: read failed:"}));
+    EXPECT_EQ(a.Commands(), kReadCommands);
+    EXPECT_EQ(b.Commands(), kReadCommands);
+
+    const std::regex stamped(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} (COM[5679]) ([<>-]) .*)");
+    std::map<std::string, std::pair<std::string, std::string>> span;  // port: first send, last line
+    for (const std::string& line : Lines(ReadFile(File("trace.txt")))) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, stamped)) << line;
+        auto& [first, last] = span[m[1]];
+        if (first.empty() && m[2] == ">") first = line.substr(0, 26);
+        last = line.substr(0, 26);
+    }
+    // Each port's exchange starts before any other port's ends.
+    for (const char* x : {"COM5", "COM6"}) {
+        for (const char* y : {"COM5", "COM6"}) EXPECT_LT(span[x].first, span[y].second) << x << " " << y;
+    }
+    const std::string trace = ReadFile(File("trace.txt"));
+    for (const char* want : {" COM5 > \"cfg_ch_n\\r\" [9: 63 66 67 5f 63 68 5f 6e 0d]", " COM6 < \"current channel 1\\r\" [18: ",
+                             " COM5 - cfg_ch_8\\r: ok \"8 469.99000\"", " COM6 - read succeeded",
+                             " COM7 - SREV\\r: no reply", " COM7 - read failed", " COM9 - port COM9 could not be opened"}) {
+        EXPECT_NE(trace.find(want), std::string::npos) << want;
+    }
+
+    // Standard error as the trace.
+    const CCliOutcome err = RunCli({"-p", "6", "connect", "--trace", "-"});
+    EXPECT_EQ(err.nExit, 0);
+    EXPECT_NE(err.sErr.find(" COM6 > \"control\\r\" [8: 63 6f 6e 74 72 6f 6c 0d]\n"), std::string::npos) << err.sErr;
+}
+
+TEST_F(Cli, UpgradeUploadsEveryWholePageWithProgressLines) {
+    CSimProcess sim({"--firmware-out", File("received.bin")});
+    ASSERT_TRUE(sim.Start());
+    const std::string firmware = FirmwareBytes(6);
+    WriteFile(File("fw.dwn"), firmware);
+    const CCliOutcome out = RunCli({"-p", "5", "upgrade", File("fw.dwn")});
+    ASSERT_EQ(out.nExit, 0) << out.sOut << out.sErr;
+    EXPECT_EQ(ReadFile(File("received.bin")), firmware.substr(0, 256) + firmware.substr(4096, 6 * 256));
+    // Output that is no terminal gets a plain line per step of progress.
+    const std::vector<std::string> lines = Lines(out.sOut);
+    ASSERT_EQ(lines.size(), 7u) << out.sOut;
+    auto percent = [&](uint64_t sent) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%5.1f%%", FirmwareProgress(sent, firmware.size()) / 100.0);
+        return std::string(text);
+    };
+    EXPECT_EQ(lines[0].rfind("COM5: " + percent(512) + "  512/1792 bytes  ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[5].rfind("COM5: " + percent(1792) + "  1792/1792 bytes  ", 0), 0u) << lines[5];
+    EXPECT_NE(lines[5].find(" KiB/s  0:00 left"), std::string::npos) << lines[5];
+    EXPECT_EQ(lines[6], "COM5: upgrade succeeded");
+    EXPECT_EQ(sim.Transcript().front(), "@rate 115200");
+    EXPECT_EQ(sim.Commands().back(), "ISP finish");
+}
+
+TEST_F(Cli, CtrlCStopsTheUpgradeBetweenPagesAndWarns) {
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    WriteFile(File("fw.dwn"), FirmwareBytes(400));
+    CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
+    ASSERT_TRUE(cli.Start());
+    ASSERT_TRUE(cli.WaitForOutput("%", 10000));
+    cli.Signal(SIGINT);
+    const CCliOutcome out = cli.Wait();
+    EXPECT_EQ(out.nExit, 1) << out.sOut << out.sErr;
+    EXPECT_NE(out.sOut.find("COM5: upgrade failed: stopped by Ctrl+C. Warning: the radio is left in its loader"),
+              std::string::npos)
+        << out.sOut;
+    EXPECT_NE(out.sErr.find("stopping"), std::string::npos);
+    const std::vector<std::string> commands = sim.Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "ISP finish"), 0);
+    // Stopped between steps, long before the end.
+    const auto asked = std::count(commands.begin(), commands.end(), "write page");
+    const auto sent = std::count(commands.begin(), commands.end(), "<page 258 bytes sum ok>");
+    EXPECT_LE(asked - sent, 1);
+    EXPECT_LT(sent, 300);
+}
+
+// The port list from a device map with the simulator's link and a USB adapter.
+TEST_F(Cli, PortsListNumbersDevicesAndUsbDetails) {
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    const fs::path r = m_dir.Path();
+    const fs::path usb = r / "devices/usb1/1-1";
+    fs::create_directories(usb / "1-1:1.0/tty/ttyUSB0");
+    for (const auto& [name, text] : {std::pair{"manufacturer", "FTDI\n"}, std::pair{"product", "FT232R USB UART\n"},
+                                     std::pair{"serial", "A50285BI\n"}}) {
+        WriteFile((usb / name).string(), text);
+    }
+    fs::create_directories(r / "drivers/ftdi_sio");
+    fs::create_symlink(usb / "1-1:1.0", usb / "1-1:1.0/tty/ttyUSB0/device");
+    fs::create_symlink(r / "drivers/ftdi_sio", usb / "1-1:1.0/driver");
+    fs::create_directories(r / "class/tty");
+    fs::create_symlink(usb / "1-1:1.0/tty/ttyUSB0", r / "class/tty/ttyUSB0");
+    fs::create_directories(r / "dev");
+    WriteFile((r / "dev/ttyUSB0").string(), "");
+    const std::vector<std::string> env = {"QUORIN_SYSFS_ROOT=" + (r / "class/tty").string(), "QUORIN_DEV_ROOT=" + (r / "dev").string()};
+
+    CCliOutcome out = RunCli({"ports", "--json"}, env);
+    ASSERT_EQ(out.nExit, 0);
+    const json j = json::parse(out.sOut, nullptr, false);
+    EXPECT_EQ(j, json::parse(R"({"ports":[{"port":"COM5","number":5,"device":")" + sim.DevicePath() +
+                             R"("},{"port":"COM1","number":1,"device":")" + (r / "dev/ttyUSB0").string() +
+                             R"(","maker":"FTDI","product":"FT232R USB UART","serial":"A50285BI"}]})"))
+        << out.sOut;
+
+    out = RunCli({"ports"}, env);
+    EXPECT_EQ(out.sOut, "COM5   " + sim.DevicePath() + "\nCOM1   " + (r / "dev/ttyUSB0").string() +
+                            "  FTDI FT232R USB UART  serial A50285BI\n");
+}
+
+}  // namespace

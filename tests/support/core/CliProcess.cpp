@@ -1,0 +1,117 @@
+#include "tests/support/core/CliProcess.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+CCliProcess::CCliProcess(std::vector<std::string> args, std::vector<std::string> env)
+    : m_args(std::move(args)), m_env(std::move(env)) {}
+
+CCliProcess::~CCliProcess() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+}
+
+bool CCliProcess::Start() {
+    std::vector<std::string> argv = {QUORIN_CLI};
+    argv.insert(argv.end(), m_args.begin(), m_args.end());
+    std::vector<char*> cargs;
+    for (std::string& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool changed = false;
+        for (const std::string& m : m_env) {
+            const std::string name = m.substr(0, m.find('='));
+            changed = changed || entry.rfind(name + "=", 0) == 0;
+        }
+        if (!changed) env.push_back(entry);
+    }
+    for (const std::string& m : m_env) {
+        if (m.find('=') != std::string::npos) env.push_back(m);
+    }
+    std::vector<char*> cenv;
+    for (std::string& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (m_dir.Path() + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (m_dir.Path() + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    // posix_spawn rather than fork: the test process has threads.
+    const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), cenv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    m_pid = pid;
+    return true;
+}
+
+void CCliProcess::Signal(int signal) const {
+    if (m_pid > 0) kill(m_pid, signal);
+}
+
+CCliOutcome CCliProcess::Wait(int timeoutMs) {
+    CCliOutcome outcome;
+    if (m_pid <= 0) return outcome;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(m_pid, &status, WNOHANG);
+        if (r == m_pid) break;
+        if (r < 0 && errno != EINTR) return outcome;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    m_pid = -1;
+    outcome.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.sOut = ReadText(m_dir.Path() + "/out");
+    outcome.sErr = ReadText(m_dir.Path() + "/err");
+    return outcome;
+}
+
+std::string CCliProcess::Output() const { return ReadText(m_dir.Path() + "/out"); }
+
+bool CCliProcess::WaitForOutput(const std::string& text, int timeoutMs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Output().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+CCliOutcome RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    CCliProcess cli(args, env);
+    if (!cli.Start()) return {};
+    return cli.Wait();
+}

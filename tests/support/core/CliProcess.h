@@ -1,0 +1,40 @@
+// quorin-cli as a child process, as a user or a script runs it: its standard output and
+// error go to files, its environment is the test's with a few variables changed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/core/SimProcess.h"
+
+struct CCliOutcome {
+    int nExit = -1;  // the exit code; 128 + N when signal N ended it
+    std::string sOut;
+    std::string sErr;
+};
+
+class CCliProcess {
+public:
+    // env: "NAME=VALUE" to set, "NAME" alone to remove.
+    explicit CCliProcess(std::vector<std::string> args, std::vector<std::string> env = {});
+    ~CCliProcess();  // kills a child still running
+    CCliProcess(const CCliProcess&) = delete;
+    CCliProcess& operator=(const CCliProcess&) = delete;
+
+    bool Start();
+    void Signal(int signal) const;
+    // Waits for the end (at most timeoutMs; then kills the child).
+    CCliOutcome Wait(int timeoutMs = 60000);
+    // True once standard output holds text (at most timeoutMs).
+    bool WaitForOutput(const std::string& text, int timeoutMs) const;
+    std::string Output() const;
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<std::string> m_env;
+    int m_pid = -1;
+    CTempDir m_dir;
+};
+
+// Starts, waits and returns the outcome.
+CCliOutcome RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
