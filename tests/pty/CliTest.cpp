@@ -402,6 +402,25 @@ TEST_F(Cli, UpgradeUploadsEveryWholePageWithProgressLines) {
     EXPECT_EQ(sim.Commands().back(), "ISP finish");
 }
 
+// On a terminal one bar is redrawn in place, and the result takes a line of its own.
+TEST_F(Cli, UpgradeOnATerminalDrawsOneBar) {
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    std::string firmware = FirmwareBytes(6);
+    firmware.resize(kFirmwareProgramOffset + 6 * kFirmwarePageSize);
+    WriteFile(File("fw.dwn"), firmware);
+    CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
+    cli.SetTerminalOutput();
+    ASSERT_TRUE(cli.Start());
+    const CCliOutcome out = cli.Wait();
+    EXPECT_EQ(out.nExit, 0) << out.sOut;
+    EXPECT_EQ(out.sOut.find("COM5:  "), std::string::npos) << out.sOut;
+    EXPECT_EQ(out.sOut.rfind("\r[", 0), 0u) << out.sOut;
+    EXPECT_NE(out.sOut.find("\r[" + std::string(30, '#') + "] 100.0%  1792/1792 bytes  "), std::string::npos) << out.sOut;
+    // The terminal turns the line end into CR LF.
+    EXPECT_NE(out.sOut.find("0:00 left   \r\nCOM5: upgrade succeeded\r\n"), std::string::npos) << out.sOut;
+}
+
 TEST_F(Cli, CtrlCStopsTheUpgradeBetweenPagesAndWarns) {
     CSimProcess sim;
     ASSERT_TRUE(sim.Start());

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,9 +30,12 @@ CCliProcess::CCliProcess(std::vector<std::string> args, std::vector<std::string>
     : m_args(std::move(args)), m_env(std::move(env)) {}
 
 CCliProcess::~CCliProcess() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_reader.joinable()) m_reader.join();
+    if (m_hMaster >= 0) close(m_hMaster);
 }
 
 bool CCliProcess::Start() {
@@ -61,14 +65,38 @@ bool CCliProcess::Start() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (m_dir.Path() + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int slave = -1;
+    if (m_bTerminal) {
+        m_hMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_hMaster < 0 || grantpt(m_hMaster) != 0 || unlockpt(m_hMaster) != 0) return false;
+        // Held open until the child has its own, so that the reader never sees a hang-up early.
+        slave = open(ptsname(m_hMaster), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (slave < 0) return false;
+        posix_spawn_file_actions_adddup2(&actions, slave, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (m_dir.Path() + "/out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (m_dir.Path() + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     // posix_spawn rather than fork: the test process has threads.
     const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (slave >= 0) close(slave);
     if (rc != 0) return false;
     m_pid = pid;
+    if (m_bTerminal) {
+        m_reader = std::thread([this] {
+            char buf[4096];
+            for (;;) {
+                const ssize_t n = read(m_hMaster, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;  // EIO once the child's end is closed
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_sTerminal.append(buf, static_cast<size_t>(n));
+            }
+        });
+    }
     return true;
 }
 
@@ -93,13 +121,18 @@ CCliOutcome CCliProcess::Wait(int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     m_pid = -1;
+    if (m_reader.joinable()) m_reader.join();
     outcome.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.sOut = ReadText(m_dir.Path() + "/out");
+    outcome.sOut = Output();
     outcome.sErr = ReadText(m_dir.Path() + "/err");
     return outcome;
 }
 
-std::string CCliProcess::Output() const { return ReadText(m_dir.Path() + "/out"); }
+std::string CCliProcess::Output() const {
+    if (!m_bTerminal) return ReadText(m_dir.Path() + "/out");
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_sTerminal;
+}
 
 bool CCliProcess::WaitForOutput(const std::string& text, int timeoutMs) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

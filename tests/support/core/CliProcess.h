@@ -2,7 +2,9 @@
 // error go to files, its environment is the test's with a few variables changed.
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/core/SimProcess.h"
@@ -21,6 +23,8 @@ public:
     CCliProcess(const CCliProcess&) = delete;
     CCliProcess& operator=(const CCliProcess&) = delete;
 
+    // Standard output on a pseudo-terminal, as in a user's terminal; call before Start.
+    void SetTerminalOutput() { m_bTerminal = true; }
     bool Start();
     void Signal(int signal) const;
     // Waits for the end (at most timeoutMs; then kills the child).
@@ -33,6 +37,11 @@ private:
     std::vector<std::string> m_args;
     std::vector<std::string> m_env;
     int m_pid = -1;
+    bool m_bTerminal = false;
+    int m_hMaster = -1;
+    std::thread m_reader;  // drains the terminal, so that the child never blocks on it
+    mutable std::mutex m_lock;
+    std::string m_sTerminal;
     CTempDir m_dir;
 };
 
