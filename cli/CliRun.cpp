@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include <signal.h>
 #include <unistd.h>
 
 #include "CliConsole.h"
+#include "CliInterrupt.h"
 #include "CliOutput.h"
 #include "CliProgress.h"
 #include "CliSettings.h"
@@ -251,14 +251,9 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t) {
     CliExit code = kExitOk;
     if (!Prepare(s, code)) return code;
 
-    // Ctrl+C during an upload stops it between pages instead of ending the program with the
-    // radio in an unknown state: every thread started from here on inherits the blocked
-    // signal, and this thread takes it while the ports run.
-    const bool catchInterrupt = o.command == CliCommand::Upgrade;
-    sigset_t interrupt;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    if (catchInterrupt) pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+    // Before the threads start, so that they inherit the blocked signal.
+    std::unique_ptr<CInterruptWatch> interrupt;
+    if (o.command == CliCommand::Upgrade) interrupt = std::make_unique<CInterruptWatch>();
 
     std::vector<CliExit> codes(o.ports.size(), kExitOk);
     std::atomic<size_t> running{o.ports.size()};
@@ -269,14 +264,12 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t) {
             --running;
         });
     }
-    while (catchInterrupt && running.load() > 0) {
-        const timespec wait{0, 50 * 1000 * 1000};
-        if (sigtimedwait(&interrupt, nullptr, &wait) == SIGINT && !s.stop.exchange(true)) {
+    while (interrupt && running.load() > 0) {
+        if (interrupt->Wait(50) && !s.stop.exchange(true)) {
             Complain(t.Tr("正在停止：当前页结束后停止升级", "stopping: the upgrade ends after the current page"));
         }
     }
     for (std::thread& thread : threads) thread.join();
-    if (catchInterrupt) pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
     for (CliExit c : codes) code = std::max(code, c);
     return code;
 }
