@@ -2,16 +2,13 @@
 
 #include <strings.h>
 
+#include "parameters/TextCodec.h"
+
 namespace {
 
-constexpr size_t kSerialNumberChars = 9;  // as many as the window's SN edit takes
-constexpr size_t kHardwareChars = 4;
-
-size_t Utf8Chars(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return n;
-}
+// What the radio keeps, in bytes of its narrow code page.
+constexpr size_t kSerialNumberBytes = 9;
+constexpr size_t kHardwareBytes = 4;
 
 // The entry of a list whose text, without its leading blank, is the value.
 int EntryIndex(const std::vector<std::string>& entries, const std::string& value) {
@@ -23,7 +20,10 @@ int EntryIndex(const std::vector<std::string>& entries, const std::string& value
 
 std::string Joined(const std::vector<std::string>& entries) {
     std::string text;
-    for (const std::string& e : entries) text += (text.empty() ? "" : " ") + TrimBlanks(e);
+    for (const std::string& e : entries) {
+        if (!text.empty()) text += ' ';
+        text += TrimBlanks(e);
+    }
     return text;
 }
 
@@ -89,10 +89,10 @@ bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool un
                 return usage(sn ? t.Tr("--set sn 需要 --unlock-sn", "--set sn needs --unlock-sn")
                                 : t.Tr("--set hardware 需要 --unlock-hw", "--set hardware needs --unlock-hw"));
             }
-            const size_t most = sn ? kSerialNumberChars : kHardwareChars;
-            if (value.empty() || !IsSendableText(value) || Utf8Chars(value) > most) {
-                return bad(t.Tr("应为 1 到 " + std::to_string(most) + " 个可打印字符",
-                                "1 to " + std::to_string(most) + " printable characters are needed"));
+            const size_t most = sn ? kSerialNumberBytes : kHardwareBytes;
+            if (value.empty() || !IsSendableText(value) || GbkByteLength(value) > most) {
+                return bad(t.Tr("应为 1 到 " + std::to_string(most) + " 个可打印字符（汉字算 2 个）",
+                                "1 to " + std::to_string(most) + " printable characters are needed (a Chinese one counts 2)"));
             }
             s.sText = value;
         } else {

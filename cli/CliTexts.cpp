@@ -49,7 +49,10 @@ std::string CCliTexts::FieldKey(RadioField field, int channel) {
 
 std::string CCliTexts::Failure(const CRadioResult& r, const CPortChoice& port) const {
     const std::string command = CRadioTrace::Printable(r.sCommand);
-    const std::string reply = "\"" + CRadioTrace::Printable(r.sReply) + "\"";
+    // Appended rather than prefixed: GCC 12 at -O3 warns wrongly of a literal before a string.
+    std::string reply = "\"";
+    reply += CRadioTrace::Printable(r.sReply);
+    reply += "\"";
     const std::string check = Tr("请检查波特率（" + std::to_string(port.nRate) + "，--baud）和电缆",
                                  "check the rate (" + std::to_string(port.nRate) + ", --baud) and the cable");
     const bool page = r.sCommand.rfind("<page", 0) == 0;
@@ -118,8 +121,8 @@ std::string CCliTexts::Help() const {
   --set KEY=VALUE    write: 修改一个值（可重复）。KEY: channel1..channel8（MHz，410-470）、
                      current-channel（1-8）、protocol（TRIMTALK TRANSMDS HUACE TRIMMK3 SOUTH
                      HI-TARGET BURN-IN TRANSEOT SATEL）、port-rate（9600..115200）、
-                     link-rate（协议提供的空中速率）、sn（需 --unlock-sn，最多 9 个字符）、
-                     hardware（需 --unlock-hw，最多 4 个字符）；protocol 最先生效
+                     link-rate（协议提供的空中速率）、sn（需 --unlock-sn，最多 9 个字符，汉字算 2
+                     个）、hardware（需 --unlock-hw，最多 4 个字符）；protocol 最先生效
   --unlock-sn        write: 同时写入序列号
   --unlock-hw        write: 同时写入硬件版本
   --verify           write: 写入后读回，报告每个不同之处
@@ -163,8 +166,8 @@ Options:
                      410-470), current-channel (1-8), protocol (TRIMTALK TRANSMDS HUACE
                      TRIMMK3 SOUTH HI-TARGET BURN-IN TRANSEOT SATEL), port-rate
                      (9600..115200), link-rate (a rate the protocol offers), sn (with
-                     --unlock-sn, at most 9 characters), hardware (with --unlock-hw, at
-                     most 4 characters); protocol applies first
+                     --unlock-sn, at most 9 characters, a Chinese one counting 2),
+                     hardware (with --unlock-hw, at most 4); protocol applies first
   --unlock-sn        write: send the serial number too
   --unlock-hw        write: send the hardware version too
   --verify           write: read back afterwards and report every difference

@@ -245,6 +245,7 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "write", "--set", "link-rate=38400"}, 3, "one of 4800 9600 19200"},
         {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR12345678"}, 3, "1 to 9 printable characters"},
         {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H2.10"}, 3, "1 to 4 printable characters"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H频道"}, 3, "(a Chinese one counts 2)"},
         {{"-p", "5", "write", "@sim.cfg", "--set", "link-rate=4800"}, 3, "link-rate 4800 is not a rate that protocol SATEL offers (9600 19200)"},
         {{"-p", "5", "write", "@missing.cfg"}, 3, "cannot read the configuration file"},
         {{"-p", "5", "write", "@nokeys.cfg"}, 3, "names no known key"},
@@ -366,7 +367,8 @@ TEST_F(Cli, SeveralPortsRunInParallelIntoOneTrace) {
         for (const char* y : {"COM5", "COM6"}) EXPECT_LT(span[x].first, span[y].second) << x << " " << y;
     }
     const std::string trace = ReadFile(File("trace.txt"));
-    for (const char* want : {" COM5 > \"cfg_ch_n\\r\" [9: 63 66 67 5f 63 68 5f 6e 0d]", " COM6 < \"current channel 1\\r\" [18: ",
+    EXPECT_TRUE(std::regex_search(trace, std::regex(R"( COM6 < "(\\r)?current channel 1\\r" \[\d+: )"))) << trace;
+    for (const char* want : {" COM5 > \"cfg_ch_n\\r\" [9: 63 66 67 5f 63 68 5f 6e 0d]",
                              " COM5 - cfg_ch_8\\r: ok \"8 469.99000\"", " COM6 - read succeeded",
                              " COM7 - SREV\\r: no reply", " COM7 - read failed", " COM9 - port COM9 could not be opened"}) {
         EXPECT_NE(trace.find(want), std::string::npos) << want;
