@@ -20,7 +20,11 @@ std::string CUpgradeProgress::Describe(uint32_t progress, uint64_t sent, uint64_
     std::string text;
     if (bar) {
         const int filled = static_cast<int>(shown * kBarWidth / 10000);
-        text = "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(kBarWidth - filled), '-') + "] ";
+        text.reserve(kBarWidth + 3);
+        text += '[';
+        text.append(static_cast<size_t>(filled), '#');
+        text.append(static_cast<size_t>(kBarWidth - filled), '-');
+        text += "] ";
     }
     char buf[160];
     const double rate = seconds > 0 ? static_cast<double>(sent) / seconds : 0;
@@ -43,7 +47,10 @@ void CUpgradeProgress::OnUpgradeProgress(uint32_t progress, uint64_t sent, uint6
         m_lastDrawn = now;
         m_bDrawn = true;
         // Blanks at the end wipe what a longer line before left there.
-        m_console.Write("\r" + Describe(progress, sent, total, seconds, true, m_texts) + "   ");
+        std::string line = "\r";
+        line += Describe(progress, sent, total, seconds, true, m_texts);
+        line += "   ";
+        m_console.Write(line);
     } else if (m_style == ProgressStyle::Lines) {
         const int percent = static_cast<int>(progress / 100);
         if (percent == m_nLastPercent) return;
