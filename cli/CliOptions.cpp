@@ -1,5 +1,7 @@
 #include "CliOptions.h"
 
+#include "CliTexts.h"
+
 #include <cstdlib>
 #include <strings.h>
 

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CliTexts.h"
 #include "radio_link/RadioLink.h"
+
+class CCliTexts;
+
+enum class CliCommand { None, Ports, Connect, Disconnect, Read, Write, Upgrade };
 
 struct CCliOptions {
     CliCommand command = CliCommand::None;

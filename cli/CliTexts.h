@@ -4,9 +4,8 @@
 
 #include <string>
 
+#include "CliOptions.h"
 #include "radio_link/RadioLink.h"
-
-enum class CliCommand { None, Ports, Connect, Disconnect, Read, Write, Upgrade };
 
 class CCliTexts {
 public:
