@@ -7,7 +7,7 @@ enum CliExit : int {
     kExitOk = 0,
     kExitRadio = 1,     // the radio did not answer, answered otherwise, or differs on --verify
     kExitPort = 2,      // the port could not be opened
-    kExitBadInput = 3,  // a bad file or value; nothing was sent
+    kExitBadInput = 3,  // a bad file or value (nothing was sent), or --cfg not written
     kExitUsage = 64,    // the command line itself is wrong (as sysexits' EX_USAGE)
 };
 

@@ -97,8 +97,12 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
     case CliCommand::Disconnect: result = link.Disconnect(port); break;
     case CliCommand::Read:
         result = link.Read(port, p);
-        if (result.bOk && !o.sCfgOut.empty() && !WriteFileAtomically(o.sCfgOut, FormatConfigFile(p))) {
-            fail(kExitBadInput, "file-not-written", t.Tr("无法写入 ", "cannot write ") + o.sCfgOut, false);
+        if (result.bOk && !o.sCfgOut.empty()) {
+            EFileWriteFailure why = EFileWriteFailure::None;
+            if (!WriteFileAtomically(o.sCfgOut, FormatConfigFile(p), &why)) {
+                fail(kExitBadInput, "file-not-written", t.Tr("无法写入 ", "cannot write ") + o.sCfgOut + ": " + t.WriteFailure(why),
+                     false);
+            }
         }
         break;
     case CliCommand::Write: {

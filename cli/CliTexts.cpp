@@ -33,6 +33,18 @@ std::string CCliTexts::OpenError(SerialOpenError error) const {
     return Tr("无法打开串口", "the port could not be opened");
 }
 
+std::string CCliTexts::WriteFailure(EFileWriteFailure why) const {
+    switch (why) {
+    case EFileWriteFailure::UnsafeLink:
+        return Tr("该名称是别的用户在共享文件夹中放置的链接", "the name is a link another user put in a shared folder");
+    case EFileWriteFailure::NotWritable: return Tr("没有写入权限", "no permission to write it");
+    case EFileWriteFailure::NotAFile: return Tr("不是普通文件", "it is not a plain file");
+    case EFileWriteFailure::None:
+    case EFileWriteFailure::Failed: break;
+    }
+    return Tr("文件夹不存在、磁盘已满或只读", "no such folder, no room, or a read-only disk");
+}
+
 std::string CCliTexts::FieldKey(RadioField field, int channel) {
     switch (field) {
     case RadioField::Channel: return "channel" + std::to_string(channel);
@@ -135,7 +147,7 @@ std::string CCliTexts::Help() const {
   0    成功
   1    电台故障: 没有应答、应答不符、--verify 发现不同、或升级被 Ctrl+C 停止
   2    无法打开串口
-  3    文件或值无效（未发送任何内容）
+  3    文件或值无效（未发送任何内容），或无法写入 --cfg 文件
   64   用法错误
 多个串口时取其中最大的退出码。
 )";
@@ -182,7 +194,8 @@ Exit codes:
   1    radio failure: no reply, an unexpected reply, a difference found by --verify,
        or an upgrade stopped by Ctrl+C
   2    the port could not be opened
-  3    bad file or value; nothing was sent
+  3    bad file or value (nothing was sent), or the --cfg file could not be
+       written
   64   wrong usage
 With several ports, the highest code of them all.
 )";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CliOptions.h"
+#include "parameters/AtomicFile.h"
 #include "radio_link/RadioLink.h"
 
 class CCliTexts {
@@ -18,6 +19,8 @@ public:
     std::string CommandName(CliCommand command) const;
     // Why a port did not open, with what to do about it.
     std::string OpenError(SerialOpenError error) const;
+    // Why a file was not written.
+    std::string WriteFailure(EFileWriteFailure why) const;
     // The value a write refused: "channel3", "protocol", ... (the --set keys).
     static std::string FieldKey(RadioField field, int channel);
     // Why an operation failed: the step, what came back instead, and what to check.

@@ -254,6 +254,7 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "upgrade", "@missing.dwn"}, 3, "the firmware file cannot be read"},
         {{"-p", "5", "upgrade", "@short.dwn"}, 3, "4096 bytes or less"},
         {{"-p", "5", "read", "--trace", "@nofolder/trace.txt"}, 3, "cannot open the trace file"},
+        {{"-p", "5", "read", "--cfg", "@nofolder/radio.cfg"}, 3, "COM5: read succeeded, but cannot write ", {}, {}, false},
         // The command line
         {{}, 64, "no command given"},
         {{"read"}, 64, "--port is missing"},
