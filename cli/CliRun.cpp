@@ -21,10 +21,6 @@
 
 namespace {
 
-// As the window's import: a configuration file is sixteen short lines, and only the start
-// of anything larger is looked at.
-constexpr size_t kMaxConfigBytes = 1024 * 1024;
-
 void Complain(const std::string& message) { std::fprintf(stderr, "quorin-cli: %s\n", message.c_str()); }
 
 // What every port's run shares: checked once before any port is opened.
@@ -204,7 +200,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
         if (!o.sFile.empty()) {
             std::string bytes;
             code = kExitBadInput;
-            if (!ReadFilePrefix(o.sFile, bytes, kMaxConfigBytes)) {
+            if (!ReadConfigFile(o.sFile, bytes)) {
                 Complain(t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + o.sFile);
                 return false;
             }

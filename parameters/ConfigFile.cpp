@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 
+#include "AtomicFile.h"
 #include "TextCodec.h"
 
 namespace {
@@ -7,6 +8,7 @@ namespace {
 // The import reads with a 255-byte buffer: at most 254 characters a read.
 constexpr size_t kPieceBytes = 254;
 constexpr int kChannelKeys = 10;
+constexpr size_t kMaxConfigBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -102,6 +104,8 @@ int ApplyConfigFile(const std::string& fileBytes, RadioParameters& p) {
     }
     return found;
 }
+
+bool ReadConfigFile(const std::string& path, std::string& bytes) { return ReadFilePrefix(path, bytes, kMaxConfigBytes); }
 
 std::string ConfigSaveName(const std::string& path) {
     // The 250-character limit of a 256-byte path buffer does not apply here: every name gets

@@ -35,5 +35,11 @@ ConfigLine ParseConfigPiece(const std::string& piece);
 // many pieces named a key.
 int ApplyConfigFile(const std::string& fileBytes, RadioParameters& p);
 
+// Reads a configuration file to import: its first 1 MiB (a configuration file is sixteen
+// short lines; anything beyond is not one of ours). False when it cannot be opened as a
+// regular file or read: folders, pipes and devices are refused (a pipe would block, a device
+// never ends).
+bool ReadConfigFile(const std::string& path, std::string& bytes);
+
 // ".cfg" appended unless the name already ends in it (lower case, at least 5 characters).
 std::string ConfigSaveName(const std::string& path);
