@@ -5,7 +5,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#ifndef _WIN32
 #include <locale.h>
+#endif
 
 namespace {
 
@@ -16,10 +18,19 @@ bool IsCSpace(char c) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // strtod in the "C" locale, whatever locale the process runs in (Qt sets the user's):
-// a channel typed as 450.1 must not become 450 under a locale with a decimal comma.
-locale_t CLocale() {
+// a channel typed as 450.1 must not become 450 under a locale with a decimal comma. False
+// when no such locale could be made.
+bool StrtodInCLocale(const std::string& number, double& value) {
+#ifdef _WIN32
+    // Windows' C runtime keeps the "C" locale until the program calls setlocale; ours never does.
+    value = strtod(number.c_str(), nullptr);
+    return true;
+#else
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
+    if (loc == static_cast<locale_t>(nullptr)) return false;
+    value = strtod_l(number.c_str(), nullptr, loc);
+    return true;
+#endif
 }
 
 // Pads a number text to width 9, with zeros after the sign or with blanks in front.
@@ -141,8 +152,8 @@ double LeadingDouble(const std::string& text) {
         }
     }
     const std::string number = text.substr(start, i - start);
-    if (CLocale() != static_cast<locale_t>(nullptr)) return strtod_l(number.c_str(), nullptr, CLocale());
     double value = 0.0;
+    if (StrtodInCLocale(number, value)) return value;
     const char* first = number.c_str();
     const bool bNegative = *first == '-';
     if (*first == '+' || *first == '-') ++first;

@@ -1,13 +1,17 @@
 // The stored settings: $XDG_CONFIG_HOME/RororuR/settings, lines Name=Value (UTF-8), read
 // in file order like a registry enumeration. Unreadable or corrupt content counts as absent.
+// On Windows the store is the registry itself: the "path" names a key under
+// HKEY_CURRENT_USER (Software\RororuR), whose REG_SZ values are read in enumeration order.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
 std::string SettingsFolder();     // $XDG_CONFIG_HOME/RororuR (~/.config/RororuR when unset)
-std::string SettingsFilePath();   // SettingsFolder() + "/settings"
+#endif
+std::string SettingsFilePath();   // SettingsFolder() + "/settings"; Windows: "Software\RororuR"
 
 // The values in file order; names or values longer than 255 bytes, lines without '=', and
 // a file that is not text (NUL bytes) or larger than 64 KiB give nothing for those lines or

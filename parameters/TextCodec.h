@@ -14,3 +14,10 @@ std::string Utf8ToGbk(const std::string& utf8);
 std::string CutToGbkBytes(const std::string& utf8, size_t maxBytes);
 // GBK to UTF-8; invalid bytes become U+FFFD.
 std::string GbkToUtf8(const std::string& gbk);
+
+#ifdef _WIN32
+// The system's own text on Windows is UTF-16 (file names, registry, window texts). Bytes that
+// are not UTF-8 become U+FFFD; unpaired surrogates become U+FFFD on the way back.
+std::wstring Utf8ToUtf16(const std::string& utf8);
+std::string Utf16ToUtf8(const std::wstring& utf16);
+#endif
