@@ -1,7 +1,17 @@
 # The tests of the Windows cross build, one CTest entry per program, run under Wine by
 # scripts/test-windows.sh (CMAKE_CROSSCOMPILING_EMULATOR). Labels as on Linux: unit, pty.
-#   tests/unit/<name>.cpp   the portable ones of the Linux unit tests
-#   tests/wine/<name>.cpp   the Windows files' own tests (registry, code page, atomic files, COM)
+#   tests/unit, tests/pty   the portable ones of the Linux tests
+#   tests/wine              the Windows files' own tests (registry, atomic files, port list)
+# The pty tests run the Linux simulator (QUORIN_LINUX_RADIOSIM) beside Wine, one at a time, as
+# they share the prefix's COM port links.
+set(QUORIN_LINUX_RADIOSIM "" CACHE FILEPATH "quorin-radiosim of a Linux build, for the pty tests under Wine")
+
+add_library(quorin_testsupport_core STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/core/SimProcessWine.cpp)
+target_link_libraries(quorin_testsupport_core PUBLIC quorin_kit quorin_params quorin_radio GTest::gtest)
+target_compile_definitions(quorin_testsupport_core PUBLIC
+  QUORIN_RADIOSIM="${QUORIN_LINUX_RADIOSIM}"
+  QUORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
 set(WINE_UNIT_TESTS
   unit/ConfigFileTest.cpp
   unit/KitInputTest.cpp
@@ -13,7 +23,7 @@ set(WINE_UNIT_TESTS
   wine/WindowsFilesTest.cpp
 )
 set(WINE_PTY_TESTS
-  # wine/ComPortTest.cpp
+  pty/CommandExchangeTest.cpp
 )
 
 foreach(kind unit pty)
@@ -22,9 +32,11 @@ foreach(kind unit pty)
     get_filename_component(name ${src} NAME_WE)
     set(target ${kind}_${name})
     add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${src})
-    target_link_libraries(${target} PRIVATE quorin_kit quorin_params quorin_radio quorin_resources GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${target} PRIVATE QUORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} PRIVATE quorin_testsupport_core quorin_resources GTest::gtest_main GTest::gmock)
     add_test(NAME ${kind}.${name} COMMAND ${target})
-    set_tests_properties(${kind}.${name} PROPERTIES LABELS ${kind} TIMEOUT 120)
+    set_tests_properties(${kind}.${name} PROPERTIES LABELS ${kind} TIMEOUT 300)
+    if(kind STREQUAL "pty")
+      set_tests_properties(${kind}.${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
   endforeach()
 endforeach()
