@@ -40,3 +40,8 @@ foreach(kind unit pty)
     endif()
   endforeach()
 endforeach()
+
+# The About dialog on the kit's Win32 host, for the screenshots of tests/wine/about_window.sh.
+add_executable(wine_about_window ${CMAKE_CURRENT_SOURCE_DIR}/wine/AboutWindow.cpp
+  ${CMAKE_SOURCE_DIR}/ui/DlgAbout.cpp ${CMAKE_SOURCE_DIR}/ui/Skin.cpp)
+target_link_libraries(wine_about_window PRIVATE quorin_kit_win32 quorin_resources)
