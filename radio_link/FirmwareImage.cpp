@@ -4,9 +4,45 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+
+#include "parameters/TextCodec.h"
+#else
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+// The C runtime of Windows: UTF-16 file names, binary mode, and no pread (one reader per file
+// object, so a seek before each read does the same).
+int OpenForReading(const std::string& path) {
+    return _wopen(Utf8ToUtf16(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+bool IsRegularFile(int fd, uint64_t& size) {
+    struct _stat64 st {};
+    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return false;
+    size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+long long ReadAt(int fd, uint8_t* p, size_t count, uint64_t offset) {
+    if (_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
+    return _read(fd, p, static_cast<unsigned>(count));
+}
+#else
+// O_NONBLOCK: a FIFO put in the file's place must not block the open.
+int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
+bool IsRegularFile(int fd, uint64_t& size) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+long long ReadAt(int fd, uint8_t* p, size_t count, uint64_t offset) {
+    return pread(fd, p, count, static_cast<off_t>(offset));
+}
+#endif
 
 // The part of the file before the program pages that is not sent: all but the header page.
 constexpr uint64_t kSkippedBytes = kFirmwareProgramOffset - kFirmwarePageSize;
@@ -30,14 +66,9 @@ uint64_t FirmwareUploadBytes(uint64_t size) {
     return kFirmwarePageSize + (size - kFirmwareProgramOffset) / kFirmwarePageSize * kFirmwarePageSize;
 }
 
-// O_NONBLOCK: a FIFO put in the file's place must not block the open.
-CFirmwareFile::CFirmwareFile(const std::string& path) : m_h(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-    struct stat st {};
+CFirmwareFile::CFirmwareFile(const std::string& path) : m_h(OpenForReading(path)) {
     // Only a regular file has a size that means something.
-    if (m_h >= 0 && fstat(m_h, &st) == 0 && S_ISREG(st.st_mode)) {
-        m_bRegular = true;
-        m_nSize = static_cast<uint64_t>(st.st_size);
-    }
+    if (m_h >= 0 && IsRegularFile(m_h, m_nSize)) m_bRegular = true;
 }
 
 CFirmwareFile::~CFirmwareFile() {
@@ -48,8 +79,7 @@ bool CFirmwareFile::ReadPage(uint64_t offset, PagePacket& packet) const {
     if (!m_bRegular) return false;
     size_t done = 0;
     while (done < kFirmwarePageSize) {
-        const ssize_t n = pread(m_h, packet.bytes.data() + done, kFirmwarePageSize - done,
-                                static_cast<off_t>(offset + done));
+        const long long n = ReadAt(m_h, packet.bytes.data() + done, kFirmwarePageSize - done, offset + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);

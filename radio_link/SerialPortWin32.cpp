@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "parameters/TextCodec.h"
+
 namespace {
 
 constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
@@ -61,7 +63,11 @@ void CSerialPort::CloseDevice() {
     m_bPortOpen = false;
 }
 
-bool CSerialPort::Open(unsigned int port, unsigned int rate) {
+bool CSerialPort::Open(unsigned int port, unsigned int rate) { return OpenPath(SerialPortDevicePath(port), port, rate); }
+
+bool CSerialPort::OpenDevice(const std::string& path, unsigned int rate) { return OpenPath(path, 0, rate); }
+
+bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned int rate) {
     StopMonitor();
 
     // Manual-reset events: the monitor resets each one when it handles it.
@@ -81,9 +87,13 @@ bool CSerialPort::Open(unsigned int port, unsigned int rate) {
 
     CloseDevice();
     std::lock_guard<std::mutex> guard(m_lock);
+    if (path.empty()) {
+        m_lastOpenError = SerialOpenError::Missing;
+        return false;
+    }
     // Not shared: the port is ours alone while it is open.
-    const std::wstring path = L"\\\\.\\COM" + std::to_wstring(port);
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    const std::wstring device = Utf8ToUtf16(path);
+    const HANDLE h = CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_OVERLAPPED, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         m_lastOpenError = ErrorOf(GetLastError());
