@@ -46,3 +46,4 @@ endforeach()
 add_executable(wine_about_window ${CMAKE_CURRENT_SOURCE_DIR}/wine/AboutWindow.cpp
   ${CMAKE_SOURCE_DIR}/ui/DlgAbout.cpp ${CMAKE_SOURCE_DIR}/ui/Skin.cpp)
 target_link_libraries(wine_about_window PRIVATE quorin_kit_win32 quorin_resources)
+quorin_windows_resources(wine_about_window "Quorin About dialog on Win32")
