@@ -24,7 +24,8 @@ set(WINE_UNIT_TESTS
 )
 set(WINE_PTY_TESTS
   pty/CommandExchangeTest.cpp
-  # pty/RadioLinkTest.cpp waits: 7 of its 11 tests still fail under Wine
+  # pty/RadioLinkTest.cpp waits: 7 of its 11 tests fail under Wine (after the first fault case
+  # of its Read table, each new simulator sees only the first command)
 )
 
 foreach(kind unit pty)
@@ -47,3 +48,6 @@ add_executable(wine_about_window ${CMAKE_CURRENT_SOURCE_DIR}/wine/AboutWindow.cp
   ${CMAKE_SOURCE_DIR}/ui/DlgAbout.cpp ${CMAKE_SOURCE_DIR}/ui/Skin.cpp)
 target_link_libraries(wine_about_window PRIVATE quorin_kit_win32 quorin_resources)
 quorin_windows_resources(wine_about_window "Quorin About dialog on Win32")
+add_test(NAME window.about_window
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/about_window.sh $<TARGET_FILE:wine_about_window> ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(window.about_window PROPERTIES LABELS window TIMEOUT 120 RUN_SERIAL TRUE)
