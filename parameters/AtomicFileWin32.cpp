@@ -101,9 +101,7 @@ bool WriteAll(HANDLE h, const char* data, size_t size) {
     return true;
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::string& content) {
+bool WriteReplacing(const std::string& path, const std::string& content, EFileWriteFailure& why) {
     if (path.empty()) return false;
     size_t slash = path.size();
     while (slash > 0 && !IsSeparator(path[slash - 1])) --slash;
@@ -114,7 +112,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
 
     // A folder or device is never replaced.
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        why = EFileWriteFailure::NotAFile;
+        return false;
+    }
+    // A read-only file is one the user may not write.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        why = EFileWriteFailure::NotWritable;
+        return false;
+    }
 
     const std::wstring prefix = L"." + Utf8ToUtf16(base) + L".tmp";
     RemoveStaleTempFiles(folder, prefix);
@@ -130,6 +136,19 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& content, EFileWriteFailure* pWhy,
+                         ENewFileMode newMode) {
+    // The new file inherits the folder's access rules, as any file made there would: the
+    // registry, not a file, holds the settings, so no file needs to be the owner's alone.
+    (void)newMode;
+    EFileWriteFailure why = EFileWriteFailure::Failed;
+    const bool ok = WriteReplacing(path, content, why);
+    if (pWhy) *pWhy = ok ? EFileWriteFailure::None : why;
+    return ok;
 }
 
 bool ReadFilePrefix(const std::string& path, std::string& content, size_t maxBytes) {

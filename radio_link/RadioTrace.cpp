@@ -2,6 +2,10 @@
 
 #include <ctime>
 
+#ifdef _WIN32
+#include "parameters/TextCodec.h"
+#endif
+
 namespace {
 
 constexpr size_t kMaxReceivedLine = 64;
@@ -38,8 +42,14 @@ bool CTraceSink::Open(const std::string& path) {
         m_bOwnFile = false;
         return true;
     }
+#ifdef _WIN32
+    // The name goes as UTF-16. No "e" here: the system's C runtime refuses modes it does not
+    // know, and a handle reaches only a program started to inherit handles.
+    m_pFile = _wfopen(Utf8ToUtf16(path).c_str(), L"a");
+#else
     // "e": the descriptor does not leak into programs the tool starts.
     m_pFile = std::fopen(path.c_str(), "ae");
+#endif
     m_bOwnFile = m_pFile != nullptr;
     return m_pFile != nullptr;
 }

@@ -149,15 +149,15 @@ bool CSerialPort::StartMonitor() {
     return true;
 }
 
-void CSerialPort::Write(const void* bytes, size_t count) {
-    if (!IsOpen() || !m_bMonitorRunning.load() || !m_pSendBuffer) return;
-    if (count > kSendBufferSize) count = kSendBufferSize;
+bool CSerialPort::Write(const void* bytes, size_t count) {
+    if (!IsOpen() || !m_bMonitorRunning.load() || !m_pSendBuffer || count > kSendBufferSize) return false;
     {
         std::lock_guard<std::mutex> guard(m_sendLock);
         std::memcpy(m_pSendBuffer.get(), bytes, count);
         m_nSendCount.store(static_cast<unsigned int>(count), std::memory_order_release);
     }
     SetEvent(m_hSendEvent);
+    return true;
 }
 
 void CSerialPort::Close() {
@@ -280,8 +280,10 @@ void CSerialPort::SendPending(bool bDeviceAlive) {
     if (!write.hEvent) return;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        // What is still queued belongs to an earlier exchange.
-        PurgeComm(m_hPort, PURGE_TXCLEAR | PURGE_RXCLEAR);
+        // Queued input belongs to an earlier exchange (a reply that came too late). The output
+        // queue is left to drain: an earlier command may still be going out, and discarding
+        // it would cut it in the middle and glue its head to this command.
+        PurgeComm(m_hPort, PURGE_RXCLEAR);
         DWORD n = 0;
         if (!WriteFile(m_hPort, pending, count, &n, &write) && GetLastError() == ERROR_IO_PENDING) {
             // A stuck line must not hold the port lock for ever: give up after a second.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -25,7 +26,19 @@ std::string WindowsPath(const std::string& unixPath) {
     return p;
 }
 
+// One shell word. The command line reaches the shell as UTF-16 and then UTF-8, so bytes that
+// are not ASCII (a GBK reply text) travel as printf's octal escapes.
 std::string ShellQuote(const std::string& s) {
+    const bool bAscii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!bAscii) {
+        std::string q = "\"$(printf '";
+        for (char c : s) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\%03o", static_cast<unsigned char>(c));
+            q += esc;
+        }
+        return q + "')\"";
+    }
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
@@ -36,10 +49,13 @@ std::string Env(const char* name) {
     return v ? v : "";
 }
 
-// Runs a shell command line (without double quotes) as a Unix process of its own; does not
-// wait for it.
+// Runs a shell command line as a Unix process of its own; does not wait for it. The script is
+// one argument in double quotes: its own double quotes are escaped as \" (none of its
+// backslashes comes before one).
 bool RunShell(const std::string& script) {
-    std::wstring cmd = L"Z:\\bin\\sh -c \"" + Utf8ToUtf16(script) + L"\"";
+    std::string escaped;
+    for (char c : script) escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+    std::wstring cmd = L"Z:\\bin\\sh -c \"" + Utf8ToUtf16(escaped) + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
