@@ -5,9 +5,15 @@
 #include <cstdlib>
 #include <string>
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
+#ifdef _WIN32
+// The Win32 host starts the system's dialog in the program's own folder when given none.
+std::string FileDialogStartFolder() { return {}; }
+#else
 namespace {
 
 std::string ExecutableFolder() {
@@ -38,6 +44,7 @@ std::string FileDialogStartFolder() {
     if (!folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0) return folder;
     return HomeFolder();
 }
+#endif
 
 bool ChooseFile(std::string& path, const TFileFilter& filter, const std::string& title, bool save,
                 WindowImplBase* owner) {
