@@ -50,3 +50,6 @@ quorin_windows_resources(wine_about_window "Quorin About dialog on Win32")
 add_test(NAME window.about_window
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/about_window.sh $<TARGET_FILE:wine_about_window> ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(window.about_window PROPERTIES LABELS window TIMEOUT 120 RUN_SERIAL TRUE)
+add_test(NAME window.main_window
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/main_window.sh $<TARGET_FILE:quorin-config> ${QUORIN_LINUX_RADIOSIM} ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(window.main_window PROPERTIES LABELS window TIMEOUT 180 RUN_SERIAL TRUE)

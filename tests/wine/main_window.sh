@@ -1,0 +1,81 @@
+#!/bin/bash
+# The window program on the kit's Win32 host, under Wine on a virtual X server, against the
+# Linux simulator on COM7: shown in each language, Connect, Read and Write by clicks, the
+# commands on the line checked, screenshots of each; the close button ends it and the
+# settings are in the registry afterwards.
+# Args: quorin-config.exe path, Linux quorin-radiosim path, screenshot folder. WINEPREFIX is
+# the test run's prefix.
+set -euo pipefail
+EXE=$1
+SIM=$2
+SHOTS=$3
+mkdir -p "$SHOTS"
+source "$(dirname "$0")/../xvfb/lib/session.sh"
+start_xvfb
+log=${WINE_LOG:-$work/wine.log}
+reg() { wine reg "$@" >> "$log" 2>&1; }
+reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'Noto Sans CJK SC' /f
+reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /d 'Noto Sans CJK SC' /f
+
+# The simulator links itself into the prefix's dosdevices as com7, where Wine finds \\.\COM7.
+# Wine lists only the serial ports it found itself in the device map: the test adds COM7
+# there (on Windows the virtual port's driver would).
+ln -sfn "$WINEPREFIX/dosdevices" "$XDG_CONFIG_HOME/RororuR/ports"
+start_sim "$SIM" 7 --transcript "$work/transcript.txt"
+trap 'rm -f "$WINEPREFIX/dosdevices/com7"; reg delete "HKLM\HARDWARE\DEVICEMAP\SERIALCOMM" /v "\Device\QuorinSim7" /f; cleanup' EXIT
+reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\QuorinSim7' /d COM7 /f
+
+# The port list is in the device map's order; COM7's entry is found by its place.
+port_index=$(wine reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' 2>/dev/null | tr -d '\r' |
+             awk '/REG_SZ/ {print $NF}' | grep -n '^COM7$' | cut -d: -f1)
+[ -n "$port_index" ] || fail "COM7 not in the device map"
+port_index=$((port_index - 1))
+
+start_app() {  # chinese (1 or 0)
+    reg delete 'HKCU\Software\RororuR' /f || true
+    reg add 'HKCU\Software\RororuR' /v Port /d "$port_index" /f
+    reg add 'HKCU\Software\RororuR' /v Chinese /d "$1" /f
+    wine "$EXE" >> "$log" 2>&1 &
+    app=$!
+    pids+=($app)
+}
+shot() { /usr/bin/import -window root -crop 588x489+"$X"+"$Y" +repage "$SHOTS/$1.png"; }
+lines() { wc -l < "$work/transcript.txt"; }
+
+# English: shown at the skin's size.
+start_app 0
+# The first start in a prefix may first build Wine's font cache: up to 30 s.
+win=$(wait_window "Quorin Configuration Tool" || wait_window "Quorin Configuration Tool" ||
+      wait_window "Quorin Configuration Tool") || fail "English window not shown"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" = 588 ] && [ "$HEIGHT" = 489 ] || fail "window is ${WIDTH}x${HEIGHT}"
+shot wine-main-en
+kill "$app"; wait "$app" 2>/dev/null || true
+
+# Chinese: Connect, Read, Write.
+start_app 1
+win=$(wait_window "璞拓外置电台配置工具") || fail "Chinese window not shown"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$win")"
+shot wine-main-zh
+before=$(lines)
+click_at "$win" 491 251; sleep 1.5
+grep -q '^control' "$work/transcript.txt" || fail "Connect sent nothing"
+click_at "$win" 491 292; sleep 2.5
+shot wine-main-after-read
+[ $(( $(lines) - before )) -ge 17 ] || fail "Read did not send its 16 commands"
+grep -q '^SREV' "$work/transcript.txt" || fail "Read did not reach its last command"
+before=$(lines)
+click_at "$win" 491 333; sleep 2.5
+shot wine-main-after-write
+grep -q '^cfg_ch_1 450.12500' "$work/transcript.txt" || fail "Write did not send channel 1 as read"
+grep -q '^cfg_prtl ' "$work/transcript.txt" || fail "Write did not reach the protocol"
+
+# The close button ends the program, which stores its choices.
+click_at "$win" 560 13
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$app" 2>/dev/null || fail "program still running after the close button"
+wine reg query 'HKCU\Software\RororuR' 2>/dev/null | tr -d '\r' | grep -q "Port *REG_SZ *$port_index" ||
+    fail "settings not stored"
+echo "screenshots in $SHOTS"
