@@ -40,7 +40,8 @@ bool ParseRate(const std::string& text, unsigned int& rate) {
 
 bool ParsePortChoice(const std::string& text, CPortChoice& port) {
     port = CPortChoice();
-    if (text.find('/') != std::string::npos) {
+    // A device path: /dev/ttyUSB0, or \\.\COM12 on Windows.
+    if (text.find_first_of("/\\") != std::string::npos) {
         port.sDevice = text;
         return true;
     }

@@ -61,3 +61,11 @@ std::string SerialPortDescription(unsigned int port) {
     }
     return text;
 }
+
+std::vector<CSerialPortInfo> ListSerialPortInfo() {
+    // The system's device map tells no maker or product; the device name is in the tooltip's
+    // description.
+    std::vector<CSerialPortInfo> ports;
+    for (unsigned int n : ListSerialPorts()) ports.push_back({n, SerialPortDevicePath(n), "", "", ""});
+    return ports;
+}

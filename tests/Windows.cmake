@@ -53,3 +53,5 @@ set_tests_properties(window.about_window PROPERTIES LABELS window TIMEOUT 120 RU
 add_test(NAME window.main_window
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/main_window.sh $<TARGET_FILE:quorin-config> ${QUORIN_LINUX_RADIOSIM} ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(window.main_window PROPERTIES LABELS window TIMEOUT 180 RUN_SERIAL TRUE)
+add_test(NAME pty.cli COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/cli.sh $<TARGET_FILE:quorin-cli> ${QUORIN_LINUX_RADIOSIM})
+set_tests_properties(pty.cli PROPERTIES LABELS pty TIMEOUT 120 RUN_SERIAL TRUE)

@@ -1,0 +1,27 @@
+#!/bin/bash
+# quorin-cli.exe under Wine against the Linux simulator on COM7: ports lists it, read prints
+# the radio's values, write by the device path \\.\COM7 sends the changed channel.
+# Args: quorin-cli.exe path, Linux quorin-radiosim path. WINEPREFIX is the test run's prefix.
+set -euo pipefail
+EXE=$1
+SIM=$2
+source "$(dirname "$0")/../xvfb/lib/session.sh"
+log=$work/wine.log
+# The simulator's link goes into the prefix's dosdevices; Wine's device map gets COM7 added,
+# as it lists only the ports it found itself.
+ln -sfn "$WINEPREFIX/dosdevices" "$XDG_CONFIG_HOME/RororuR/ports"
+start_sim "$SIM" 7 --transcript "$work/transcript.txt"
+trap 'rm -f "$WINEPREFIX/dosdevices/com7"; wine reg delete "HKLM\HARDWARE\DEVICEMAP\SERIALCOMM" /v "\Device\QuorinSim7" /f >> "$log" 2>&1; cleanup' EXIT
+wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\QuorinSim7' /d COM7 /f >> "$log" 2>&1
+
+out=$(wine "$EXE" ports 2>> "$log" | tr -d '\r')
+grep -q '^COM7 .*\\\\\.\\COM7' <<< "$out" || fail "ports: $out"
+
+out=$(wine "$EXE" --port COM7 read 2>> "$log" | tr -d '\r')
+grep -q 'Channel1: *450.12500' <<< "$out" || fail "read: $out"
+grep -q 'COM7: read succeeded' <<< "$out" || fail "read: $out"
+
+out=$(wine "$EXE" --port '\\.\COM7' write --set channel1=451.00000 2>> "$log" | tr -d '\r')
+grep -q 'write succeeded' <<< "$out" || fail "write: $out"
+grep -q '^cfg_ch_1 451.00000' "$work/transcript.txt" || fail "write did not send channel 1"
+echo "ports, read and write under Wine"
