@@ -11,7 +11,9 @@ log=$work/wine.log
 # as it lists only the ports it found itself.
 ln -sfn "$WINEPREFIX/dosdevices" "$XDG_CONFIG_HOME/RororuR/ports"
 start_sim "$SIM" 7 --transcript "$work/transcript.txt"
-trap 'rm -f "$WINEPREFIX/dosdevices/com7"; wine reg delete "HKLM\HARDWARE\DEVICEMAP\SERIALCOMM" /v "\Device\QuorinSim7" /f >> "$log" 2>&1; cleanup' EXIT
+# The clean-up must not decide the outcome: a reg delete that fails (the value already gone,
+# the server busy) is no failure of the tool.
+trap 'rm -f "$WINEPREFIX/dosdevices/com7"; wine reg delete "HKLM\HARDWARE\DEVICEMAP\SERIALCOMM" /v "\Device\QuorinSim7" /f >> "$log" 2>&1 || true; cleanup' EXIT
 wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\QuorinSim7' /d COM7 /f >> "$log" 2>&1
 
 out=$(wine "$EXE" ports 2>> "$log" | tr -d '\r')
