@@ -50,11 +50,13 @@ bool CCommandExchange::SendCommand(const void* bytes, size_t count) {
     m_serialPort.Write(bytes, count);
     // 31 sleeps of 15 ms; only the first 30 may end early.
     for (int sleeps = 1; !m_bReplyComplete.load() && sleeps <= kPollSleeps; ++sleeps) {
-        std::this_thread::sleep_for(kPollStep);
+        PollSleep(kPollStep);
         if (sleeps < kPollSleeps && m_bReplyComplete.load()) break;
     }
     return m_bReplyComplete.load();
 }
+
+void CCommandExchange::PollSleep(std::chrono::milliseconds step) { std::this_thread::sleep_for(step); }
 
 bool CCommandExchange::SendOnly(const void* bytes, size_t count) {
     if (CRadioTrace* trace = m_pTrace.load()) trace->Sent(bytes, count);

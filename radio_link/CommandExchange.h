@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -50,6 +51,9 @@ public:
 protected:
     // Empties the reply and clears the completion mark.
     void ResetReply();
+    // One step of the wait for a reply: sleeps for step. The only place the exchange waits,
+    // so that a test can count and time the steps.
+    virtual void PollSleep(std::chrono::milliseconds step);
 
     mutable std::mutex m_replyLock;  // guards m_sReply
     std::string m_sReply;

@@ -36,6 +36,7 @@ const char* const kProtocols[] = {"TRIMTALK", "TRANSMDS", "HUACE", "TRIMMK3", "S
 const unsigned kPortRates[] = {9600, 19200, 38400, 57600, 115200};
 const unsigned kLinkRates[] = {4800, 9600, 19200};
 const char* const kLoaderCommands[] = {"boot_start", "write page", "ISP finish"};
+constexpr unsigned kLoaderRate = 115200;
 
 struct COptions {
     unsigned nCom = 0;
@@ -43,6 +44,8 @@ struct COptions {
     std::vector<std::string> silent, refuse, ignore;
     std::map<std::string, std::string> replies;
     int nDelayMs = 0;
+    unsigned nRate = 0;  // 0: any
+    bool bTimestamps = false;
     bool bEcho = false, bCrLf = false, bNoCr = false, bNoise = false;
     bool bUnknownProtocol = false, bNoAirRate = false, bNeedConfig = false;
     int nHangupAfter = -1;
@@ -183,22 +186,45 @@ private:
         }
     }
 
-    void Log(const std::string& line) {
-        if (!m_pTranscript) return;
+    // The rate the tool set the line to (0 when unknown).
+    unsigned LineRate() const {
         termios tio;
-        if (tcgetattr(m_hSlave, &tio) == 0) {
-            const unsigned rate = RateOf(cfgetospeed(&tio));
-            if (rate != m_nLoggedRate) {
-                m_nLoggedRate = rate;
-                std::fprintf(m_pTranscript, "@rate %u\n", rate);
-            }
+        return tcgetattr(m_hSlave, &tio) == 0 ? RateOf(cfgetospeed(&tio)) : 0;
+    }
+
+    // Whether the radio can hear the line: its port at the rate it was told, its loader at
+    // the loader's rate.
+    bool Hears(bool bLoader) const {
+        return m_opt.nRate == 0 || LineRate() == (bLoader ? kLoaderRate : m_opt.nRate);
+    }
+
+    void WriteLine(const std::string& line) {
+        if (m_opt.bTimestamps) {
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
+            std::fprintf(m_pTranscript, "%lld\t", static_cast<long long>(us.count()));
         }
         std::fprintf(m_pTranscript, "%s\n", line.c_str());
+    }
+
+    void Log(const std::string& line) {
+        if (!m_pTranscript) return;
+        const unsigned rate = LineRate();
+        if (rate != m_nLoggedRate) {
+            m_nLoggedRate = rate;
+            WriteLine("@rate " + std::to_string(rate));
+        }
+        WriteLine(line);
         std::fflush(m_pTranscript);
     }
 
     void OnCommand(const std::string& cmd, const std::string& raw) {
         Log(Escape(raw));
+        bool bLoader = false;
+        for (const char* c : kLoaderCommands) bLoader = bLoader || cmd == c;
+        if (!Hears(bLoader)) {
+            Reply(std::nullopt);
+            return;
+        }
         if (m_opt.bEcho) WriteAll(raw);
         std::optional<std::string> reply;
         if (Matches(m_opt.flood, cmd)) {
@@ -227,7 +253,9 @@ private:
         const bool ok = sum == sent;
         Log(std::string("<page 258 bytes sum ") + (ok ? "ok>" : "bad>"));
         std::optional<std::string> reply;
-        if (Matches(m_opt.flood, "page")) {
+        if (!Hears(true)) {
+            // no answer
+        } else if (Matches(m_opt.flood, "page")) {
             StartFlood();
         } else if (Matches(m_opt.silent, "page")) {
         } else if (Matches(m_opt.refuse, "page")) {
@@ -421,6 +449,11 @@ device path as its first line and serves until SIGINT or SIGTERM.
                         non-printables as \xHH, backslash as \\; page packets as
                         "<page 258 bytes sum ok>" (or "sum bad"); a line "@rate N" before
                         the first command and whenever the line rate set by the tool changes
+  --timestamps          start each transcript line with its time on the monotonic clock in
+                        microseconds and a tab, so that a test can read the pauses
+  --rate N              answer only while the tool's line runs at N baud, and the loader
+                        only at 115200, as a radio hears nothing at another rate; without
+                        it every rate is answered
   --silent CMD          never answer CMD (repeatable; "page" means page packets)
   --refuse CMD          answer "ERROR" to CMD (repeatable)
                         CMD is the command without CR; it also matches "CMD <argument>"
@@ -494,6 +527,10 @@ EArgs ParseArgs(int argc, char** argv, COptions& opt) {
             opt.longReplies[v.substr(0, v.find('='))] = n;
         } else if (a == "--flood" && next(v)) {
             opt.flood.push_back(v);
+        } else if (a == "--rate" && next(v) && ParseInt(v, n) && n > 0) {
+            opt.nRate = static_cast<unsigned>(n);
+        } else if (a == "--timestamps") {
+            opt.bTimestamps = true;
         } else if (a == "--hangup-after" && next(v) && ParseInt(v, n) && n >= 0) {
             opt.nHangupAfter = n;
         } else if (a == "--protocol" && next(v)) {

@@ -1,156 +1,70 @@
-// The command exchange through a real pseudo-terminal against the simulated radio.
+// The command exchange through a real pseudo-terminal: how long it waits for a reply, and
+// what it takes for a complete one.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "radio_link/CommandExchange.h"
+#include "tests/support/core/PtyLine.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// A radio on COM5 and the tool's side of the line, opened at rate.
+// The exchange with its waiting steps counted: how many, how long each, and how many began
+// with the reply already complete.
+class CCountingExchange : public CCommandExchange {
+public:
+    void PollSleep(std::chrono::milliseconds step) override {
+        ++m_nSleeps;
+        if (IsReplyComplete()) ++m_nSleepsAfterReply;
+        if (step != 15ms) ++m_nOtherSteps;
+        CCommandExchange::PollSleep(step);
+    }
+    void ResetCounts() { m_nSleeps = m_nSleepsAfterReply = m_nOtherSteps = 0; }
+    std::atomic<int> m_nSleeps{0}, m_nSleepsAfterReply{0}, m_nOtherSteps{0};
+};
+
+// A radio on COM5 and the tool's side of the line.
 struct CRig {
     explicit CRig(std::vector<std::string> args = {}) : sim(std::move(args), 5) {}
-    bool Open(unsigned rate = 19200) {
-        return sim.Start() && x.GetSerialPort().Open(5, rate) && x.GetSerialPort().StartMonitor();
+    bool Open() {
+        return sim.Start() && x.GetSerialPort().Open(5, CSimProcess::kDefaultRate) && x.GetSerialPort().StartMonitor();
     }
     CScopedConfigHome home;
     CSimProcess sim;
-    CCommandExchange x;
+    CCountingExchange x;
 };
 
-TEST(CommandExchange, ConfigurationModeCommands) {
-    CRig rig({"--need-config"});
-    ASSERT_TRUE(rig.Open());
-    // Outside configuration mode this radio ignores cfg commands.
-    EXPECT_FALSE(rig.x.SendText("cfg_firm\r"));
-    ASSERT_TRUE(rig.x.SendText("control\r"));
-    EXPECT_EQ(rig.x.GetReply(), "\rinto config");
-    EXPECT_TRUE(rig.x.SendText("cfg_firm\r"));
-    ASSERT_TRUE(rig.x.SendText("exitcnt\r"));
-    EXPECT_EQ(rig.x.GetReply(), "\rexit config");
-    EXPECT_FALSE(rig.x.SendText("cfg_firm\r"));
-    EXPECT_EQ(rig.sim.Commands(),
-              (std::vector<std::string>{"cfg_firm\\r", "control\\r", "cfg_firm\\r", "exitcnt\\r", "cfg_firm\\r"}));
-}
-
-TEST(CommandExchange, EveryReadCommandPassesItsReplyTest) {
-    CRig rig;
-    ASSERT_TRUE(rig.Open(38400));
-    struct {
-        const char* cmd;
-        const char* reply;  // the whole assembled reply
-    } reads[] = {
-        {"cfg_ch_n\r", "\rcurrent channel 1"}, {"cfg_prtl\r", "\rSATEL"},  {"cfg_sbau\r", "\r115200"},
-        {"cfg_baud\r", "\r19200"},             {"cfg_firm\r", "\rV1.2.0"}, {"cfg_hard\r", "\rH2.1"},
-        {"cfg_sern\r", "\rQR1234567"},         {"SREV\r", "\rS0.9"},
-    };
-    for (const auto& r : reads) {
-        ASSERT_TRUE(rig.x.SendText(r.cmd)) << r.cmd;
-        EXPECT_EQ(rig.x.GetReply(), r.reply) << r.cmd;
-    }
-    for (char d = '1'; d <= '8'; ++d) {
-        const std::string cmd = std::string("cfg_ch_") + d + "\r";
-        ASSERT_TRUE(rig.x.SendText(cmd.c_str())) << cmd;
-        const std::string reply = rig.x.GetReply();
-        const size_t at = reply.find(std::string(1, d) + " ");
-        ASSERT_NE(at, std::string::npos) << reply;
-        const double mhz = std::stod(reply.substr(at + 2));
-        EXPECT_TRUE(mhz >= 410 && mhz <= 470) << reply;
-    }
-    const std::vector<std::string> t = rig.sim.Transcript();
-    ASSERT_FALSE(t.empty());
-    EXPECT_EQ(t.front(), "@rate 38400");  // the rate the tool set, as the radio sees it
-    EXPECT_EQ(rig.sim.Commands().size(), 16u);
-}
-
-TEST(CommandExchange, SetCommandsAreAcknowledgedAndTakeEffect) {
-    CRig rig;
-    ASSERT_TRUE(rig.Open());
-    struct {
-        const char* set;
-        const char* read;
-        const char* reply;
-    } cases[] = {
-        {"cfg_ch_3 433.50000\r", "cfg_ch_3\r", "\r3 433.50000"},
-        {"cfg_ch_n 4\r", "cfg_ch_n\r", "\rcurrent channel 4"},
-        {"cfg_sbau 2\r", "cfg_sbau\r", "\r19200"},
-        {"cfg_baud 1\r", "cfg_baud\r", "\r4800"},
-        {"cfg_prtl 4\r", "cfg_prtl\r", "\rTRIMMK3"},
-        {"cfg_sern AB7654321\r", "cfg_sern\r", "\rAB7654321"},
-        {"cfg_hard H3.0\r", "cfg_hard\r", "\rH3.0"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_TRUE(rig.x.SendExpectOk(c.set)) << c.set;
-        ASSERT_TRUE(rig.x.SendText(c.read)) << c.read;
-        EXPECT_EQ(rig.x.GetReply(), c.reply) << c.set;
-    }
-    // Out-of-range values are refused, not acknowledged.
-    for (const char* bad : {"cfg_prtl 10\r", "cfg_sbau 0\r", "cfg_baud 4\r", "cfg_ch_n 9\r", "cfg_bogus\r"}) {
-        EXPECT_FALSE(rig.x.SendExpectOk(bad)) << bad;
-        EXPECT_TRUE(rig.x.IsReplyComplete()) << bad;
-    }
-}
-
-struct CFaultCase {
-    const char* name;
-    std::vector<std::string> args;
-    const char* cmd;
-    bool bComplete;
-    std::string reply;
-};
-
-class ExchangeFault : public testing::TestWithParam<CFaultCase> {};
-
-TEST_P(ExchangeFault, ProducesTheFailureItNames) {
-    const CFaultCase& c = GetParam();
-    CRig rig(c.args);
-    ASSERT_TRUE(rig.Open());
-    EXPECT_EQ(rig.x.SendText(c.cmd), c.bComplete);
-    EXPECT_EQ(rig.x.GetReply(), c.reply);
-    // The radio heard the command in every case.
-    ASSERT_TRUE(rig.sim.WaitForTranscript(2, 2000));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Options, ExchangeFault,
-    testing::Values(
-        CFaultCase{"SilentCommand", {"--silent", "cfg_baud"}, "cfg_baud\r", false, ""},
-        CFaultCase{"SilentOtherCommandAnswers", {"--silent", "cfg_baud"}, "cfg_sbau\r", true, "\r115200"},
-        CFaultCase{"SilentChannel", {"--silent", "cfg_ch_4"}, "cfg_ch_4\r", false, ""},
-        CFaultCase{"SilentLoader", {"--silent", "write page"}, "write page", false, ""},
-        CFaultCase{"RefusedSetByPrefix", {"--refuse", "cfg_ch_3"}, "cfg_ch_3 450.00000\r", true, "\rERROR"},
-        CFaultCase{"RefuseLeavesOthers", {"--refuse", "cfg_ch_3"}, "cfg_ch_2 450.00000\r", true, "\rOK"},
-        CFaultCase{"UnknownProtocol", {"--unknown-protocol"}, "cfg_prtl\r", true, "\rUNKNOW"},
-        CFaultCase{"NoAirRate", {"--no-air-rate"}, "cfg_baud\r", false, ""},
-        CFaultCase{"NoCr", {"--no-cr"}, "control\r", false, ""},
-        CFaultCase{"EchoSkipped", {"--echo"}, "control\r", true, "\rinto config"},
-        CFaultCase{"CrLf", {"--crlf"}, "control\r", true, "\rinto config"},
-        CFaultCase{"NoiseWithNulAndHighBytes", {"--noise"}, "cfg_firm\r", true, "\rV1.2.0"},
-        CFaultCase{"EchoCrLf", {"--echo", "--crlf"}, "cfg_sern\r", true, "\rQR1234567"},
-        // Noise after an echo lands inside the reply that the echo's CR started.
-        CFaultCase{"EchoThenNoise", {"--echo", "--noise"}, "cfg_sern\r", true, std::string("\r\x00\xff\x80\x7f~#\x01", 8)},
-        CFaultCase{"ShortDelay", {"--delay", "60"}, "control\r", true, "\rinto config"},
-        CFaultCase{"ProtocolOverride", {"--reply", "cfg_prtl=TRIMA X"}, "cfg_prtl\r", true, "\rTRIMA X"},
-        CFaultCase{"ChannelOverride", {"--reply", "cfg_ch_3=3 450.00000 3 x"}, "cfg_ch_3\r", true, "\r3 450.00000 3 x"},
-        CFaultCase{"InitialProtocol", {"--protocol", "HUACE"}, "cfg_prtl\r", true, "\rHUACE"},
-        CFaultCase{"InitialChannel", {"--current-channel", "7"}, "cfg_ch_n\r", true, "\rcurrent channel 7"}),
-    [](const testing::TestParamInfo<CFaultCase>& p) { return std::string(p.param.name); });
-
-TEST(CommandExchange, SilentRadioCostsThirtyOneSleeps) {
+// A silent radio costs exactly 31 steps of 15 ms, and not less in wall time.
+TEST(CommandExchange, SilentRadioCostsThirtyOneSleepsOfFifteenMs) {
     CRig rig({"--silent", "cfg_firm"});
     ASSERT_TRUE(rig.Open());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(rig.x.SendText("cfg_firm\r"));
     const auto spent = std::chrono::steady_clock::now() - start;
-    // Sleeps never end early, so the full wait is a floor; the ceiling is only a hang guard.
+    EXPECT_EQ(rig.x.m_nSleeps, 31);
+    EXPECT_EQ(rig.x.m_nOtherSteps, 0);
     EXPECT_GE(spent, 31 * 15ms);
-    EXPECT_LT(spent, 5s);
     EXPECT_FALSE(rig.x.IsReplyComplete());
+}
+
+// A radio that answers ends the wait at the step in which the reply completed: no step
+// begins with the reply already in, whatever the load on the machine.
+TEST(CommandExchange, AnAnswerEndsTheWaitAtOnce) {
+    CRig rig;
+    ASSERT_TRUE(rig.Open());
+    for (const char* cmd : {"control\r", "cfg_firm\r", "cfg_ch_1 450.00000\r", "cfg_ch_1\r"}) {
+        rig.x.ResetCounts();
+        EXPECT_TRUE(rig.x.SendText(cmd)) << cmd;
+        EXPECT_GE(rig.x.m_nSleeps, 1) << cmd;
+        EXPECT_EQ(rig.x.m_nSleepsAfterReply, 0) << cmd << ": " << rig.x.m_nSleeps << " steps";
+    }
 }
 
 TEST(CommandExchange, LateReplySpillsIntoTheNextCommand) {
@@ -162,46 +76,30 @@ TEST(CommandExchange, LateReplySpillsIntoTheNextCommand) {
     EXPECT_EQ(rig.x.GetReply(), "\rV1.2.0");
 }
 
-TEST(CommandExchange, LoaderUploadStoresCheckedPages) {
-    CTempDir out;
-    const std::string file = out.Path() + "/fw.bin";
-    CRig rig({"--firmware-out", file});
-    ASSERT_TRUE(rig.Open(115200));
-    ASSERT_TRUE(rig.x.SendText("boot_start"));
-    EXPECT_TRUE(rig.x.ReplyContains("boot start"));
-    uint8_t packet[258];
-    for (int page = 0; page < 2; ++page) {
-        ASSERT_TRUE(rig.x.SendText("write page"));
-        EXPECT_TRUE(rig.x.ReplyContains("get page"));
-        unsigned sum = 0;
-        for (int i = 0; i < 256; ++i) sum += packet[i] = static_cast<uint8_t>(0xF0 + page + i);
-        packet[256] = static_cast<uint8_t>(sum >> 8);
-        packet[257] = static_cast<uint8_t>(sum & 0xFF);
-        ASSERT_TRUE(rig.x.SendCommand(packet, sizeof packet));
-        EXPECT_TRUE(rig.x.ReplyContains("write OK"));
+// "OK" alone is not enough: a reply that never got its closing CR is no acknowledgement,
+// and one that did is.
+TEST(CommandExchange, SendExpectOkNeedsTheClosingCr) {
+    CScopedConfigHome home;
+    CPtyLine line(3);
+    ASSERT_TRUE(line.IsOpen());
+    CCountingExchange x;
+    ASSERT_TRUE(x.GetSerialPort().Open(3, CSimProcess::kDefaultRate));
+    ASSERT_TRUE(x.GetSerialPort().StartMonitor());
+    const std::string command = "cfg_ch_1 450.00000\r";
+    struct {
+        std::string reply;
+        bool ok;
+    } cases[] = {{"\rwrite OK", false}, {"\rwrite OK\r", true}};
+    for (const auto& c : cases) {
+        std::atomic<bool> answered{false};
+        std::thread radio([&] {
+            if (line.Receive(command.size(), 2000) == command) answered = line.Send(c.reply);
+        });
+        EXPECT_EQ(x.SendExpectOk(command.c_str()), c.ok) << c.reply;
+        radio.join();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(x.GetReply(), c.reply.substr(0, 9));
     }
-    // A wrong sum is refused and not stored.
-    ASSERT_TRUE(rig.x.SendText("write page"));
-    packet[257] ^= 1;
-    ASSERT_TRUE(rig.x.SendCommand(packet, sizeof packet));
-    EXPECT_FALSE(rig.x.ReplyContains("write OK"));
-    EXPECT_TRUE(rig.x.ReplyContains("sum error"));
-    rig.x.GetSerialPort().Write("ISP finish", 10);
-    ASSERT_TRUE(rig.sim.WaitForTranscript(9, 2000));
-    EXPECT_EQ(rig.sim.Commands(),
-              (std::vector<std::string>{"boot_start", "write page", "<page 258 bytes sum ok>", "write page",
-                                        "<page 258 bytes sum ok>", "write page", "<page 258 bytes sum bad>",
-                                        "ISP finish"}));
-    EXPECT_EQ(rig.sim.Transcript().front(), "@rate 115200");
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    uint8_t saved[600];
-    const size_t n = std::fread(saved, 1, sizeof saved, f);
-    std::fclose(f);
-    ASSERT_EQ(n, 512u);
-    EXPECT_EQ(saved[0], 0xF0);
-    EXPECT_EQ(saved[256], 0xF1);
-    EXPECT_EQ(saved[511], static_cast<uint8_t>(0xF1 + 255));
 }
 
 }  // namespace

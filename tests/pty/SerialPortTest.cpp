@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/fsuid.h>
 #include <signal.h>
@@ -24,6 +26,7 @@
 
 #include "radio_link/CommandExchange.h"
 #include "radio_link/SerialPort.h"
+#include "tests/support/core/PtyLine.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +34,37 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The rate the simulated radio answers at.
+constexpr unsigned kRate = CSimProcess::kDefaultRate;
+
 class CNoReceiver : public ISerialReceiver {
 public:
     void OnSerialByte(uint8_t) override {}
+};
+
+// Keeps every byte it is handed.
+class CRecorder : public ISerialReceiver {
+public:
+    void OnSerialByte(uint8_t byte) override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_sBytes.push_back(static_cast<char>(byte));
+    }
+    std::string Bytes() const {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_sBytes;
+    }
+    bool WaitFor(size_t count, int timeoutMs) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Bytes().size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::string m_sBytes;
 };
 
 struct CFd {
@@ -56,7 +87,7 @@ TEST(SerialPort, PortWithoutDeviceFailsAndStartsNothing) {
     CScopedConfigHome home;
     CNoReceiver r;
     CSerialPort port(&r);
-    EXPECT_FALSE(port.Open(42, 19200));
+    EXPECT_FALSE(port.Open(42, kRate));
     EXPECT_EQ(port.GetLastOpenError(), SerialOpenError::Missing);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.StartMonitor());
@@ -91,13 +122,13 @@ TEST(SerialPort, BusyPortIsRefused) {
     ASSERT_TRUE(sim.Start());
     CNoReceiver r;
     CSerialPort first(&r), second(&r);
-    ASSERT_TRUE(first.Open(sim.Com(), 19200));
+    ASSERT_TRUE(first.Open(sim.Com(), kRate));
     ASSERT_TRUE(first.StartMonitor());
-    EXPECT_FALSE(second.Open(sim.Com(), 19200));
+    EXPECT_FALSE(second.Open(sim.Com(), kRate));
     EXPECT_EQ(second.GetLastOpenError(), SerialOpenError::Busy);
     first.Close();
     // Free again once the first one let go.
-    EXPECT_TRUE(second.Open(sim.Com(), 19200));
+    EXPECT_TRUE(second.Open(sim.Com(), kRate));
     EXPECT_TRUE(second.StartMonitor());
     second.Close();
 
@@ -105,7 +136,7 @@ TEST(SerialPort, BusyPortIsRefused) {
     CFd other(open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
     ASSERT_GE(other.h, 0);
     ASSERT_EQ(flock(other.h, LOCK_EX | LOCK_NB), 0);
-    EXPECT_FALSE(first.Open(sim.Com(), 19200));
+    EXPECT_FALSE(first.Open(sim.Com(), kRate));
     EXPECT_EQ(first.GetLastOpenError(), SerialOpenError::Busy);
     EXPECT_FALSE(first.IsOpen());
 }
@@ -123,58 +154,55 @@ TEST(SerialPort, NoPermissionIsReported) {
     if (root) setfsuid(65534);
     CNoReceiver r;
     CSerialPort port(&r);
-    const bool opened = port.Open(sim.Com(), 19200);
+    const bool opened = port.Open(sim.Com(), kRate);
     if (root) setfsuid(0);
     EXPECT_FALSE(opened);
     EXPECT_EQ(port.GetLastOpenError(), SerialOpenError::Permission);
 }
 
 // A line that does not drain (nobody reads the other end) stalls the monitor thread in its
-// write while the caller, its reply timed out, writes the next command: every block that
-// reaches the line is one whole buffer, never one half overwritten by the next.
+// write while the caller, its reply timed out, writes the next commands: every block that
+// reaches the line is one whole buffer, never one finished from the next. Output processing,
+// set on the line from the side, makes the driver take each block in pieces between its tabs,
+// so that the stall falls inside a block.
 TEST(SerialPort, WriteDuringAStalledSendKeepsEachBufferWhole) {
     CScopedConfigHome home;
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    CFd masterFd(master);
-    CFd slaveFd(slave);
-    char name[64];
-    ASSERT_EQ(ttyname_r(slave, name, sizeof name), 0);
-    fs::create_directories(home.PortsFolder());
-    fs::create_symlink(name, home.PortsFolder() + "/com3");
-
+    CPtyLine line(3);
+    ASSERT_TRUE(line.IsOpen());
     CNoReceiver r;
     CSerialPort port(&r);
     ASSERT_TRUE(port.Open(3, 115200));
     ASSERT_TRUE(port.StartMonitor());
+    port.Write("x", 1);  // past the monitor's flush at start
+    ASSERT_EQ(line.Receive(1, 2000), "x");
     constexpr size_t kBlock = CSerialPort::kSendBufferSize;
+    termios tio;
+    ASSERT_EQ(tcgetattr(line.ToolSide(), &tio), 0);
+    tio.c_oflag |= OPOST;
+    ASSERT_EQ(tcsetattr(line.ToolSide(), TCSANOW, &tio), 0);
+
+    constexpr int kWrites = 100;
     std::string block(kBlock, 'A');
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < kWrites; ++i) {
         std::fill(block.begin(), block.end(), static_cast<char>('A' + i % 26));
+        for (size_t t = 99; t < kBlock; t += 100) block[t] = '\t';
         port.Write(block.data(), block.size());
         std::this_thread::sleep_for(200us);
     }
+    // The line is full: the monitor thread waits in its send.
+    pollfd room{line.ToolSide(), POLLOUT, 0};
+    ASSERT_EQ(poll(&room, 1, 0), 0) << "the line never filled, so no send stalled";
+
     // Drain the line until it stays quiet, then end the port.
     std::string received;
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    auto quietSince = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - quietSince < 300ms) {
-        char buf[4096];
-        const ssize_t n = read(master, buf, sizeof buf);
-        if (n > 0) {
-            received.append(buf, static_cast<size_t>(n));
-            quietSince = std::chrono::steady_clock::now();
-        } else {
-            std::this_thread::sleep_for(5ms);
-        }
-    }
+    for (std::string more; !(more = line.Receive(1 << 20, 300)).empty();) received += more;
     port.Close();
-    ASSERT_GT(received.size(), kBlock);
     ASSERT_EQ(received.size() % kBlock, 0u);
+    // Writes came while a send was stalled, and replaced one another.
+    EXPECT_LT(received.size() / kBlock, static_cast<size_t>(kWrites));
     for (size_t at = 0; at < received.size(); at += kBlock) {
         const std::string_view b(received.data() + at, kBlock);
-        ASSERT_EQ(b.find_first_not_of(b[0]), std::string_view::npos) << "block at " << at << " is mixed";
+        ASSERT_EQ(b.find_first_not_of(std::string{b[0], '\t'}), std::string_view::npos) << "block at " << at << " is mixed";
     }
 }
 
@@ -261,7 +289,7 @@ TEST(SerialPort, LinkToNonTerminalFailsWithoutBlocking) {
         fs::create_symlink(c.target, home.PortsFolder() + "/com" + std::to_string(c.com));
         CNoReceiver r;
         CSerialPort port(&r);
-        auto result = std::async(std::launch::async, [&] { return port.Open(c.com, 19200); });
+        auto result = std::async(std::launch::async, [&] { return port.Open(c.com, kRate); });
         ASSERT_EQ(result.wait_for(5s), std::future_status::ready) << c.target;  // hang guard
         EXPECT_FALSE(result.get()) << c.target;
         EXPECT_EQ(port.GetLastOpenError(), c.error) << c.target;
@@ -277,7 +305,7 @@ TEST(SerialPort, CloseAndWriteWithoutAnOpenPortDoNothing) {
     CSerialPort port(&r);
     port.Close();
     port.Write("control\r", 8);  // never opened
-    ASSERT_TRUE(port.Open(sim.Com(), 19200));
+    ASSERT_TRUE(port.Open(sim.Com(), kRate));
     port.Write("control\r", 8);  // open, but no monitor to send it
     ASSERT_TRUE(port.StartMonitor());
     port.Close();
@@ -289,7 +317,7 @@ TEST(SerialPort, CloseAndWriteWithoutAnOpenPortDoNothing) {
     EXPECT_TRUE(sim.Commands().empty());
     // The port still works after all that.
     CCommandExchange x;
-    ASSERT_TRUE(x.GetSerialPort().Open(sim.Com(), 19200));
+    ASSERT_TRUE(x.GetSerialPort().Open(sim.Com(), kRate));
     ASSERT_TRUE(x.GetSerialPort().StartMonitor());
     EXPECT_TRUE(x.SendText("control\r"));
     EXPECT_EQ(sim.Commands(), std::vector<std::string>{"control\\r"});
@@ -301,21 +329,70 @@ TEST(SerialPort, ReopenWhileMonitorRunsStopsTheOldMonitor) {
     ASSERT_TRUE(sim.Start());
     CCommandExchange x;
     CSerialPort& port = x.GetSerialPort();
-    ASSERT_TRUE(port.Open(sim.Com(), 19200));
+    ASSERT_TRUE(port.Open(sim.Com(), 9600));
     ASSERT_TRUE(port.StartMonitor());
-    ASSERT_TRUE(x.SendText("control\r"));
-    ASSERT_TRUE(port.Open(sim.Com(), 9600));  // no Close in between
+    EXPECT_FALSE(x.SendText("control\r"));  // the radio does not hear 9600
+    ASSERT_TRUE(port.Open(sim.Com(), kRate));  // no Close in between
     EXPECT_FALSE(port.IsMonitorRunning());
     ASSERT_TRUE(port.StartMonitor());
     EXPECT_TRUE(x.SendText("cfg_firm\r"));
     EXPECT_EQ(x.GetReply(), "\rV1.2.0");
-    EXPECT_EQ(sim.Transcript(), (std::vector<std::string>{"@rate 19200", "control\\r", "@rate 9600", "cfg_firm\\r"}));
+    EXPECT_EQ(sim.Transcript(), (std::vector<std::string>{"@rate 9600", "control\\r", "@rate 38400", "cfg_firm\\r"}));
 }
 
-// Input that waits in the driver when the exchange starts is not taken for its reply. The
-// stale bytes are pushed into the terminal's input queue from a child whose controlling
+// Bytes that wait unread in the driver when a send starts belong to an earlier exchange and
+// go with it. Canonical mode, set on the line from the side, keeps them there as the
+// monitor thread would not have taken them yet: a line without its end is not readable.
+TEST(SerialPort, InputQueuedUnreadWhenASendStartsIsDiscarded) {
+    CScopedConfigHome home;
+    CPtyLine line(3);
+    ASSERT_TRUE(line.IsOpen());
+    CRecorder received;
+    CSerialPort port(&received);
+    ASSERT_TRUE(port.Open(3, kRate));
+    ASSERT_TRUE(port.StartMonitor());
+    // A first send: the monitor thread is past its own flush at start.
+    port.Write("cfg_ch_n\r", 9);
+    ASSERT_EQ(line.Receive(9, 2000), "cfg_ch_n\r");
+
+    termios tio;
+    ASSERT_EQ(tcgetattr(line.ToolSide(), &tio), 0);
+    const termios raw = tio;
+    tio.c_lflag |= ICANON;
+    ASSERT_EQ(tcsetattr(line.ToolSide(), TCSANOW, &tio), 0);
+    ASSERT_TRUE(line.Send("\rcurrent channel 1\r"));
+    std::this_thread::sleep_for(50ms);  // through the driver's buffers
+    port.Write("cfg_firm\r", 9);
+    ASSERT_EQ(line.Receive(9, 2000), "cfg_firm\r");
+    // Raw again: whatever is still queued becomes readable, and the reply follows.
+    ASSERT_EQ(tcsetattr(line.ToolSide(), TCSANOW, &raw), 0);
+    ASSERT_TRUE(line.Send("\rV1.2.0\r"));
+    EXPECT_TRUE(received.WaitFor(8, 2000));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(received.Bytes(), "\rV1.2.0\r");
+    port.Close();
+}
+
+// Close keeps the line quiet for 300 ms after it stops the monitor: it never returns sooner.
+TEST(SerialPort, CloseReturnsNoSoonerThan300ms) {
+    CScopedConfigHome home;
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    CCommandExchange x;
+    CSerialPort& port = x.GetSerialPort();
+    ASSERT_TRUE(port.Open(sim.Com(), kRate));
+    ASSERT_TRUE(port.StartMonitor());
+    ASSERT_TRUE(x.SendText("control\r"));
+    const auto start = std::chrono::steady_clock::now();
+    port.Close();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_FALSE(port.IsOpen());
+}
+
+// Input that waits in the driver when the monitor thread starts is not taken for a reply.
+// The stale bytes are pushed into the terminal's input queue from a child whose controlling
 // terminal it is (TIOCSTI).
-TEST(SerialPort, InputQueuedBeforeTheSendIsDiscarded) {
+TEST(SerialPort, InputQueuedBeforeTheMonitorStartsIsDiscarded) {
     CScopedConfigHome home;
     CSimProcess sim;
     ASSERT_TRUE(sim.Start());
@@ -344,7 +421,7 @@ TEST(SerialPort, InputQueuedBeforeTheSendIsDiscarded) {
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     CCommandExchange x;
     CSerialPort& port = x.GetSerialPort();
-    const bool bOpened = port.Open(sim.Com(), 19200);
+    const bool bOpened = port.Open(sim.Com(), kRate);
     EXPECT_EQ(write(go[1], &c, 1), 1);
     close(ready[0]);
     close(go[1]);
@@ -371,7 +448,7 @@ TEST(SerialPort, HangUpLeavesAnIdleMonitor) {
     ASSERT_TRUE(sim.Start());
     CCommandExchange x;
     CSerialPort& port = x.GetSerialPort();
-    ASSERT_TRUE(port.Open(sim.Com(), 19200));
+    ASSERT_TRUE(port.Open(sim.Com(), kRate));
     ASSERT_TRUE(port.StartMonitor());
     ASSERT_TRUE(x.SendText("control\r"));
     for (int i = 0; i < 500 && sim.IsRunning(); ++i) std::this_thread::sleep_for(10ms);
@@ -387,7 +464,7 @@ TEST(SerialPort, HangUpLeavesAnIdleMonitor) {
     auto closed = std::async(std::launch::async, [&] { port.Close(); });
     ASSERT_EQ(closed.wait_for(5s), std::future_status::ready);  // hang guard
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_FALSE(port.Open(sim.Com(), 19200));  // the link went with the radio
+    EXPECT_FALSE(port.Open(sim.Com(), kRate));  // the link went with the radio
     EXPECT_EQ(port.GetLastOpenError(), SerialOpenError::Missing);
 }
 
@@ -397,7 +474,7 @@ TEST(SerialPort, CloseWhileAnExchangeWaitsFailsIt) {
     ASSERT_TRUE(sim.Start());
     CCommandExchange x;
     CSerialPort& port = x.GetSerialPort();
-    ASSERT_TRUE(port.Open(sim.Com(), 19200));
+    ASSERT_TRUE(port.Open(sim.Com(), kRate));
     ASSERT_TRUE(port.StartMonitor());
     auto waiting = std::async(std::launch::async, [&] { return x.SendText("cfg_firm\r"); });
     std::this_thread::sleep_for(50ms);

@@ -66,7 +66,11 @@ CSimProcess::~CSimProcess() { Stop(); }
 
 bool CSimProcess::Start() {
     if (m_pid > 0) return true;
-    std::vector<std::string> argv = {QUORIN_RADIOSIM, "--com", std::to_string(m_nCom), "--transcript", m_sTranscript};
+    std::vector<std::string> argv = {QUORIN_RADIOSIM, "--com", std::to_string(m_nCom), "--transcript", m_sTranscript,
+                                     "--timestamps"};
+    if (std::find(m_args.begin(), m_args.end(), "--rate") == m_args.end()) {
+        argv.insert(argv.end(), {"--rate", std::to_string(kDefaultRate)});
+    }
     argv.insert(argv.end(), m_args.begin(), m_args.end());
     std::vector<char*> cargs;
     for (std::string& a : argv) cargs.push_back(a.data());
@@ -151,11 +155,23 @@ bool CSimProcess::IsRunning() const {
     return info.si_pid == 0;
 }
 
-std::vector<std::string> CSimProcess::Transcript() const {
-    std::vector<std::string> lines;
+std::vector<CSimProcess::CTimedLine> CSimProcess::TimedTranscript() const {
+    std::vector<CTimedLine> lines;
     std::ifstream in(m_sTranscript);
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    while (std::getline(in, line)) {
+        // "<microseconds>\t<line>"; a line still being written may lack its tab.
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::chrono::microseconds us(std::strtoll(line.c_str(), nullptr, 10));
+        lines.push_back({std::chrono::steady_clock::time_point(us), line.substr(tab + 1)});
+    }
+    return lines;
+}
+
+std::vector<std::string> CSimProcess::Transcript() const {
+    std::vector<std::string> lines;
+    for (CTimedLine& line : TimedTranscript()) lines.push_back(std::move(line.sLine));
     return lines;
 }
 

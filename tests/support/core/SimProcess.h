@@ -1,6 +1,7 @@
 // Test helpers: a private config folder per test and the simulated radio as a child process.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,19 @@ private:
     bool m_bHadOld = false;
 };
 
-// quorin-radiosim --com N [args...] with a transcript, in the current XDG_CONFIG_HOME.
+// quorin-radiosim --com N [args...] with a timestamped transcript, in the current
+// XDG_CONFIG_HOME. Without a --rate among the arguments the radio answers at 38400 baud only
+// (its loader at 115200), the rate the window opens at by default: a wrong line rate fails.
 class CSimProcess {
 public:
+    static constexpr unsigned kDefaultRate = 38400;
+
+    // A transcript line and when the radio received it (the same clock as steady_clock).
+    struct CTimedLine {
+        std::chrono::steady_clock::time_point time;
+        std::string sLine;
+    };
+
     explicit CSimProcess(std::vector<std::string> args = {}, unsigned com = 5);
     ~CSimProcess();  // Stop()
     CSimProcess(const CSimProcess&) = delete;
@@ -55,6 +66,8 @@ public:
     const std::string& TranscriptPath() const { return m_sTranscript; }
     // The commands received so far, one per line, as the transcript writes them.
     std::vector<std::string> Transcript() const;
+    // The same lines with their times.
+    std::vector<CTimedLine> TimedTranscript() const;
     // The transcript without its "@rate N" lines (which record each change of line rate).
     std::vector<std::string> Commands() const;
     // Waits until the transcript holds at least n lines (at most timeoutMs).
