@@ -79,24 +79,32 @@ bool IsUpgrade(Op op) { return op == Op::Upgrade || op == Op::ImportDuringUpgrad
 
 constexpr unsigned kCom = 5;
 constexpr int kProgramPages = 4;
-constexpr long kCommandMs = 465;  // 31 sleeps of 15 ms
+constexpr long kSleepsPerCommand = 31;
+constexpr long kCommandMs = kSleepsPerCommand * 15;
 constexpr long kCloseMs = 300;
 
-// Commands the operation may send at most, and its pauses: the bound it must end within.
-long BoundMs(Op op) {
+// Commands the operation may send at most: boot_start, write page and the header page, then
+// two exchanges per program page for an upgrade.
+long MaxCommands(Op op) {
     switch (op) {
     case Op::Connect:
-    case Op::Disconnect: return kCommandMs + kCloseMs;
-    case Op::Read: return 16 * kCommandMs + kCloseMs;
-    case Op::Write: return 14 * kCommandMs + kCloseMs;
-    default:
-        // boot_start, write page, header; two exchanges, a 50 ms pause per program page; the
-        // 100 ms after "ISP finish"; the worker's 50 ms poll.
-        return (3 + 2 * kProgramPages) * kCommandMs + kProgramPages * 50 + 100 + 50 + kCloseMs;
+    case Op::Disconnect: return 1;
+    case Op::Read: return 16;
+    case Op::Write: return 14;
+    default: return 3 + 2 * kProgramPages;
     }
 }
-// A hang guard, not a speed goal: twice the bound and a second.
-long CeilingMs(Op op) { return 2 * BoundMs(op) + 1000; }
+
+// Its commands' waits and its pauses: the nominal bound it must end within. An upgrade adds
+// 50 ms per program page, the 100 ms after "ISP finish" and the worker's 50 ms poll.
+long BoundMs(Op op) {
+    const long pauses = IsUpgrade(op) ? kProgramPages * 50 + 100 + 50 : 0;
+    return MaxCommands(op) * kCommandMs + pauses + kCloseMs;
+}
+// The bound with its slack: each 15 ms sleep may overrun by 2 ms on a loaded two-core machine
+// (sanitizers, tests in parallel), and 250 ms go to the window's event pumping, thread starts
+// and scheduling.
+long CeilingMs(Op op) { return BoundMs(op) + 2 * kSleepsPerCommand * MaxCommands(op) + 250; }
 
 // The one command that the single-command faults aim at, per operation.
 std::string TargetCommand(Op op, Fault f) {
@@ -431,7 +439,7 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
                 status.c_str(), ms, BoundMs(op), grown / 1024);
     std::fflush(stdout);
 
-    EXPECT_LT(ms, CeilingMs(op)) << "the operation did not end within its bound";
+    EXPECT_LT(ms, CeilingMs(op)) << "the operation did not end within its bound and slack";
     // A guard against memory that grows with what the radio sends, not a size goal.
     EXPECT_LT(grown, 8L << 20) << "memory grew by " << grown / 1024 << " KiB during the operation";
     const std::string caption = IsUpgrade(op) ? "Upgrade Firmware" : OpName(op);

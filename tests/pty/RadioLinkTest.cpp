@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "parameters/TextCodec.h"
@@ -13,6 +16,8 @@
 #include "tests/support/core/SimProcess.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 struct CRig {
     explicit CRig(std::vector<std::string> args = {}) : sim(std::move(args), 5) {}
@@ -282,14 +287,46 @@ std::string WriteImage(const CTempDir& dir, size_t size) {
     return path;
 }
 
-TEST(RadioLinkUpgrade, UploadsThePagesAndReportsProgress) {
+// The loader, at 115200 whatever rate the port choice names, gets the pages in order; it has
+// 50 ms after each program page to store it, and 100 ms after "ISP finish" to start the new
+// firmware before the line closes (the port itself then stays quiet for its 300 ms).
+TEST(RadioLinkUpgrade, UploadsThePagesWithTheLoadersPauses) {
     CTempDir dir;
     const std::string received = dir.Path() + "/received.bin";
     CRig rig({"--firmware-out", received});
     ASSERT_TRUE(rig.Start());
     CProgress progress;
+    // When the port closes, seen from another thread.
+    std::atomic<bool> done{false};
+    Clock::time_point closedAt{};
+    std::thread watch([&] {
+        bool wasOpen = false;
+        for (;;) {
+            const bool last = done;  // the port closes right before Upgrade returns
+            const bool open = rig.link.GetSerialPort().IsOpen();
+            if (wasOpen && !open) {
+                closedAt = Clock::now();
+                return;
+            }
+            wasOpen = wasOpen || open;
+            if (last) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     const CRadioResult r = rig.link.Upgrade(rig.Port(9600), WriteImage(dir, 4096 + 512 + 44), progress);
+    done = true;
+    watch.join();
     ASSERT_TRUE(r.bOk) << r.sCommand;
+    const std::vector<CSimProcess::CTimedLine> timed = rig.sim.TimedTranscript();
+    int pages = 0;
+    for (size_t i = 0; i + 1 < timed.size(); ++i) {
+        if (timed[i].sLine.rfind("<page", 0) != 0 || pages++ == 0) continue;  // the header page has no pause
+        EXPECT_GE(timed[i + 1].time - timed[i].time, std::chrono::milliseconds(50)) << "after page " << pages - 1;
+    }
+    EXPECT_EQ(pages, 3);
+    ASSERT_NE(closedAt, Clock::time_point{}) << "the port never closed";
+    EXPECT_EQ(timed.back().sLine, "ISP finish");
+    EXPECT_GE(closedAt - timed.back().time, std::chrono::milliseconds(100 + 300));
     EXPECT_EQ(progress.values, (std::vector<uint32_t>{6305, 9458})) << "the last 44 bytes are not sent";
     EXPECT_EQ(progress.lastSent, 768u);
     EXPECT_EQ(progress.lastTotal, 768u);

@@ -2,7 +2,12 @@
 // called directly (the routing of the notifications is the behaviour's own test).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <cstdio>
+#include <vector>
 
 #include "kit/UIManager.h"
 #include "tests/support/app/MainWindowFixture.h"
@@ -63,6 +68,33 @@ TEST_F(Channel, TypedFrequenciesAreNormalisedOrRejected) {
         EXPECT_TRUE(dlg.ValidatePendingChannel(nullptr));
         EXPECT_EQ(Desktop().MessageBoxes().size(), boxes.size());
     }
+}
+
+// The way out of a typed channel with the real modal message box: while the box runs its own
+// loop the window loses the keyboard focus to it, which must neither check again nor lose
+// the typed text, and closing the box gives the edit its focus back.
+TEST_F(Channel, LeavingABadChannelShowsTheRealBoxOnce) {
+    DlgMain& dlg = CreateWindow();
+    SetDesktopServicesOverride(nullptr);  // the host's own desktop, with Qt's message box
+    std::vector<QString> shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown.push_back(box->text());
+            box->accept();
+        }
+    });
+    closer.start(20);
+    TypeInto(dlg.m_pChannelEdits[2], "500");
+    Click(dlg.m_pChannelEdits[5]);
+    PumpEvents(100);
+    closer.stop();
+    SetDesktopServicesOverride(&Desktop());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QString::fromUtf8("频道2: 无效！"));
+    EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pChannelEdits[2]);
+    EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "500");
+    EXPECT_FALSE(dlg.m_bChannelPending[2]);
 }
 
 TEST_F(Channel, TheMessageNamesTheSlotInTheLanguageInForce) {

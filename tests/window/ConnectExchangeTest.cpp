@@ -82,7 +82,7 @@ TEST_F(Connect, EndingTheProgramWithAnOpenPortClosesIt) {
 }
 
 TEST_F(Connect, TheRateListsNumberOpensThePort) {
-    CSimProcess& sim = StartSim();
+    CSimProcess& sim = StartSim({"--rate", "115200"});  // a radio that hears 115200 only
     DlgMain& dlg = CreateWindow();
     dlg.m_pRateList->SelectItem(4);
     dlg.ConnectRadio();

@@ -178,7 +178,7 @@ class ShutdownDuringRead : public ShutdownTest, public ::testing::WithParamInter
 // the event queue: the Read runs to its end and reports, then the loop ends with 0, and the
 // end of the program leaves the port closed and saves the settings.
 TEST_P(ShutdownDuringRead, EndsTheProgramOnceTheReadIsDone) {
-    CSimProcess& sim = StartSim({"--delay", "60"});
+    CSimProcess& sim = StartSim({"--delay", "60", "--rate", "115200"});
     WriteSettings("Port=0\nBaud=1\nChinese=0\n");
     DlgMain& dlg = CreateWindow();
     dlg.m_pRateList->SelectItem(4);

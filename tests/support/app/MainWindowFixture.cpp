@@ -106,12 +106,15 @@ void CMainWindowFixture::MoveMouse(CDuiPoint pt) { m_pDlg->OnHostMouseMove(pt); 
 
 void CMainWindowFixture::TypeInto(CEditUI* edit, const std::string& text) {
     Click(edit);
-    if (auto* host = dynamic_cast<CQtWindowHost*>(m_pDlg->GetHost())) {
-        if (QLineEdit* line = host->LineEdit(); line && host->Editing() == edit) {
-            line->setText(QString::fromStdString(text));
-        }
+    auto* host = dynamic_cast<CQtWindowHost*>(m_pDlg->GetHost());
+    QLineEdit* line = host ? host->LineEdit() : nullptr;
+    if (!line || host->Editing() != edit) {
+        ADD_FAILURE() << "the click did not open the line edit over the edit";
+        return;
     }
-    edit->SetText(text);
+    // Only the line edit gets the text: the host writes it back when the editing ends.
+    line->selectAll();
+    line->insert(QString::fromStdString(text));
 }
 
 void CMainWindowFixture::PumpEvents(int ms) {

@@ -42,8 +42,8 @@ protected:
     void Press(CControlUI* control);
     void Release(CControlUI* control);
     void MoveMouse(CDuiPoint pt);
-    // Focuses the edit as a press does, puts the text into it as the native editor would
-    // (into the editor and the edit), and leaves it focused.
+    // Focuses the edit as a click does and types the text over its content in the native
+    // line edit, which stays open: the edit gets the text when the host writes it back.
     void TypeInto(CEditUI* edit, const std::string& text);
     // Processes Qt events and the kit's queued calls, for ms milliseconds (once for 0).
     void PumpEvents(int ms = 0);
