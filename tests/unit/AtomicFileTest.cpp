@@ -313,6 +313,12 @@ TEST_F(AtomicFile, AKilledWriterLeavesTheOldOrTheNewContent) {
     }
     const size_t leftovers = FolderEntries(m_dir.Path()).size() - 1;
     std::printf("kills %d, temporary files left %zu, both contents seen %d\n", kills, leftovers, seenA && seenB);
+    // Each temporary file left is a kill that landed mid-write, between its creation and the
+    // rename: the case the test is for.
+    if (kills >= 50) {
+        EXPECT_GT(leftovers, 0u) << "no kill landed mid-write";
+        EXPECT_TRUE(seenA && seenB) << "the kills did not land on both writes";
+    }
     // Leftovers of the kills are harmless: the next write succeeds, and once they are a minute
     // old it removes them.
     ASSERT_TRUE(WriteFileAtomically(m_sPath, b));

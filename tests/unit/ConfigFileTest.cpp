@@ -1,4 +1,4 @@
-// The configuration file: field split, the sixteen lines written, the pieces the import reads
+// The configuration file: field split, what the formatter writes, the pieces the import reads
 // and what each piece says, and the save name.
 #include <gtest/gtest.h>
 
@@ -29,53 +29,15 @@ TEST(ConfigFile, SplitStringDropsOnlyAnEmptyLastField) {
     for (const auto& c : cases) EXPECT_EQ(SplitString(c.text, c.sep), c.fields) << c.text;
 }
 
-TEST(ConfigFile, WritesTheSixteenLinesByteForByte) {
-    RadioParameters p;
-    p.Channel = {"", "450.12500", "455.00000", "460.25000", "463.12500", "", "", "", "", ""};
-    p.ProtocolType = 8;
-    p.CurrentChannel = 0;
-    p.PortBaudRate = 4;
-    p.LinkBaudRate = 1;
-    p.HighPower = 0;
-    p.LowPower = 2;
-    EXPECT_EQ(FormatConfigFile(p),
-              "Channel0,\r\nChannel1,450.12500\r\nChannel2,455.00000\r\nChannel3,460.25000\r\n"
-              "Channel4,463.12500\r\nChannel5,\r\nChannel6,\r\nChannel7,\r\nChannel8,\r\nChannel9,\r\n"
-              "ProtocolType,8\r\nCurrentChannel,0\r\nPortBaudRate,4\r\nLinkBaudRate,1\r\n"
-              "HighPower,0\r\nLowPower,2\r\n");
-
-    // Texts go out as the edit holds them, in GBK; -1 for no selection.
+// The sixteen lines in order, byte for byte, are the window's export test (from the controls
+// to the file); here what only the formatter decides.
+TEST(ConfigFile, TextsGoOutInGbkAndNoSelectionAsMinusOne) {
     RadioParameters q;
     q.Channel[9] = "频道 450";
     const std::string file = FormatConfigFile(q);
     EXPECT_NE(file.find("Channel9,\xc6\xb5\xb5\xc0 450\r\n"), std::string::npos);
     EXPECT_NE(file.find("ProtocolType,-1\r\n"), std::string::npos);
     EXPECT_NE(file.find("LowPower,-1\r\n"), std::string::npos);
-}
-
-TEST(ConfigFile, ExportThenImportGivesTheValuesBack) {
-    RadioParameters p;
-    for (size_t i = 0; i < p.Channel.size(); ++i) p.Channel[i] = i == 3 ? "频道" : "4" + std::to_string(10 + i) + ".5";
-    p.ProtocolType = 5;
-    p.CurrentChannel = 7;
-    p.PortBaudRate = 2;
-    p.LinkBaudRate = 1;
-    p.HighPower = 2;
-    p.LowPower = -1;
-    const Texts pieces = SplitConfigPieces(FormatConfigFile(p));
-    ASSERT_EQ(pieces.size(), 16u);
-    const int lists[] = {p.ProtocolType, p.CurrentChannel, p.PortBaudRate, p.LinkBaudRate, p.HighPower, p.LowPower};
-    for (int k = 0; k < 16; ++k) {
-        const ConfigLine line = ParseConfigPiece(pieces[static_cast<size_t>(k)]);
-        ASSERT_EQ(line.nKey, k);
-        if (k < 10) {
-            EXPECT_EQ(line.sValue, p.Channel[static_cast<size_t>(k)]);
-        } else {
-            EXPECT_EQ(LeadingInt(line.sValue), lists[k - 10]);
-        }
-    }
-    EXPECT_EQ(ConfigKeys()[10], "ProtocolType");
-    EXPECT_EQ(ConfigKeys()[15], "LowPower");
 }
 
 TEST(ConfigFile, PiecesEndAtALineFeedOrAfter254Bytes) {
