@@ -55,14 +55,14 @@ TEST(CommandExchange, SilentRadioCostsThirtyOneSleepsOfFifteenMs) {
 }
 
 // A radio that answers ends the wait at the step in which the reply completed: no step
-// begins with the reply already in, whatever the load on the machine.
+// begins with the reply already in (none at all when it came before the first), whatever the
+// load on the machine.
 TEST(CommandExchange, AnAnswerEndsTheWaitAtOnce) {
     CRig rig;
     ASSERT_TRUE(rig.Open());
     for (const char* cmd : {"control\r", "cfg_firm\r", "cfg_ch_1 450.00000\r", "cfg_ch_1\r"}) {
         rig.x.ResetCounts();
         EXPECT_TRUE(rig.x.SendText(cmd)) << cmd;
-        EXPECT_GE(rig.x.m_nSleeps, 1) << cmd;
         EXPECT_EQ(rig.x.m_nSleepsAfterReply, 0) << cmd << ": " << rig.x.m_nSleeps << " steps";
     }
 }
