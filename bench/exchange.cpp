@@ -16,7 +16,7 @@ namespace {
 
 struct CBenchRig {
     explicit CBenchRig(std::vector<std::string> args) : sim(std::move(args), 5) {
-        bOk = sim.Start() && x.GetSerialPort().Open(5, 19200) && x.GetSerialPort().StartMonitor();
+        bOk = sim.Start() && x.GetSerialPort().Open(5, CSimProcess::kDefaultRate) && x.GetSerialPort().StartMonitor();
     }
     CScopedConfigHome home;
     CSimProcess sim;

@@ -22,7 +22,7 @@ double BoundSeconds(int commands) { return commands * kPollStep + kClose; }
 
 struct CBenchRadio {
     CScopedConfigHome home;
-    CSimProcess sim;
+    CSimProcess sim{{"--rate", "115200"}};
     CRadioLink link;
     const CPortChoice port{5, "", 115200};
     bool bOk = sim.Start();

@@ -17,34 +17,13 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-TEST(ParamTables, ProtocolsOfferTheirLinkRatesAndDefault) {
-    struct Row {
-        const char* entry;
-        Texts rates;
-        int sel;
-    };
-    const Row expected[] = {
-        {" TRIMTALK", {" 9600"}, 0},
-        {" TRANSMDS", {" 4800", " 9600", " 19200"}, 1},
-        {" HUACE", {" 4800", " 9600", " 19200"}, 1},
-        {" TRIMMK3", {" 19200"}, 0},
-        {" SOUTH", {" 9600", " 19200"}, 0},
-        {" HI-TARGET", {" 4800", " 9600", " 19200"}, 1},
-        {" BURN-IN", {}, -1},
-        {" TRANSEOT", {" 4800", " 9600", " 19200"}, 1},
-        {" SATEL", {" 9600", " 19200"}, 1},
-    };
+// What each protocol offers is the window's test (choosing a protocol fills the link-rate
+// list); here only that the radio's spelling of each name is the list's entry without its
+// leading blank, which the Read relies on.
+TEST(ParamTables, ProtocolNamesAreTheEntriesWithoutTheBlank) {
     const auto& table = ProtocolLinkRates();
-    ASSERT_EQ(table.size(), std::size(expected));
     ASSERT_EQ(ProtocolNames().size(), table.size());
-    for (size_t i = 0; i < table.size(); ++i) {
-        SCOPED_TRACE(expected[i].entry);
-        EXPECT_STREQ(table[i].pszEntry, expected[i].entry);
-        EXPECT_EQ(table[i].linkRates, expected[i].rates);
-        EXPECT_EQ(table[i].nDefaultLinkRate, expected[i].sel);
-        // The radio's reply spells the name without the list's leading blank.
-        EXPECT_EQ(" " + ProtocolNames()[i], table[i].pszEntry);
-    }
+    for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(" " + ProtocolNames()[i], table[i].pszEntry);
 }
 
 TEST(ParamTables, FixedLists) {

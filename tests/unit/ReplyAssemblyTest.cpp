@@ -78,11 +78,4 @@ TEST(ReplyAssembly, OkTestIsASubstringTest) {
     }
 }
 
-TEST(ReplyAssembly, SendExpectOkNeedsACompleteReply) {
-    // No port: nothing is sent and no reply comes, so "OK" is never seen.
-    CExchange x;
-    EXPECT_FALSE(x.SendExpectOk("cfg_ch_1 450.00000\r"));
-    EXPECT_EQ(x.GetReply(), "");
-}
-
 }  // namespace

@@ -1,5 +1,6 @@
 // The check of a typed channel frequency, the Default command and the protocol's link rates,
-// called directly (the routing of the notifications is the behaviour's own test).
+// called directly (the routing of the notifications is the behaviour's own test), and once
+// the way out of a typed channel with Qt's real message box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -157,23 +158,29 @@ TEST_F(Channel, DefaultFillsSlotsZeroToEightAndNothingElse) {
 
 TEST_F(Channel, AProtocolOffersItsLinkRates) {
     struct Case {
-        int protocol;
+        const char* name;  // the protocol list's entry
         std::vector<std::string> rates;
         int selected;
     };
     const Case cases[] = {
-        {0, {" 9600"}, 0},
-        {3, {" 19200"}, 0},
-        {4, {" 9600", " 19200"}, 0},
-        {5, {" 4800", " 9600", " 19200"}, 1},
-        {6, {}, -1},
-        {8, {" 9600", " 19200"}, 1},
+        {" TRIMTALK", {" 9600"}, 0},
+        {" TRANSMDS", {" 4800", " 9600", " 19200"}, 1},
+        {" HUACE", {" 4800", " 9600", " 19200"}, 1},
+        {" TRIMMK3", {" 19200"}, 0},
+        {" SOUTH", {" 9600", " 19200"}, 0},
+        {" HI-TARGET", {" 4800", " 9600", " 19200"}, 1},
+        {" BURN-IN", {}, -1},
+        {" TRANSEOT", {" 4800", " 9600", " 19200"}, 1},
+        {" SATEL", {" 9600", " 19200"}, 1},
     };
     DlgMain& dlg = CreateWindow();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.protocol);
-        dlg.m_pProtocolList->SelectItem(c.protocol);
+    ASSERT_EQ(dlg.m_pProtocolList->GetCount(), static_cast<int>(std::size(cases)));
+    for (int p = 0; p < static_cast<int>(std::size(cases)); ++p) {
+        const Case& c = cases[p];
+        SCOPED_TRACE(c.name);
+        dlg.m_pProtocolList->SelectItem(p);
         dlg.ApplyProtocolLinkRates();
+        EXPECT_EQ(dlg.m_pProtocolList->GetText(), c.name);
         std::vector<std::string> rates;
         for (int i = 0; i < dlg.m_pLinkBaudList->GetCount(); ++i) rates.push_back(dlg.m_pLinkBaudList->GetItemAt(i)->GetText());
         EXPECT_EQ(rates, c.rates);
