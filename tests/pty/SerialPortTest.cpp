@@ -181,17 +181,24 @@ TEST(SerialPort, WriteDuringAStalledSendKeepsEachBufferWhole) {
     tio.c_oflag |= OPOST;
     ASSERT_EQ(tcsetattr(line.ToolSide(), TCSANOW, &tio), 0);
 
-    constexpr int kWrites = 100;
+    int writes = 0;
     std::string block(kBlock, 'A');
-    for (int i = 0; i < kWrites; ++i) {
-        std::fill(block.begin(), block.end(), static_cast<char>('A' + i % 26));
+    auto writeBlock = [&] {
+        std::fill(block.begin(), block.end(), static_cast<char>('A' + writes++ % 26));
         for (size_t t = 99; t < kBlock; t += 100) block[t] = '\t';
         port.Write(block.data(), block.size());
         std::this_thread::sleep_for(200us);
-    }
-    // The line is full: the monitor thread waits in its send.
-    pollfd room{line.ToolSide(), POLLOUT, 0};
-    ASSERT_EQ(poll(&room, 1, 0), 0) << "the line never filled, so no send stalled";
+    };
+    auto lineHasRoom = [&] {
+        pollfd room{line.ToolSide(), POLLOUT, 0};
+        return poll(&room, 1, 0) == 1;
+    };
+    // Writes until the line takes no more: the monitor thread's send waits for room.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (lineHasRoom() && std::chrono::steady_clock::now() < deadline) writeBlock();
+    ASSERT_FALSE(lineHasRoom()) << "the line never filled, so no send stalled";
+    // More come while it waits.
+    for (int i = 0; i < 20; ++i) writeBlock();
 
     // Drain the line until it stays quiet, then end the port.
     std::string received;
@@ -199,7 +206,7 @@ TEST(SerialPort, WriteDuringAStalledSendKeepsEachBufferWhole) {
     port.Close();
     ASSERT_EQ(received.size() % kBlock, 0u);
     // Writes came while a send was stalled, and replaced one another.
-    EXPECT_LT(received.size() / kBlock, static_cast<size_t>(kWrites));
+    EXPECT_LT(received.size() / kBlock, static_cast<size_t>(writes));
     for (size_t at = 0; at < received.size(); at += kBlock) {
         const std::string_view b(received.data() + at, kBlock);
         ASSERT_EQ(b.find_first_not_of(std::string{b[0], '\t'}), std::string_view::npos) << "block at " << at << " is mixed";
