@@ -46,7 +46,7 @@ struct COptions {
     int nDelayMs = 0;
     unsigned nRate = 0;  // 0: any
     bool bTimestamps = false;
-    bool bEcho = false, bCrLf = false, bNoCr = false, bNoise = false;
+    bool bEcho = false, bCrLf = false, bNoCr = false, bNoEndCr = false, bNoise = false;
     bool bUnknownProtocol = false, bNoAirRate = false, bNeedConfig = false;
     int nHangupAfter = -1;
     std::map<std::string, int> longReplies;
@@ -278,7 +278,7 @@ private:
             std::string bytes;
             if (m_opt.bNoise) bytes += std::string("\x00\xff\x80\x7f~#\x01", 7);
             const std::string frame = m_opt.bNoCr ? "" : (m_opt.bCrLf ? "\r\n" : "\r");
-            bytes += frame + *text + frame;
+            bytes += frame + *text + (m_opt.bNoEndCr ? std::string() : frame);
             m_outputs.push_back({due, bytes, false});
         }
         if (m_opt.nHangupAfter >= 0 && m_nCommands == m_opt.nHangupAfter) {
@@ -464,6 +464,7 @@ device path as its first line and serves until SIGINT or SIGTERM.
   --echo                echo each command before answering
   --crlf                frame replies with CR LF instead of CR
   --no-cr               reply text without any CR
+  --no-end-cr           reply text after its opening CR, without the closing one
   --noise               stray bytes (NUL, high bytes, never CR) before each reply
   --long-reply CMD=N    answer CMD with its usual reply followed by N more bytes of text
   --flood CMD           on CMD ("page" for page packets), open a reply with CR and then send
@@ -543,6 +544,8 @@ EArgs ParseArgs(int argc, char** argv, COptions& opt) {
             opt.bCrLf = true;
         } else if (a == "--no-cr") {
             opt.bNoCr = true;
+        } else if (a == "--no-end-cr") {
+            opt.bNoEndCr = true;
         } else if (a == "--noise") {
             opt.bNoise = true;
         } else if (a == "--unknown-protocol") {

@@ -5,11 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "radio_link/CommandExchange.h"
-#include "tests/support/core/PtyLine.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace {
@@ -79,26 +77,15 @@ TEST(CommandExchange, LateReplySpillsIntoTheNextCommand) {
 // "OK" alone is not enough: a reply that never got its closing CR is no acknowledgement,
 // and one that did is.
 TEST(CommandExchange, SendExpectOkNeedsTheClosingCr) {
-    CScopedConfigHome home;
-    CPtyLine line(3);
-    ASSERT_TRUE(line.IsOpen());
-    CCountingExchange x;
-    ASSERT_TRUE(x.GetSerialPort().Open(3, CSimProcess::kDefaultRate));
-    ASSERT_TRUE(x.GetSerialPort().StartMonitor());
-    const std::string command = "cfg_ch_1 450.00000\r";
     struct {
-        std::string reply;
+        std::vector<std::string> args;
         bool ok;
-    } cases[] = {{"\rwrite OK", false}, {"\rwrite OK\r", true}};
+    } cases[] = {{{"--no-end-cr"}, false}, {{}, true}};
     for (const auto& c : cases) {
-        std::atomic<bool> answered{false};
-        std::thread radio([&] {
-            if (line.Receive(command.size(), 2000) == command) answered = line.Send(c.reply);
-        });
-        EXPECT_EQ(x.SendExpectOk(command.c_str()), c.ok) << c.reply;
-        radio.join();
-        ASSERT_TRUE(answered);
-        EXPECT_EQ(x.GetReply(), c.reply.substr(0, 9));
+        CRig rig(c.args);
+        ASSERT_TRUE(rig.Open());
+        EXPECT_EQ(rig.x.SendExpectOk("cfg_ch_1 450.00000\r"), c.ok);
+        EXPECT_EQ(rig.x.GetReply(), "\rOK");
     }
 }
 

@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         CFaultCase{"UnknownProtocol", {"--unknown-protocol"}, "cfg_prtl\r", true, "\rUNKNOW"},
         CFaultCase{"NoAirRate", {"--no-air-rate"}, "cfg_baud\r", false, ""},
         CFaultCase{"NoCr", {"--no-cr"}, "control\r", false, ""},
+        CFaultCase{"NoEndCr", {"--no-end-cr"}, "control\r", false, "\rinto config"},
         CFaultCase{"EchoSkipped", {"--echo"}, "control\r", true, "\rinto config"},
         CFaultCase{"CrLf", {"--crlf"}, "control\r", true, "\rinto config"},
         CFaultCase{"NoiseWithNulAndHighBytes", {"--noise"}, "cfg_firm\r", true, "\rV1.2.0"},

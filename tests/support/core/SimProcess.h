@@ -43,7 +43,7 @@ class CSimProcess {
 public:
     static constexpr unsigned kDefaultRate = 38400;
 
-    // A transcript line and when the radio received it (the same clock as steady_clock).
+    // A transcript line and when the radio received it (on Linux the clock of steady_clock).
     struct CTimedLine {
         std::chrono::steady_clock::time_point time;
         std::string sLine;

@@ -161,7 +161,10 @@ bool CSimProcess::Start() {
                       " && echo $$ > " + ShellQuote(pidFile) + ".new && mv " + ShellQuote(pidFile) + ".new " +
                       ShellQuote(pidFile) + " && XDG_CONFIG_HOME=" + ShellQuote(config) + " exec " +
                       ShellQuote(QUORIN_RADIOSIM) + " --com " + std::to_string(m_nCom) + " --transcript " +
-                      ShellQuote(m_sTranscript);
+                      ShellQuote(m_sTranscript) + " --timestamps";
+    if (std::find(m_args.begin(), m_args.end(), "--rate") == m_args.end()) {
+        cmd += " --rate " + std::to_string(kDefaultRate);
+    }
     for (const std::string& a : m_args) cmd += " " + ShellQuote(a);
     cmd += " > " + ShellQuote(out) + " 2>&1";
     if (!RunShell(cmd)) return false;
@@ -206,11 +209,24 @@ bool CSimProcess::IsRunning() const {
     return state != 0 && state != 'Z';
 }
 
-std::vector<std::string> CSimProcess::Transcript() const {
-    std::vector<std::string> lines;
+// The times are the simulator's monotonic clock: under Wine they compare with one another,
+// not with this program's clock.
+std::vector<CSimProcess::CTimedLine> CSimProcess::TimedTranscript() const {
+    std::vector<CTimedLine> lines;
     std::ifstream in(WindowsPath(m_sTranscript));
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::chrono::microseconds us(std::strtoll(line.c_str(), nullptr, 10));
+        lines.push_back({std::chrono::steady_clock::time_point(us), line.substr(tab + 1)});
+    }
+    return lines;
+}
+
+std::vector<std::string> CSimProcess::Transcript() const {
+    std::vector<std::string> lines;
+    for (CTimedLine& line : TimedTranscript()) lines.push_back(std::move(line.sLine));
     return lines;
 }
 
