@@ -118,7 +118,9 @@ std::vector<unsigned int> ListSerialPorts();
 
 // The device path that COM port maps to (empty when none; "\\.\COMn" on Windows), and a
 // description of it for the port list's tooltip: the path and, for a USB adapter, its maker
-// and product names (Windows: the system's device name).
+// and product names (Windows: the system's device name). On Linux both look the port up in
+// the latest listing (a comN link is read afresh), so that an Open or a tooltip does not
+// scan the system again; without a listing they make one.
 std::string SerialPortDevicePath(unsigned int port);
 std::string SerialPortDescription(unsigned int port);
 

@@ -230,11 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"NotANumberIsZero", "LowPower,x\r\n", [](CWindowValues& v) { v.lowPower = 0; }},
         ImportCase{"LeadingIntegerOnly", "PortBaudRate, 4abc\r\n", [](CWindowValues& v) { v.portBaud = 4; }},
         ImportCase{"KeyInsideOtherCharacters", "xxChannel3yy,455.50000\r\n", [](CWindowValues& v) { v.channels[3] = "455.50000"; }},
-        ImportCase{"LowerCaseKeyIsSkipped", "channel3,455.50000\r\nprotocoltype,5\r\n", [](CWindowValues&) {}},
+        ImportCase{"LowerCaseKeyIsSkipped", "channel3,455.50000\r\nprotocoltype,5\r\nLowPower,2\r\n", [](CWindowValues& v) { v.lowPower = 2; }},
         ImportCase{"FieldsAfterTheSecondAreIgnored", "Channel0,450.1,7\r\n", [](CWindowValues& v) { v.channels[0] = "450.1"; }},
         ImportCase{"ChannelTextIsNotValidated", "Channel0,abc\r\n", [](CWindowValues& v) { v.channels[0] = "abc"; }},
         ImportCase{"ChannelTextInGbk", "Channel9," + Utf8ToGbk("频道") + "\r\n", [](CWindowValues& v) { v.channels[9] = "频道"; }},
-        ImportCase{"UnknownAndShortLinesAreSkipped", "Hello,1\r\nChannel5\r\n\r\n,,\r\n", [](CWindowValues&) {}},
+        ImportCase{"UnknownAndShortLinesAreSkipped", "Hello,1\r\nChannel5\r\n\r\n,,\r\nLowPower,2\r\n", [](CWindowValues& v) { v.lowPower = 2; }},
         ImportCase{"LaterLineWins", "Channel2,1\r\nChannel2,2\r\n", [](CWindowValues& v) { v.channels[2] = "2"; }},
         // The link rate indexes the list of the protocol chosen before it ...
         ImportCase{"ProtocolThenLinkRate", "ProtocolType,4\r\nLinkBaudRate,1\r\n", [](CWindowValues& v) { v.protocol = 4; v.linkBaud = 1; }},

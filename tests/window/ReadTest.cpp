@@ -84,8 +84,9 @@ const std::vector<std::string> kAllRates = {" 4800", " 9600", " 19200"};
 
 const ReadCase kReadCases[] = {
     {"ChannelOneSelectsFirst", {"--reply", "cfg_ch_n=current channel 1"}, 0, 8, 4, kSatelRates, 1},
-    {"ChannelZeroSelectsNone", {"--reply", "cfg_ch_n=current channel 0"}, -1, 8, 4, kSatelRates, 1},
-    {"ChannelNineSelectsLast", {"--reply", "cfg_ch_n=current channel 9"}, 7, 8, 4, kSatelRates, 1},
+    // A channel the radio does not have keeps the selection (none in a new window).
+    {"ChannelZeroKeepsTheSelection", {"--reply", "cfg_ch_n=current channel 0"}, -1, 8, 4, kSatelRates, 1},
+    {"ChannelNineKeepsTheSelection", {"--reply", "cfg_ch_n=current channel 9"}, -1, 8, 4, kSatelRates, 1},
     {"TrimaIsTrimMk3", {"--reply", "cfg_prtl=TRIMA"}, 0, 3, 4, {" 19200"}, 0},
     {"SothIsSouth", {"--reply", "cfg_prtl=SOTH"}, 0, 4, 4, kSatelRates, 1},
     {"TrimtalkBeforeTrima", {"--reply", "cfg_prtl=TRIMTALK TRIMA"}, 0, 0, 4, {" 9600"}, 0},
