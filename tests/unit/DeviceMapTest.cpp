@@ -225,6 +225,21 @@ TEST_F(DeviceMap, PublicFunctionsReadTheEnvironment) {
     EXPECT_EQ(infos[3].nPort, 3u);
     EXPECT_EQ(infos[3].sDevice, (r / "dev/ttyUSB0").string());
     EXPECT_EQ(infos[3].sSerialNumber, "A50285BI");
+
+    // Looking ports up takes the latest listing: the system is not scanned again, and a device
+    // plugged in since shows at the next listing.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, m_roots.sSysClassTty.c_str(), IN_OPEN), 0);
+    AddTty(r, "ttyUSB3", "usb2/2-3/2-3:1.0");
+    EXPECT_EQ(SerialPortDevicePath(5), (r / "dev/ttyUSB2").string());
+    EXPECT_EQ(SerialPortDescription(3), (r / "dev/ttyUSB0").string() + " (FTDI FT232R USB UART)");
+    EXPECT_EQ(SerialPortDevicePath(7), "");
+    char events[4096];
+    EXPECT_LE(read(watch, events, sizeof events), 0) << "a lookup scanned the tty class";
+    close(watch);
+    EXPECT_EQ(ListSerialPorts(), (std::vector<unsigned>{2, 12, 1, 3, 4, 5, 7, 6})) << "a new number for the new device";
+    EXPECT_EQ(SerialPortDevicePath(7), (r / "dev/ttyUSB3").string());
     unsetenv("QUORIN_SYSFS_ROOT");
     unsetenv("QUORIN_DEV_ROOT");
 }

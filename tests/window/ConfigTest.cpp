@@ -277,6 +277,42 @@ TEST_F(ConfigTest, ImportOfAFileThatCannotBeReadReportsFailureAndChangesNothing)
     }
 }
 
+// A file that names not one of the sixteen keys is no configuration: failure, nothing changed.
+TEST_F(ConfigTest, ImportOfAFileWithoutAnyKeyReportsFailureAndChangesNothing) {
+    SetValues(StartValues());
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+    const std::string cases[] = {"", png + std::string(200, '\xff'), "channel3,455.5\r\nCurrentChannel\r\nHello,1\r\n"};
+    for (const std::string& bytes : cases) {
+        Dlg().m_pStatusLabel->SetText("");
+        ImportBytes(bytes);
+        EXPECT_EQ(Status(), "Import Config Failure") << bytes.size() << " bytes";
+        EXPECT_NE(Dlg().m_pStatusLabel->GetToolTip().find("none of the configuration"), std::string::npos);
+        EXPECT_EQ(Values(), StartValues());
+    }
+}
+
+// Every report sets the tooltip: a File command never shows the reason of an earlier failure.
+TEST_F(ConfigTest, FileReportsReplaceAnEarlierReason) {
+    ASSERT_EQ(Dlg().m_pPortList->GetCount(), 0);
+    auto failConnect = [this] {
+        Dlg().ConnectRadio();
+        ASSERT_NE(Dlg().m_pStatusLabel->GetToolTip().find("does not exist"), std::string::npos);
+    };
+    failConnect();
+    Export(File("a.cfg"));
+    EXPECT_EQ(Status(), "Export Config Success");
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "");
+    failConnect();
+    Import(File("a.cfg"));
+    EXPECT_EQ(Status(), "Import Config Success");
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "");
+    failConnect();
+    Export(File("no/folder/b.cfg"));
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "The file could not be written");
+    Import(File("missing.cfg"));
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "The file cannot be read");
+}
+
 TEST_F(ConfigTest, SaveNameGetsTheExtensionOnce) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"radio", "radio.cfg"}, {"radio.cfg", "radio.cfg"}, {"radio.CFG", "radio.CFG.cfg"}};

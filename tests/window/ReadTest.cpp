@@ -134,6 +134,25 @@ TEST_F(ReadTest, UnknownProtocolIsNamedOnTheProtocolList) {
     EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
 }
 
+// As with an unknown protocol, a current channel the radio does not have keeps the
+// selection and is named on the list; a later Read of a good one clears that again.
+TEST_F(ReadTest, CurrentChannelOutsideOneToEightIsNamedOnTheList) {
+    StartSim({"--reply", "cfg_ch_n=current channel:9"}, 5);
+    StartSim({"--current-channel", "6"}, 6);
+    DlgMain& dlg = CreateWindow();
+    dlg.m_pCurrentChannelList->SelectItem(3);
+    Click(dlg.m_pReadButton);
+    EXPECT_EQ(dlg.m_pCurrentChannelList->GetCurSel(), 3);
+    EXPECT_EQ(dlg.m_pCurrentChannelList->GetToolTip(), "电台当前频道: current channel:9");
+    EXPECT_EQ(dlg.m_pChannelEdits[8]->GetText(), "469.99000");
+    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
+
+    dlg.m_pPortList->SelectItem(1);
+    Click(dlg.m_pReadButton);
+    EXPECT_EQ(dlg.m_pCurrentChannelList->GetCurSel(), 5);
+    EXPECT_EQ(dlg.m_pCurrentChannelList->GetToolTip(), "");
+}
+
 TEST_F(ReadTest, ChannelIsCutAfterTheFirstDigitAndBlank) {
     StartSim({"--reply", "cfg_ch_3=3 460.3 1"});
     DlgMain& dlg = CreateWindow();
