@@ -245,30 +245,40 @@ std::vector<unsigned int> ListSerialPorts() {
     return ports;
 }
 
-std::string SerialPortDevicePath(unsigned int port) {
-    // A link wins over everything else, so the common case needs no sysfs scan.
-    const CSerialPortMapRoots roots = SerialPortMapRoots();
+namespace {
+
+// The port's entry: its comN link as it is now (a link wins over everything else, and a link
+// that is gone is no port, even if its old target now belongs to another program), else the
+// device the latest listing gave the number.
+bool FindPort(unsigned int port, const CSerialPortMapRoots& roots, CSerialPortMapEntry& found) {
     const fs::path link = fs::path(roots.sLinkFolder) / ("com" + std::to_string(port));
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(link, ec))) {
         fs::path target = fs::read_symlink(link, ec);
-        if (!ec) {
-            if (target.is_relative()) target = link.parent_path() / target;
-            return target.lexically_normal().string();
-        }
+        if (ec) return false;
+        if (target.is_relative()) target = link.parent_path() / target;
+        found = {port, target.lexically_normal().string(), {}};
+        return true;
     }
     for (const CSerialPortMapEntry& e : LatestListing(roots)) {
-        if (e.nPort == port) return e.sDevice;
+        if (e.nPort != port || e.sSysName.empty()) continue;
+        found = e;
+        return true;
     }
-    return {};
+    return false;
+}
+
+}  // namespace
+
+std::string SerialPortDevicePath(unsigned int port) {
+    CSerialPortMapEntry entry;
+    return FindPort(port, SerialPortMapRoots(), entry) ? entry.sDevice : std::string();
 }
 
 std::string SerialPortDescription(unsigned int port) {
     const CSerialPortMapRoots roots = SerialPortMapRoots();
-    for (const CSerialPortMapEntry& e : LatestListing(roots)) {
-        if (e.nPort == port) return DescribeSerialPort(e, roots);
-    }
-    return {};
+    CSerialPortMapEntry entry;
+    return FindPort(port, roots, entry) ? DescribeSerialPort(entry, roots) : std::string();
 }
 
 std::vector<CSerialPortInfo> ListSerialPortInfo() {

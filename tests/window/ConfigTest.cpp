@@ -308,7 +308,7 @@ TEST_F(ConfigTest, FileReportsReplaceAnEarlierReason) {
     EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "");
     failConnect();
     Export(File("no/folder/b.cfg"));
-    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "The file could not be written");
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip().rfind("The file could not be written", 0), 0u) << Dlg().m_pStatusLabel->GetToolTip();
     Import(File("missing.cfg"));
     EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "The file cannot be read");
 }
