@@ -30,7 +30,8 @@ TEST_F(PortListTest, StartUpLooksAtTheSystemsPortsOnce) {
     ASSERT_NE(sysfs, nullptr);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, sysfs, IN_OPEN), 0);
+    // Closes are watched too: the kernel merges identical events that follow each other.
+    ASSERT_GE(inotify_add_watch(watch, sysfs, IN_OPEN | IN_CLOSE_NOWRITE), 0);
     CreateWindow();
 
     int scans = 0;
