@@ -115,6 +115,12 @@ private:
 // values of HKLM\HARDWARE\DEVICEMAP\SERIALCOMM in enumeration order. Entries whose names
 // contain "Nmserial" are skipped.
 std::vector<unsigned int> ListSerialPorts();
+// The same listing with the device each number names.
+struct CSerialPortListing {
+    unsigned int nPort = 0;
+    std::string sDevice;
+};
+std::vector<CSerialPortListing> ListSerialPortDevices();
 
 // The device path that COM port maps to (empty when none; "\\.\COMn" on Windows), and a
 // description of it for the port list's tooltip: the path and, for a USB adapter, its maker

@@ -241,7 +241,13 @@ std::vector<CSerialPortMapEntry> LatestListing(const CSerialPortMapRoots& roots)
 
 std::vector<unsigned int> ListSerialPorts() {
     std::vector<unsigned int> ports;
-    for (const CSerialPortMapEntry& e : ListAnew(SerialPortMapRoots())) ports.push_back(e.nPort);
+    for (const CSerialPortListing& e : ListSerialPortDevices()) ports.push_back(e.nPort);
+    return ports;
+}
+
+std::vector<CSerialPortListing> ListSerialPortDevices() {
+    std::vector<CSerialPortListing> ports;
+    for (const CSerialPortMapEntry& e : ListAnew(SerialPortMapRoots())) ports.push_back({e.nPort, e.sDevice});
     return ports;
 }
 

@@ -246,8 +246,8 @@ public:
 
     // What the latest listing said of each port number the list shows.
     struct CPortInfo {
-        std::string sDescription;  // the device, as last seen
-        bool bPresent = false;     // in the latest listing
+        std::string sDevice;     // as last listed
+        bool bPresent = false;   // in the latest listing
     };
     std::map<unsigned int, CPortInfo> m_portInfo;
 

@@ -155,18 +155,18 @@ bool DlgMain::ValidatePendingChannel(CControlUI* sender) {
 }
 
 void DlgMain::RefreshPortList() {
-    const std::vector<unsigned int> ports = ListSerialPorts();
+    const std::vector<CSerialPortListing> ports = ListSerialPortDevices();
     for (auto& [port, info] : m_portInfo) info.bPresent = false;
-    for (unsigned int port : ports) m_portInfo[port] = {SerialPortDescription(port), true};
+    for (const CSerialPortListing& port : ports) m_portInfo[port.nPort] = {port.sDevice, true};
 
     // The entries already shown keep their places, so that the selection and the stored index
     // keep meaning the same port; new numbers come after them.
     std::set<int> shown;
     for (int i = 0; i < m_pPortList->GetCount(); ++i) shown.insert(PortOfEntry(m_pPortList->GetItemAt(i)->GetText()));
     const bool hadEntries = m_pPortList->GetCount() > 0;
-    for (unsigned int port : ports) {
-        if (shown.count(static_cast<int>(port))) continue;
-        auto entry = std::make_unique<CListLabelElementUI>(PortEntry(port));
+    for (const CSerialPortListing& port : ports) {
+        if (shown.count(static_cast<int>(port.nPort))) continue;
+        auto entry = std::make_unique<CListLabelElementUI>(PortEntry(port.nPort));
         if (m_pPortList->Add(entry.get())) (void)entry.release();
     }
     // The first port found is chosen as at start-up, and the commands that need one work.
@@ -183,8 +183,8 @@ void DlgMain::UpdatePortToolTip() {
     if (info == m_portInfo.end()) {
         m_pPortList->SetToolTip("");
     } else if (info->second.bPresent) {
-        m_pPortList->SetToolTip(info->second.sDescription);
+        m_pPortList->SetToolTip(SerialPortDescription(static_cast<unsigned int>(port)));
     } else {
-        m_pPortList->SetToolTip(Tr("设备已不存在（已拔出）：", "The device is gone (unplugged): ") + info->second.sDescription);
+        m_pPortList->SetToolTip(Tr("设备已不存在（已拔出）：", "The device is gone (unplugged): ") + info->second.sDevice);
     }
 }
