@@ -21,13 +21,13 @@ const std::vector<std::string>& ProtocolNames();
 const std::vector<std::string>& PortRateEntries();
 // " 4800", " 9600", " 19200": the link-rate list before a protocol is chosen.
 const std::vector<std::string>& DefaultLinkRateEntries();
-const std::vector<std::string>& HighPowerEntries();  // The link-rate entries offered with a protocol: its own, or the default list when the
+// The link-rate entries offered with a protocol: its own, or the default list when the
 // index names none.
 const std::vector<std::string>& LinkRateEntriesOf(int protocol);
 // The link-rate list's only entry after a Read that could not read the rate. It names no
 // rate, so a Write sends no link rate while it is selected.
 constexpr const char* kUnknownLinkRate = "UNKNOW";
-// " 28W", " 25W", " 20W"
+const std::vector<std::string>& HighPowerEntries();  // " 28W", " 25W", " 20W"
 const std::vector<std::string>& LowPowerEntries();   // " 15W", " 10W", " 5W"
 // The port list's entry for a COM number, " COM%d", and the number an entry names (the
 // number from its fifth character; 0 when there is none).
