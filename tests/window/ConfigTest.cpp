@@ -280,7 +280,8 @@ TEST_F(ConfigTest, ImportOfAFileThatCannotBeReadReportsFailureAndChangesNothing)
 // A file that names not one of the sixteen keys is no configuration: failure, nothing changed.
 TEST_F(ConfigTest, ImportOfAFileWithoutAnyKeyReportsFailureAndChangesNothing) {
     SetValues(StartValues());
-    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+    const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+    const std::string png(header, sizeof header - 1);
     const std::string cases[] = {"", png + std::string(200, '\xff'), "channel3,455.5\r\nCurrentChannel\r\nHello,1\r\n"};
     for (const std::string& bytes : cases) {
         Dlg().m_pStatusLabel->SetText("");
