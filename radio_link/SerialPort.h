@@ -115,12 +115,6 @@ private:
 // values of HKLM\HARDWARE\DEVICEMAP\SERIALCOMM in enumeration order. Entries whose names
 // contain "Nmserial" are skipped.
 std::vector<unsigned int> ListSerialPorts();
-// The same listing with the device each number names.
-struct CSerialPortListing {
-    unsigned int nPort = 0;
-    std::string sDevice;
-};
-std::vector<CSerialPortListing> ListSerialPortDevices();
 
 // The device path that COM port maps to (empty when none; "\\.\COMn" on Windows), and a
 // description of it for the port list's tooltip: the path and, for a USB adapter, its maker
@@ -142,6 +136,13 @@ struct CSerialPortInfo {
 };
 // Every port of ListSerialPorts, in its order, from one look at the system.
 std::vector<CSerialPortInfo> ListSerialPortInfo();
+// The same listing with only the device each number names, which costs no look at the
+// adapters' USB strings (the window's port list, which describes the selected port alone).
+struct CSerialPortListing {
+    unsigned int nPort = 0;
+    std::string sDevice;
+};
+std::vector<CSerialPortListing> ListSerialPortDevices();
 
 #ifndef _WIN32
 // The ports folder of the device map ($XDG_CONFIG_HOME/RororuR/ports, ~/.config/... when

@@ -290,6 +290,6 @@ std::string SerialPortDescription(unsigned int port) {
 std::vector<CSerialPortInfo> ListSerialPortInfo() {
     const CSerialPortMapRoots roots = SerialPortMapRoots();
     std::vector<CSerialPortInfo> ports;
-    for (const CSerialPortMapEntry& e : ProcessSerialPortMap(roots)) ports.push_back(SerialPortInfoOf(e, roots));
+    for (const CSerialPortMapEntry& e : ListAnew(roots)) ports.push_back(SerialPortInfoOf(e, roots));
     return ports;
 }
