@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "kit/UIContainer.h"
 #include "kit/qt/QtRenderer.h"
 #include "kit/qt/QtWindowHost.h"
+#include "radio_link/SerialPort.h"
 #include "resources/Resources.h"
 #include "tests/support/app/DesktopFake.h"
 #include "tests/support/core/SimProcess.h"
@@ -75,6 +77,25 @@ void BM_MainWindowBuildPaintDestroy(benchmark::State& state) {
     state.counters["rss_MiB"] = ResidentMiB();
 }
 BENCHMARK(BM_MainWindowBuildPaintDestroy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Building the window with that many extra comN links in the ports folder: the port list is
+// made from one look at the system, and only the selected port is described, so a link
+// costs little (compare Arg 0 and Arg 64).
+void BM_MainWindowWithPortLinks(benchmark::State& state) {
+    const int links = static_cast<int>(state.range(0));
+    const std::filesystem::path folder = SerialPortLinkFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (int i = 0; i < links; ++i) std::filesystem::create_symlink("/dev/null", folder / ("com" + std::to_string(100 + i)), ec);
+    for (auto _ : state) {
+        auto dlg = std::make_unique<DlgMain>();
+        benchmark::DoNotOptimize(dlg->m_pPortList->GetCount());
+        dlg.reset();
+        QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < links; ++i) std::filesystem::remove(folder / ("com" + std::to_string(100 + i)), ec);
+}
+BENCHMARK(BM_MainWindowWithPortLinks)->Arg(0)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LanguageSwitch(benchmark::State& state) {
     DlgMain dlg;

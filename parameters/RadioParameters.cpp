@@ -85,6 +85,12 @@ const std::vector<std::string>& DefaultLinkRateEntries() {
     return entries;
 }
 
+const std::vector<std::string>& LinkRateEntriesOf(int protocol) {
+    const std::vector<ProtocolInfo>& table = ProtocolLinkRates();
+    if (protocol < 0 || static_cast<size_t>(protocol) >= table.size()) return DefaultLinkRateEntries();
+    return table[static_cast<size_t>(protocol)].linkRates;
+}
+
 const std::vector<std::string>& HighPowerEntries() {
     static const std::vector<std::string> entries = {" 28W", " 25W", " 20W"};
     return entries;

@@ -21,6 +21,12 @@ const std::vector<std::string>& ProtocolNames();
 const std::vector<std::string>& PortRateEntries();
 // " 4800", " 9600", " 19200": the link-rate list before a protocol is chosen.
 const std::vector<std::string>& DefaultLinkRateEntries();
+// The link-rate entries offered with a protocol: its own, or the default list when the
+// index names none.
+const std::vector<std::string>& LinkRateEntriesOf(int protocol);
+// The link-rate list's only entry after a Read that could not read the rate. It names no
+// rate, so a Write sends no link rate while it is selected.
+constexpr const char* kUnknownLinkRate = "UNKNOW";
 const std::vector<std::string>& HighPowerEntries();  // " 28W", " 25W", " 20W"
 const std::vector<std::string>& LowPowerEntries();   // " 15W", " 10W", " 5W"
 // The port list's entry for a COM number, " COM%d", and the number an entry names (the

@@ -21,6 +21,13 @@ int ProtocolOfReply(const std::string& reply) {
     return -1;
 }
 
+// The number a reply ends with ("current channel 12" -> 12); 0 when it ends in no digit.
+int TrailingNumber(const std::string& reply) {
+    size_t start = reply.size();
+    while (start > 0 && reply[start - 1] >= '0' && reply[start - 1] <= '9') --start;
+    return start == reply.size() ? 0 : LeadingInt(reply.substr(start));
+}
+
 // The reply's text: the radio speaks the tool's narrow code page.
 std::string TextOf(const std::string& reply) { return GbkToUtf8(ReplyBody(reply)); }
 
@@ -32,11 +39,15 @@ CRadioResult CRadioLink::Read(const CPortChoice& port, RadioParameters& p) {
     const bool opened = ok;
 
     if (ok) {
-        ok = Step(result, std::string("cfg_ch_n\r"), "current channel");
-        if (ok) {
-            const std::string reply = GetReply();
-            p.CurrentChannel = ListSelection(reply.back() - '1', kRadioChannels);
-        }
+        const bool complete = SendText("cfg_ch_n\r");
+        const bool named = complete && ReplyContains("current channel");
+        const int channel = named ? TrailingNumber(GetReply()) : 0;
+        const bool known = channel >= 1 && channel <= kRadioChannels;
+        if (known) p.CurrentChannel = channel - 1;
+        Record(result, "cfg_ch_n\r", complete, known, "current channel 1 to 8");
+        // A channel the radio does not have selects nothing: as with an unknown protocol,
+        // the selection stays, the step is named as failed and reading goes on.
+        ok = named;
     }
 
     if (ok) {
@@ -76,6 +87,9 @@ CRadioResult CRadioLink::Read(const CPortChoice& port, RadioParameters& p) {
                 if (ReplyContains(rate + 1)) value = rate;
             }
             ok = !value.empty();
+            // A rate read replaces an "UNKNOW" left by an earlier Read: the list is the
+            // protocol's again (a protocol read anew does this, the same protocol does not).
+            if (ok) p.LinkRateEntries = LinkRateEntriesOf(p.ProtocolType);
             // The first of the first five entries whose text the value holds; the empty
             // text of a list without entries always matches.
             int sel = -1;
@@ -89,8 +103,8 @@ CRadioResult CRadioLink::Read(const CPortChoice& port, RadioParameters& p) {
         Record(result, "cfg_baud\r", complete, complete && ok, "a link rate");
     }
     if (!rateRead) {
-        p.LinkRateEntries = {"UNKNOW"};
-        p.LinkBaudRate = ReplyContains("UNKNOW") ? 0 : -1;
+        p.LinkRateEntries = {kUnknownLinkRate};
+        p.LinkBaudRate = ReplyContains(kUnknownLinkRate) ? 0 : -1;
         ok = true;
     }
 

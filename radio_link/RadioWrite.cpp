@@ -27,7 +27,8 @@ std::vector<CWriteCommand> BuildCommands(const RadioParameters& p, const CWriteO
     // A list without a selection has nothing to send.
     if (p.CurrentChannel >= 0) number("cfg_ch_n", p.CurrentChannel + 1, RadioField::CurrentChannel);
     if (p.PortBaudRate >= 0) number("cfg_sbau", p.PortBaudRate + 1, RadioField::PortBaudRate);
-    if (HasEntry(p.LinkBaudRate, p.LinkRateEntries.size())) {
+    // "UNKNOW" names no rate: the radio keeps its own.
+    if (HasEntry(p.LinkBaudRate, p.LinkRateEntries.size()) && LinkRateText(p) != kUnknownLinkRate) {
         number("cfg_baud", LinkRateCode(LinkRateText(p)), RadioField::LinkBaudRate);
     }
     if (p.ProtocolType >= 0) number("cfg_prtl", p.ProtocolType + 1, RadioField::ProtocolType);

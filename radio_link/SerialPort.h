@@ -118,7 +118,9 @@ std::vector<unsigned int> ListSerialPorts();
 
 // The device path that COM port maps to (empty when none; "\\.\COMn" on Windows), and a
 // description of it for the port list's tooltip: the path and, for a USB adapter, its maker
-// and product names (Windows: the system's device name).
+// and product names (Windows: the system's device name). On Linux both look the port up in
+// the latest listing (a comN link is read afresh), so that an Open or a tooltip does not
+// scan the system again; without a listing they make one.
 std::string SerialPortDevicePath(unsigned int port);
 std::string SerialPortDescription(unsigned int port);
 
@@ -134,6 +136,13 @@ struct CSerialPortInfo {
 };
 // Every port of ListSerialPorts, in its order, from one look at the system.
 std::vector<CSerialPortInfo> ListSerialPortInfo();
+// The same listing with only the device each number names, which costs no look at the
+// adapters' USB strings (the window's port list, which describes the selected port alone).
+struct CSerialPortListing {
+    unsigned int nPort = 0;
+    std::string sDevice;
+};
+std::vector<CSerialPortListing> ListSerialPortDevices();
 
 #ifndef _WIN32
 // The ports folder of the device map ($XDG_CONFIG_HOME/RororuR/ports, ~/.config/... when

@@ -18,6 +18,7 @@ struct CSerialPortMapRoots {
     std::string sLinkFolder;  // folder of the comN links
     std::string sSysClassTty; // normally /sys/class/tty
     std::string sDevRoot;     // normally /dev
+    bool operator==(const CSerialPortMapRoots&) const = default;
 };
 
 // The roots in effect: the link folder of SerialPortLinkFolder, and /sys/class/tty and /dev

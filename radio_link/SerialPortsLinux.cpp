@@ -13,11 +13,6 @@
 #include <mutex>
 #include <set>
 
-#include <fcntl.h>
-#include <linux/serial.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,13 +80,13 @@ std::string ReadFirstLine(const fs::path& file) {
 }
 
 // An on-board UART entry exists for every possible port; only one with a UART type is real.
-bool IsRealSerial8250(const std::string& devNode) {
-    const int fd = open(devNode.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    serial_struct info{};
-    const bool ok = ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
-    close(fd);
-    return ok;
+// The type comes from sysfs: opening the device to ask would raise and drop DTR and RTS on
+// whatever is cabled there, and would hide a port the user may not open.
+bool IsRealSerial8250(const fs::path& classEntry) {
+    const std::string type = ReadFirstLine(classEntry / "type");
+    // A decimal number, 0 for no port (PORT_UNKNOWN).
+    return !type.empty() && type.find_first_not_of("0123456789") == std::string::npos &&
+           type.find_first_not_of('0') != std::string::npos;
 }
 
 // Real serial devices of the tty class, in name order.
@@ -108,7 +103,7 @@ std::vector<std::string> ScanTtyClass(const CSerialPortMapRoots& roots) {
         if (real.find("/virtual/") != std::string::npos) continue;
         const std::string driver = fs::read_symlink(device / "driver", ec2).filename().string();
         if (driver == "serial8250" || name.rfind("ttyS", 0) == 0) {
-            if (!IsRealSerial8250(roots.sDevRoot + "/" + name)) continue;
+            if (!IsRealSerial8250(entry.path())) continue;
         }
         names.push_back(name);
     }
@@ -215,52 +210,86 @@ std::string DescribeSerialPort(const CSerialPortMapEntry& entry, const CSerialPo
 
 namespace {
 
-// The process's numbering; the map is built by the UI thread and, for an upgrade, the worker.
+// The process's numbering and its latest listing; the map is built by the UI thread and, for
+// an upgrade, the worker.
 std::mutex g_numberingLock;
 CSerialPortNumbering g_numbering;
+CSerialPortMapRoots g_listingRoots;
+std::vector<CSerialPortMapEntry> g_listing;
+bool g_bListed = false;
 
-std::vector<CSerialPortMapEntry> ProcessSerialPortMap(const CSerialPortMapRoots& roots) {
+// A new listing: the device map built afresh.
+std::vector<CSerialPortMapEntry> ListAnew(const CSerialPortMapRoots& roots) {
     std::lock_guard<std::mutex> guard(g_numberingLock);
-    return BuildSerialPortMap(roots, &g_numbering);
+    g_listing = BuildSerialPortMap(roots, &g_numbering);
+    g_listingRoots = roots;
+    g_bListed = true;
+    return g_listing;
+}
+
+// The latest listing, made now when there is none for these roots: looking a port up does not
+// scan the system again.
+std::vector<CSerialPortMapEntry> LatestListing(const CSerialPortMapRoots& roots) {
+    {
+        std::lock_guard<std::mutex> guard(g_numberingLock);
+        if (g_bListed && g_listingRoots == roots) return g_listing;
+    }
+    return ListAnew(roots);
 }
 
 }  // namespace
 
 std::vector<unsigned int> ListSerialPorts() {
     std::vector<unsigned int> ports;
-    for (const CSerialPortMapEntry& e : ProcessSerialPortMap(SerialPortMapRoots())) ports.push_back(e.nPort);
+    for (const CSerialPortListing& e : ListSerialPortDevices()) ports.push_back(e.nPort);
     return ports;
 }
 
-std::string SerialPortDevicePath(unsigned int port) {
-    // A link wins over everything else, so the common case needs no sysfs scan.
-    const CSerialPortMapRoots roots = SerialPortMapRoots();
+std::vector<CSerialPortListing> ListSerialPortDevices() {
+    std::vector<CSerialPortListing> ports;
+    for (const CSerialPortMapEntry& e : ListAnew(SerialPortMapRoots())) ports.push_back({e.nPort, e.sDevice});
+    return ports;
+}
+
+namespace {
+
+// The port's entry: its comN link as it is now (a link wins over everything else, and a link
+// that is gone is no port, even if its old target now belongs to another program), else the
+// device the latest listing gave the number.
+bool FindPort(unsigned int port, const CSerialPortMapRoots& roots, CSerialPortMapEntry& found) {
     const fs::path link = fs::path(roots.sLinkFolder) / ("com" + std::to_string(port));
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(link, ec))) {
         fs::path target = fs::read_symlink(link, ec);
-        if (!ec) {
-            if (target.is_relative()) target = link.parent_path() / target;
-            return target.lexically_normal().string();
-        }
+        if (ec) return false;
+        if (target.is_relative()) target = link.parent_path() / target;
+        found = {port, target.lexically_normal().string(), {}};
+        return true;
     }
-    for (const CSerialPortMapEntry& e : ProcessSerialPortMap(roots)) {
-        if (e.nPort == port) return e.sDevice;
+    for (const CSerialPortMapEntry& e : LatestListing(roots)) {
+        if (e.nPort != port || e.sSysName.empty()) continue;
+        found = e;
+        return true;
     }
-    return {};
+    return false;
+}
+
+}  // namespace
+
+std::string SerialPortDevicePath(unsigned int port) {
+    CSerialPortMapEntry entry;
+    return FindPort(port, SerialPortMapRoots(), entry) ? entry.sDevice : std::string();
 }
 
 std::string SerialPortDescription(unsigned int port) {
     const CSerialPortMapRoots roots = SerialPortMapRoots();
-    for (const CSerialPortMapEntry& e : ProcessSerialPortMap(roots)) {
-        if (e.nPort == port) return DescribeSerialPort(e, roots);
-    }
-    return {};
+    CSerialPortMapEntry entry;
+    return FindPort(port, roots, entry) ? DescribeSerialPort(entry, roots) : std::string();
 }
 
 std::vector<CSerialPortInfo> ListSerialPortInfo() {
     const CSerialPortMapRoots roots = SerialPortMapRoots();
     std::vector<CSerialPortInfo> ports;
-    for (const CSerialPortMapEntry& e : ProcessSerialPortMap(roots)) ports.push_back(SerialPortInfoOf(e, roots));
+    for (const CSerialPortMapEntry& e : ListAnew(roots)) ports.push_back(SerialPortInfoOf(e, roots));
     return ports;
 }

@@ -69,3 +69,9 @@ std::vector<CSerialPortInfo> ListSerialPortInfo() {
     for (unsigned int n : ListSerialPorts()) ports.push_back({n, SerialPortDevicePath(n), "", "", ""});
     return ports;
 }
+
+std::vector<CSerialPortListing> ListSerialPortDevices() {
+    std::vector<CSerialPortListing> ports;
+    for (unsigned int n : ListSerialPorts()) ports.push_back({n, SerialPortDevicePath(n)});
+    return ports;
+}

@@ -10,4 +10,4 @@ bash "$root/scripts/install-deps-windows.sh"
 pugixml=$(ls -d "$WIN_DEPS_DIR"/pugixml-*/ | head -n 1)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DQUORIN_PUGIXML_SOURCE="$pugixml" "$@" >/dev/null
-cmake --build "$build" -j "${JOBS:-8}"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"

@@ -39,7 +39,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for t in $known; do targets+=("${t#fuzz_}"); done
 fi
 if [ "$do_build" = 1 ]; then
-  cmake --build "$build" -j "$(nproc)" --target $(for t in "${targets[@]}"; do echo "fuzz_${t%%=*}"; done)
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target $(for t in "${targets[@]}"; do echo "fuzz_${t%%=*}"; done)
 fi
 
 # Inputs of the size the real files and replies have; longer ones only slow the search.

@@ -13,7 +13,7 @@ flags() { dpkg-buildflags --get "$1" | sed -e 's/\(^\| \)-g\( \|$\)/ /' -e 's/\(
 export CXXFLAGS=${CXXFLAGS-$(flags CPPFLAGS) $(flags CXXFLAGS)}
 export LDFLAGS=${LDFLAGS-$(flags LDFLAGS)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 desktop-file-validate "$build/packaging/quorin-config.desktop"
 appstreamcli validate --no-net "$build"/packaging/*.metainfo.xml
 rm -f "$build"/*.deb

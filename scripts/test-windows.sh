@@ -12,7 +12,7 @@ linux=${LINUX_BUILD_DIR:-$root/build}
 # The simulator is a Linux program: build it (and only it) in the Linux build folder.
 bash "$root/scripts/install-deps.sh"
 [ -f "$linux/build.ninja" ] || cmake -S "$root" -B "$linux" -G Ninja >/dev/null
-cmake --build "$linux" -j "${JOBS:-8}" --target quorin-radiosim >/dev/null
+cmake --build "$linux" -j "${JOBS:-$(nproc)}" --target quorin-radiosim >/dev/null
 BUILD_DIR=$build bash "$root/scripts/build-windows.sh" -DQUORIN_LINUX_RADIOSIM="$linux/sim/quorin-radiosim" "$@"
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -29,6 +29,6 @@ trap 'wineserver -k >>"$log" 2>&1 || true' EXIT
 # parallel at that moment can hang, so one program goes first alone.
 timeout 120 wine cmd /c exit >>"$log" 2>&1
 
-args=(--test-dir "$build" --output-on-failure -j "${JOBS:-8}")
+args=(--test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}")
 [ -n "${LABEL:-}" ] && args+=(-L "$LABEL")
 ctest "${args[@]}" 2>>"$log"

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -73,7 +74,13 @@ public:
     void CloseMenus();
     void TrackMenuHover(CDuiPoint pt);
     bool OnOperationMessage(uint32_t msg, UIWPARAM w, UILPARAM l, UILRESULT& result);
+    // Disables the twelve radio and file commands for an upgrade, and gives them back the
+    // state they had before.
     void LockOperations(bool lock);
+    static constexpr size_t kLockedControls = 12;
+    std::array<CControlUI*, kLockedControls> LockedControls() const;
+    // The four radio buttons that need a port, enabled or not (at the unlock when locked).
+    void SetPortCommandsEnabled(bool enabled);
     void ShowProgress(uint32_t x);
     void ResetMenuItem(CControlUI* item);
     void ShowAbout();
@@ -89,8 +96,12 @@ public:
     void LoadDefaultFrequencies();
     void MarkChannelPending(CControlUI* edit);
     bool ValidatePendingChannel(CControlUI* sender);
-    // The port list's tooltip: the selected entry's device (and USB maker and product).
-    // Called after every selection of the port list.
+    // Brings the port list up to date with the system's ports (at start-up and whenever the
+    // list is opened): a number keeps its entry, also when its device is gone; a new number
+    // gets an entry after the others; the selection stays.
+    void RefreshPortList();
+    // The port list's tooltip: the selected entry's device (and USB maker and product), or
+    // that it is gone. Called after every selection of the port list.
     void UpdatePortToolTip();
     // The parameter record as the controls show it, and the record shown in the controls
     // (a protocol selected anew refills the link-rate list, which then takes the record's).
@@ -113,9 +124,18 @@ public:
     // Opens the chosen port and starts its monitor thread. Also sets the status label's
     // tooltip to why the port could not be opened (cleared on success).
     bool OpenRadioPort(bool forFirmware);
-    // The status label's tooltip after an operation that tried to open the port.
-    void ShowOpenOutcome(const CRadioResult& result);
-    void ReportStatus(bool ok, CControlUI* source);
+    // The outcome on the status label (the source's caption and Success or Failure, green or
+    // red) and its tooltip set to reason, empty or not, so that no earlier reason stays;
+    // closes the port.
+    void ReportStatus(bool ok, CControlUI* source, const std::string& reason = {});
+    void ReportOutcome(const CRadioResult& result, CControlUI* source) {
+        ReportStatus(result.bOk, source, FailureReason(result));
+    }
+    // Why an operation failed, in the language in force (ui/DlgMainReasons.cpp); empty on
+    // success.
+    std::string FailureReason(const CRadioResult& result) const;
+    // The label that names a field of the record (the channel's for a channel), or null.
+    CLabelUI* FieldLabel(RadioField field, int channel) const;
     void ConnectRadio();
     void DisconnectRadio();
     void ReadParameters();
@@ -206,6 +226,13 @@ public:
     CButtonUI* m_pSnUnlockButton = nullptr;
     CButtonUI* m_pHardwareUnlockButton = nullptr;
 
+    // Why the operation that WM_OPERATION reports next failed; the firmware worker sets it
+    // on the UI thread before its report.
+    std::string m_sOperationReason;
+
+    bool m_bOperationsLocked = false;
+    std::array<bool, kLockedControls> m_bEnabledBeforeLock{};
+
     bool m_bSnUnlocked = false;
     bool m_bHardwareUnlocked = false;
     bool m_bMenuMode = false;
@@ -216,6 +243,13 @@ public:
     std::array<double, 9> DefaultFrequencies{458.05, 450.05, 451.05, 452.05, 453.05,
                                              454.05, 455.05, 456.05, 457.05};
     std::array<bool, kChannelSlots> m_bChannelPending{};
+
+    // What the latest listing said of each port number the list shows.
+    struct CPortInfo {
+        std::string sDevice;     // as last listed
+        bool bPresent = false;   // in the latest listing
+    };
+    std::map<unsigned int, CPortInfo> m_portInfo;
 
     // Stored connection indices found by LoadSettings (-1: none valid).
     int m_nStoredPort = -1;

@@ -2,6 +2,7 @@
 // menus, and the operation message of the firmware worker and the menus.
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "ui/DlgAbout.h"
 #include "ui/DlgMain.h"
@@ -68,6 +69,8 @@ void DlgMain::OnNotify(TNotifyUI& msg) {
         OnControlFocused(sender);
     } else if (msg.sType == "dropdown") {
         ValidatePendingChannel(sender);
+        // Adapters plugged in or pulled out since the list was last made show as it opens.
+        if (sender == m_pPortList) RefreshPortList();
     }
 }
 
@@ -177,7 +180,7 @@ bool DlgMain::OnOperationMessage(uint32_t msg, UIWPARAM w, UILPARAM l, UILRESULT
         break;
     case OPERATION_SUCCESS:
     case OPERATION_FAILURE:
-        if (bOwnControl) ReportStatus(l == OPERATION_SUCCESS, control);
+        if (bOwnControl) ReportStatus(l == OPERATION_SUCCESS, control, std::exchange(m_sOperationReason, {}));
         break;
     case OPERATION_RESET_MENU_ITEM:
         if (bOwnControl) ResetMenuItem(control);
@@ -191,14 +194,36 @@ bool DlgMain::OnOperationMessage(uint32_t msg, UIWPARAM w, UILPARAM l, UILRESULT
     return true;
 }
 
-void DlgMain::LockOperations(bool lock) {
+std::array<CControlUI*, DlgMain::kLockedControls> DlgMain::LockedControls() const {
     // Import and Export are locked too: their status report closes the port that the
     // upgrade is using.
-    CControlUI* const controls[] = {
-        m_pConnectButton, m_pDisconnectButton, m_pReadButton, m_pWriteButton, m_pImportButton, m_pExportButton,
-        m_pConnectItem,   m_pDisconnectItem,   m_pReadItem,   m_pWriteItem,   m_pImportItem,   m_pExportItem,
-    };
-    for (CControlUI* control : controls) control->SetEnabled(!lock);
+    return {m_pConnectButton, m_pDisconnectButton, m_pReadButton, m_pWriteButton, m_pImportButton, m_pExportButton,
+            m_pConnectItem,   m_pDisconnectItem,   m_pReadItem,   m_pWriteItem,   m_pImportItem,   m_pExportItem};
+}
+
+void DlgMain::LockOperations(bool lock) {
+    if (lock == m_bOperationsLocked) return;
+    m_bOperationsLocked = lock;
+    const std::array<CControlUI*, kLockedControls> controls = LockedControls();
+    // Unlocking gives each control back the state it had, so that commands disabled for want
+    // of a port stay disabled.
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (lock) m_bEnabledBeforeLock[i] = controls[i]->IsEnabled();
+        controls[i]->SetEnabled(lock ? false : m_bEnabledBeforeLock[i]);
+    }
+}
+
+void DlgMain::SetPortCommandsEnabled(bool enabled) {
+    const std::array<CControlUI*, kLockedControls> controls = LockedControls();
+    for (CControlUI* button : {m_pConnectButton, m_pDisconnectButton, m_pReadButton, m_pWriteButton}) {
+        const size_t i = static_cast<size_t>(std::find(controls.begin(), controls.end(), button) - controls.begin());
+        // While locked the state comes back at the unlock.
+        if (m_bOperationsLocked) {
+            m_bEnabledBeforeLock[i] = enabled;
+        } else {
+            button->SetEnabled(enabled);
+        }
+    }
 }
 
 void DlgMain::ShowProgress(uint32_t x) {

@@ -41,8 +41,7 @@ void DlgMain::ExportConfig() {
     // Success only once the whole file is on disk; a failed write leaves the old file as it was.
     EFileWriteFailure why = EFileWriteFailure::None;
     const bool ok = WriteFileAtomically(path, FormatConfigFile(p), &why);
-    ReportStatus(ok, m_pExportButton);
-    m_pStatusLabel->SetToolTip(ok ? std::string() : WriteFailureText(why, m_bChinese));
+    ReportStatus(ok, m_pExportButton, ok ? std::string() : WriteFailureText(why, m_bChinese));
 }
 
 void DlgMain::ImportConfig() {
@@ -51,12 +50,17 @@ void DlgMain::ImportConfig() {
     if (!ChooseFile(path, kConfigFilter, title, false, this)) return;
 
     std::string bytes;
-    const bool opened = ReadConfigFile(path, bytes);
-    // The report says whether the file opened, not whether its content made sense.
-    ReportStatus(opened, m_pImportButton);
-    if (!opened) return;
-
+    if (!ReadConfigFile(path, bytes)) {
+        ReportStatus(false, m_pImportButton, Tr("无法读取文件", "The file cannot be read"));
+        return;
+    }
     RadioParameters p = CollectParameters();
-    (void)ApplyConfigFile(bytes, p);
+    // A file that names not one key is no configuration (empty, binary, a photo): it changes
+    // nothing. One that names some applies those, as they come.
+    if (ApplyConfigFile(bytes, p) == 0) {
+        ReportStatus(false, m_pImportButton, Tr("文件中没有任何配置项", "The file holds none of the configuration's keys"));
+        return;
+    }
+    ReportStatus(true, m_pImportButton);
     ShowParameters(p);
 }

@@ -62,7 +62,6 @@ void DlgMain::UpgradeFirmware() {
             bool opened = false;
             m_dlg.RunForWorker([&] {
                 opened = link.OpenPort(port, result);
-                m_dlg.ShowOpenOutcome(result);
             });
             return opened;
         }
@@ -73,6 +72,8 @@ void DlgMain::UpgradeFirmware() {
     CObserver observer(*this);
     const CRadioResult result = Upgrade(port, path, observer);
 
+    // The report below shows why it failed.
+    RunForWorker([&] { m_sOperationReason = FailureReason(result); });
     sendOperation(reinterpret_cast<UIWPARAM>(m_pUpgradeItem), result.bOk ? OPERATION_SUCCESS : OPERATION_FAILURE);
     sendOperation(0, OPERATION_LOCK);
 }

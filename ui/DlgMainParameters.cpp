@@ -2,6 +2,7 @@
 // and the check of a typed channel frequency.
 #include <cstdio>
 #include <memory>
+#include <set>
 
 #include "parameters/RadioParameters.h"
 #include "radio_link/SerialPort.h"
@@ -27,18 +28,8 @@ void FillCombo(CComboBoxUI* list, const std::vector<std::string>& texts) {
 }
 
 void DlgMain::InitParameterControls() {
-    std::vector<std::string> ports;
-    for (unsigned int port : ListSerialPorts()) ports.push_back(PortEntry(port));
-    FillCombo(m_pPortList, ports);
-    if (m_pPortList->GetCount() > 0) {
-        SelectVisible(m_pPortList, 0);
-        UpdatePortToolTip();
-    } else {
-        m_pConnectButton->SetEnabled(false);
-        m_pDisconnectButton->SetEnabled(false);
-        m_pReadButton->SetEnabled(false);
-        m_pWriteButton->SetEnabled(false);
-    }
+    RefreshPortList();
+    if (m_pPortList->GetCount() == 0) SetPortCommandsEnabled(false);
 
     FillParameterLists();
 
@@ -163,7 +154,37 @@ bool DlgMain::ValidatePendingChannel(CControlUI* sender) {
     return ok;
 }
 
+void DlgMain::RefreshPortList() {
+    const std::vector<CSerialPortListing> ports = ListSerialPortDevices();
+    for (auto& [port, info] : m_portInfo) info.bPresent = false;
+    for (const CSerialPortListing& port : ports) m_portInfo[port.nPort] = {port.sDevice, true};
+
+    // The entries already shown keep their places, so that the selection and the stored index
+    // keep meaning the same port; new numbers come after them.
+    std::set<int> shown;
+    for (int i = 0; i < m_pPortList->GetCount(); ++i) shown.insert(PortOfEntry(m_pPortList->GetItemAt(i)->GetText()));
+    const bool hadEntries = m_pPortList->GetCount() > 0;
+    for (const CSerialPortListing& port : ports) {
+        if (shown.count(static_cast<int>(port.nPort))) continue;
+        auto entry = std::make_unique<CListLabelElementUI>(PortEntry(port.nPort));
+        if (m_pPortList->Add(entry.get())) (void)entry.release();
+    }
+    // The first port found is chosen as at start-up, and the commands that need one work.
+    if (!hadEntries && m_pPortList->GetCount() > 0) {
+        SelectVisible(m_pPortList, 0);
+        SetPortCommandsEnabled(true);
+    }
+    UpdatePortToolTip();
+}
+
 void DlgMain::UpdatePortToolTip() {
     const int port = PortOfEntry(m_pPortList->GetText());
-    m_pPortList->SetToolTip(port > 0 ? SerialPortDescription(static_cast<unsigned int>(port)) : "");
+    const auto info = port > 0 ? m_portInfo.find(static_cast<unsigned int>(port)) : m_portInfo.end();
+    if (info == m_portInfo.end()) {
+        m_pPortList->SetToolTip("");
+    } else if (info->second.bPresent) {
+        m_pPortList->SetToolTip(SerialPortDescription(static_cast<unsigned int>(port)));
+    } else {
+        m_pPortList->SetToolTip(Tr("设备已不存在（已拔出）：", "The device is gone (unplugged): ") + info->second.sDevice);
+    }
 }

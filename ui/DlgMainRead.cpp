@@ -9,13 +9,18 @@ void DlgMain::ReadParameters() {
     const CRadioResult result = Read(ChosenPort(false), p);
     ShowParameters(p);
 
-    // The list can only show its entries: name what the radio said on hover when it named
-    // no protocol the tool knows.
+    // A list can only show its entries: name what the radio said on hover when it named no
+    // protocol the tool knows, or a current channel the radio does not have.
+    const std::pair<const char*, std::pair<CComboBoxUI*, const char*>> named[] = {
+        {"cfg_prtl\r", {m_pProtocolList, m_bChinese ? "电台协议: " : "Radio protocol: "}},
+        {"cfg_ch_n\r", {m_pCurrentChannelList, m_bChinese ? "电台当前频道: " : "Radio's current channel: "}},
+    };
     for (const CRadioStep& step : result.steps) {
-        if (step.sCommand != "cfg_prtl\r" || !step.bComplete) continue;
-        m_pProtocolList->SetToolTip(step.bOk ? std::string() : Tr("电台协议: ", "Radio protocol: ") + GbkToUtf8(step.sReply));
+        for (const auto& [command, list] : named) {
+            if (step.sCommand != command || !step.bComplete) continue;
+            list.first->SetToolTip(step.bOk ? std::string() : list.second + GbkToUtf8(step.sReply));
+        }
     }
 
-    ShowOpenOutcome(result);
-    ReportStatus(result.bOk, m_pReadButton);
+    ReportOutcome(result, m_pReadButton);
 }

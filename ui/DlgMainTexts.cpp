@@ -101,7 +101,14 @@ void DlgMain::ApplyLanguage() {
 
     for (const CControlUIEx& entry : m_textTable) entry.pControl->SetText(zh ? entry.sChinese : entry.sEnglish);
 
-    FillParameterLists();
+    // Of the lists only the current channel's entries have a language: they are renamed in
+    // place, so that every list keeps its entries and its selection (values just read from a
+    // radio, the connection rate that is saved at the end).
+    const std::vector<std::string> channels = CurrentChannelEntries(zh);
+    for (int i = 0; i < m_pCurrentChannelList->GetCount() && i < static_cast<int>(channels.size()); ++i) {
+        m_pCurrentChannelList->GetItemAt(i)->SetText(channels[static_cast<size_t>(i)]);
+    }
+    m_pCurrentChannelList->Invalidate();
 
     // The SN and hardware labels give up the width of the Unlock button beside them.
     m_pSnUnlockButton->SetFixedWidth(zh ? 26 : 40);

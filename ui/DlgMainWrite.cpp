@@ -30,38 +30,21 @@ void DlgMain::WriteParameters() {
             GetDesktopServices().MessageBox(Tr("频道" + n + ": 无效！", "Channel" + n + ": Invalid!"), Tr("错误", "Error"),
                                             UIMB_ICONERROR);
         } else {
-            const std::pair<RadioField, std::pair<CControlUI*, CLabelUI*>> fields[] = {
-                {RadioField::ProtocolType, {m_pProtocolList, m_pProtocolLabel}},
-                {RadioField::CurrentChannel, {m_pCurrentChannelList, m_pCurrentChannelLabel}},
-                {RadioField::PortBaudRate, {m_pPortBaudList, m_pPortBaudLabel}},
-                {RadioField::LinkBaudRate, {m_pLinkBaudList, m_pLinkBaudLabel}},
-                {RadioField::SerialNumber, {m_pSnEdit, m_pSnLabel}},
-                {RadioField::HardwareVersion, {m_pHardwareEdit, m_pHardwareLabel}},
+            const std::pair<RadioField, CControlUI*> fields[] = {
+                {RadioField::ProtocolType, m_pProtocolList}, {RadioField::CurrentChannel, m_pCurrentChannelList},
+                {RadioField::PortBaudRate, m_pPortBaudList}, {RadioField::LinkBaudRate, m_pLinkBaudList},
+                {RadioField::SerialNumber, m_pSnEdit},       {RadioField::HardwareVersion, m_pHardwareEdit},
             };
-            for (const auto& [field, controls] : fields) {
-                if (field == check.field) (void)CheckNotEmpty(controls.first, controls.second->GetText());
+            for (const auto& [field, control] : fields) {
+                if (field == check.field) (void)CheckNotEmpty(control, FieldLabel(field, 0)->GetText());
             }
         }
         lockFields();
-        ReportStatus(false, m_pWriteButton);
+        ReportOutcome(check, m_pWriteButton);
         return;
     }
 
     const CRadioResult result = Write(ChosenPort(false), p, options);
     lockFields();
-    ShowOpenOutcome(result);
-    if (result.failure == RadioFailure::CommandTooLong) {
-        const std::pair<RadioField, CLabelUI*> labels[] = {
-            {RadioField::Channel, m_pChannelLabels[static_cast<size_t>(result.nChannel)]},
-            {RadioField::SerialNumber, m_pSnLabel},
-            {RadioField::HardwareVersion, m_pHardwareLabel},
-        };
-        std::string caption;
-        for (const auto& [field, label] : labels) {
-            if (field == result.field && label) caption = label->GetText();
-        }
-        m_pStatusLabel->SetToolTip(caption + Tr("太长，无法作为一条命令发送，未发送任何内容",
-                                                " is too long to send as one command; nothing was sent"));
-    }
-    ReportStatus(result.bOk, m_pWriteButton);
+    ReportOutcome(result, m_pWriteButton);
 }

@@ -2,7 +2,8 @@
 // Qt's offscreen platform; each input starts from the lists and channels as the program
 // starts, goes in through the Import Config button and the scripted open-file dialog, is drawn
 // once, and is checked in what the window then shows: the channel texts the file gives, list
-// selections, the protocol's link rates, and that an export of it imports back the same.
+// selections, the protocol's link rates, and that an export of it imports back the same; a
+// file without any key is refused and changes nothing.
 #include <unistd.h>
 
 #include <array>
@@ -182,6 +183,14 @@ std::array<std::string, kChannelSlots> ChannelsAfter(const std::string& bytes,
     return channels;
 }
 
+// Whether an import of bytes finds one of the keys at all: a file without any is refused.
+bool NamesAKey(const std::string& bytes) {
+    for (const std::string& piece : SplitConfigPieces(bytes.substr(0, kImportBytes))) {
+        if (ParseConfigPiece(piece).nKey >= 0) return true;
+    }
+    return false;
+}
+
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -222,11 +231,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DlgMain& d = *g_dlg;
     Reset(d);
-    const std::array<std::string, kChannelSlots> before = Shown(d).channels;
+    const CValues start = Shown(d);
+    const std::array<std::string, kChannelSlots> before = start.channels;
     const std::string in = (g_dir / "in.cfg").string();
     WriteFile(in, data, size);
     ClickWithFile(d.m_pImportButton, in);
-    FUZZ_CHECK(d.m_pStatusLabel->GetText() == "Import Config Success", "a regular file imports");
+    if (!NamesAKey(std::string(reinterpret_cast<const char*>(data), size))) {
+        FUZZ_CHECK(d.m_pStatusLabel->GetText() == "Import Config Failure", "a file without a key is refused");
+        FUZZ_CHECK(Shown(d) == start, "a refused file changes nothing");
+        return 0;
+    }
+    FUZZ_CHECK(d.m_pStatusLabel->GetText() == "Import Config Success", "a regular file with a key imports");
     CheckWindow(d, ChannelsAfter(std::string(reinterpret_cast<const char*>(data), size), before));
     // Draws the window once with what the file put into it; the other steps need no events.
     PumpEvents();

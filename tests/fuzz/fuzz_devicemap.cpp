@@ -136,7 +136,7 @@ void AddTty(CTree& tree, const std::string& name, const std::string& kind) {
         entry = devices / "platform" / "serial8250" / "tty" / name;
         deviceLink = devices / "platform" / "serial8250";
         driver = "serial8250";
-        expect = Expect::NotListed;  // its /dev node is no UART
+        expect = Expect::NotListed;  // it has no sysfs type: no UART
     } else if (kind == "virtual") {
         entry = devices / "virtual" / "tty" / name;
         deviceLink = devices / "virtual";
@@ -170,7 +170,7 @@ void AddTty(CTree& tree, const std::string& name, const std::string& kind) {
     if (bNode) WriteText(dev, "");
     // The scan leaves these out whatever they are.
     if (name.find("Nmserial") != std::string::npos) expect = Expect::NotListed;
-    // On-board UART names are probed like UARTs; a regular file answers as none.
+    // On-board UART names are typed like UARTs; an entry without a type is none.
     if (name.rfind("ttyS", 0) == 0) expect = Expect::NotListed;
     if (CanonicalOr(cls).find("/virtual/") != std::string::npos) expect = Expect::NotListed;
     tree.ttys[name] = expect;

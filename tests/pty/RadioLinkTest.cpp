@@ -175,6 +175,46 @@ TEST(RadioLinkRead, FailingStepsAndWhatTheyLeave) {
     }
 }
 
+// A current channel the radio does not have selects nothing: the selection stays, the step
+// is named as failed with what the radio said, and the Read goes on and succeeds.
+TEST(RadioLinkRead, ACurrentChannelOutsideOneToEightKeepsTheSelection) {
+    for (const char* reply : {"current channel:9", "current channel:0", "current channel 12"}) {
+        CRig rig({"--reply", std::string("cfg_ch_n=") + reply});
+        ASSERT_TRUE(rig.Start());
+        RadioParameters p = Fresh();
+        p.CurrentChannel = 3;
+        const CRadioResult r = rig.link.Read(rig.Port(), p);
+        EXPECT_TRUE(r.bOk) << reply;
+        EXPECT_EQ(p.CurrentChannel, 3) << reply;
+        ASSERT_FALSE(r.steps.empty());
+        EXPECT_FALSE(r.steps[0].bOk) << reply;
+        EXPECT_EQ(r.steps[0].sReply, reply);
+        EXPECT_EQ(p.ProtocolType, 8) << reply << ": the protocol is still read";
+        EXPECT_EQ(rig.sim.Commands(), kReadCommands) << reply;
+    }
+}
+
+// "UNKNOW" names no rate: a Write sends none while it is selected, and the next Read that
+// reads a rate gives the list of the protocol back, also when the protocol is the same.
+TEST(RadioLinkRead, UnknowIsNeverWrittenAndARateReadReplacesIt) {
+    RadioParameters p = Fresh();
+    {
+        CRig rig({"--no-air-rate"});
+        ASSERT_TRUE(rig.Start());
+        ASSERT_TRUE(rig.link.Read(rig.Port(), p).bOk);
+        ASSERT_EQ(p.LinkRateEntries, (std::vector<std::string>{"UNKNOW"}));
+        p.LinkBaudRate = 0;  // the user picks the one entry
+        const CRadioResult w = rig.link.Write(rig.Port(), p, {});
+        EXPECT_TRUE(w.bOk) << w.sCommand;
+        for (const std::string& command : rig.sim.Commands()) EXPECT_EQ(command.rfind("cfg_baud ", 0), std::string::npos) << command;
+    }
+    CRig rig;
+    ASSERT_TRUE(rig.Start());
+    ASSERT_TRUE(rig.link.Read(rig.Port(), p).bOk);
+    EXPECT_EQ(p.LinkRateEntries, (std::vector<std::string>{" 9600", " 19200"}));
+    EXPECT_EQ(LinkRateText(p), " 19200");
+}
+
 TEST(RadioLinkRead, APortThatDoesNotOpenIsTheReason) {
     CRig rig;
     ASSERT_TRUE(rig.Start());

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <map>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "radio_link/SerialPort.h"
 #include "radio_link/SerialPortMap.h"
 #include "tests/support/core/SimProcess.h"
@@ -51,7 +54,7 @@ protected:
         AddTty(r, "ttyUSB10", "usb2/2-1/2-1:1.0");
         AddTty(r, "ttyUSB2", "usb2/2-2/2-2:1.0");
         AddTty(r, "ttyACM0", "usb3/3-1/3-1:1.0", "cdc_acm");
-        // Phantom UARTs: /dev nodes that answer no TIOCGSERIAL.
+        // Phantom UARTs: no sysfs type.
         AddTty(r, "ttyS0", "platform/serial8250", "serial8250");
         AddTty(r, "ttyS1", "platform/serial8250", "serial8250");
         AddTty(r, "ttyNmserial0", "pci/0000:00:1f.0");
@@ -145,6 +148,30 @@ TEST_F(DeviceMap, NamesEqualButForLeadingZerosTakeThePlainOrder) {
                                                                    {"ttyUSB7", 10}, {"ttyUSB10", 12}}));
 }
 
+// On-board UARTs are told by their sysfs type (0: no port), and no device is opened to find
+// out: an open would pulse DTR and RTS on whatever is cabled there.
+TEST_F(DeviceMap, OnBoardUartsAreToldBySysfsTypeWithoutOpeningADevice) {
+    const fs::path r = m_dir.Path();
+    AddTty(r, "ttyS4", "platform/serial8250", "serial8250");
+    AddTty(r, "ttyS5", "platform/serial8250", "serial8250");
+    Touch(r / "class/tty/ttyS4/type", "4\n");  // a 16550A
+    Touch(r / "class/tty/ttyS5/type", "0\n");
+    Touch(r / "class/tty/ttyS1/type", "x\n");  // no number: no port
+    // Every device node the map could open, watched for opens.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (r / "dev").c_str(), IN_OPEN), 0);
+
+    std::vector<std::string> uarts;
+    for (const CSerialPortMapEntry& e : BuildSerialPortMap(m_roots))
+        if (e.sSysName.rfind("ttyS", 0) == 0) uarts.push_back(e.sSysName + "=" + std::to_string(e.nPort));
+    EXPECT_EQ(uarts, (std::vector<std::string>{"ttyS4=2"}));
+
+    char events[4096];
+    EXPECT_LE(read(watch, events, sizeof events), 0) << "a device node was opened";
+    close(watch);
+}
+
 TEST_F(DeviceMap, DescribesUsbAdaptersByMakerAndProduct) {
     const fs::path r = m_dir.Path();
     EXPECT_EQ(DescribeSerialPort({2, (r / "dev/ttyUSB0").string(), "ttyUSB0"}, m_roots),
@@ -198,6 +225,21 @@ TEST_F(DeviceMap, PublicFunctionsReadTheEnvironment) {
     EXPECT_EQ(infos[3].nPort, 3u);
     EXPECT_EQ(infos[3].sDevice, (r / "dev/ttyUSB0").string());
     EXPECT_EQ(infos[3].sSerialNumber, "A50285BI");
+
+    // Looking ports up takes the latest listing: the system is not scanned again, and a device
+    // plugged in since shows at the next listing.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, m_roots.sSysClassTty.c_str(), IN_OPEN), 0);
+    AddTty(r, "ttyUSB3", "usb2/2-3/2-3:1.0");
+    EXPECT_EQ(SerialPortDevicePath(5), (r / "dev/ttyUSB2").string());
+    EXPECT_EQ(SerialPortDescription(3), (r / "dev/ttyUSB0").string() + " (FTDI FT232R USB UART)");
+    EXPECT_EQ(SerialPortDevicePath(7), "");
+    char events[4096];
+    EXPECT_LE(read(watch, events, sizeof events), 0) << "a lookup scanned the tty class";
+    close(watch);
+    EXPECT_EQ(ListSerialPorts(), (std::vector<unsigned>{2, 12, 1, 3, 4, 5, 7, 6})) << "a new number for the new device";
+    EXPECT_EQ(SerialPortDevicePath(7), (r / "dev/ttyUSB3").string());
     unsetenv("QUORIN_SYSFS_ROOT");
     unsetenv("QUORIN_DEV_ROOT");
 }

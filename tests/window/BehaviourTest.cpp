@@ -46,6 +46,23 @@ TEST_F(BehaviourTest, LockDisablesExactlyTheTwelveRadioAndFileCommands) {
     for (CControlUI* c : LockedByUpgrade()) EXPECT_TRUE(c->IsEnabled()) << c->GetText();
 }
 
+// Without a port the four radio buttons start disabled; an upgrade's lock and unlock leaves
+// them so, and every other control as it was.
+TEST_F(BehaviourTest, UnlockRestoresTheStateFromBeforeTheLock) {
+    DlgMain& dlg = CreateWindow();
+    std::vector<bool> before;
+    for (CControlUI* c : LockedByUpgrade()) before.push_back(c->IsEnabled());
+    ASSERT_FALSE(dlg.m_pConnectButton->IsEnabled());
+    ASSERT_TRUE(dlg.m_pImportButton->IsEnabled());
+    Operation(OPERATION_LOCK, 1);
+    Operation(OPERATION_LOCK, 1);  // a second lock does not take the locked state for the old one
+    for (CControlUI* c : LockedByUpgrade()) EXPECT_FALSE(c->IsEnabled()) << c->GetText();
+    Operation(OPERATION_LOCK, 0);
+    std::vector<bool> after;
+    for (CControlUI* c : LockedByUpgrade()) after.push_back(c->IsEnabled());
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(BehaviourTest, LockedReadButtonIgnoresClicks) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();

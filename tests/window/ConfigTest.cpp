@@ -230,11 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"NotANumberIsZero", "LowPower,x\r\n", [](CWindowValues& v) { v.lowPower = 0; }},
         ImportCase{"LeadingIntegerOnly", "PortBaudRate, 4abc\r\n", [](CWindowValues& v) { v.portBaud = 4; }},
         ImportCase{"KeyInsideOtherCharacters", "xxChannel3yy,455.50000\r\n", [](CWindowValues& v) { v.channels[3] = "455.50000"; }},
-        ImportCase{"LowerCaseKeyIsSkipped", "channel3,455.50000\r\nprotocoltype,5\r\n", [](CWindowValues&) {}},
+        ImportCase{"LowerCaseKeyIsSkipped", "channel3,455.50000\r\nprotocoltype,5\r\nLowPower,2\r\n", [](CWindowValues& v) { v.lowPower = 2; }},
         ImportCase{"FieldsAfterTheSecondAreIgnored", "Channel0,450.1,7\r\n", [](CWindowValues& v) { v.channels[0] = "450.1"; }},
         ImportCase{"ChannelTextIsNotValidated", "Channel0,abc\r\n", [](CWindowValues& v) { v.channels[0] = "abc"; }},
         ImportCase{"ChannelTextInGbk", "Channel9," + Utf8ToGbk("频道") + "\r\n", [](CWindowValues& v) { v.channels[9] = "频道"; }},
-        ImportCase{"UnknownAndShortLinesAreSkipped", "Hello,1\r\nChannel5\r\n\r\n,,\r\n", [](CWindowValues&) {}},
+        ImportCase{"UnknownAndShortLinesAreSkipped", "Hello,1\r\nChannel5\r\n\r\n,,\r\nLowPower,2\r\n", [](CWindowValues& v) { v.lowPower = 2; }},
         ImportCase{"LaterLineWins", "Channel2,1\r\nChannel2,2\r\n", [](CWindowValues& v) { v.channels[2] = "2"; }},
         // The link rate indexes the list of the protocol chosen before it ...
         ImportCase{"ProtocolThenLinkRate", "ProtocolType,4\r\nLinkBaudRate,1\r\n", [](CWindowValues& v) { v.protocol = 4; v.linkBaud = 1; }},
@@ -275,6 +275,43 @@ TEST_F(ConfigTest, ImportOfAFileThatCannotBeReadReportsFailureAndChangesNothing)
         EXPECT_EQ(Status(), "Import Config Failure") << path;
         EXPECT_EQ(Values(), StartValues());
     }
+}
+
+// A file that names not one of the sixteen keys is no configuration: failure, nothing changed.
+TEST_F(ConfigTest, ImportOfAFileWithoutAnyKeyReportsFailureAndChangesNothing) {
+    SetValues(StartValues());
+    const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+    const std::string png(header, sizeof header - 1);
+    const std::string cases[] = {"", png + std::string(200, '\xff'), "channel3,455.5\r\nCurrentChannel\r\nHello,1\r\n"};
+    for (const std::string& bytes : cases) {
+        Dlg().m_pStatusLabel->SetText("");
+        ImportBytes(bytes);
+        EXPECT_EQ(Status(), "Import Config Failure") << bytes.size() << " bytes";
+        EXPECT_NE(Dlg().m_pStatusLabel->GetToolTip().find("none of the configuration"), std::string::npos);
+        EXPECT_EQ(Values(), StartValues());
+    }
+}
+
+// Every report sets the tooltip: a File command never shows the reason of an earlier failure.
+TEST_F(ConfigTest, FileReportsReplaceAnEarlierReason) {
+    ASSERT_EQ(Dlg().m_pPortList->GetCount(), 0);
+    auto failConnect = [this] {
+        Dlg().ConnectRadio();
+        ASSERT_NE(Dlg().m_pStatusLabel->GetToolTip().find("does not exist"), std::string::npos);
+    };
+    failConnect();
+    Export(File("a.cfg"));
+    EXPECT_EQ(Status(), "Export Config Success");
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "");
+    failConnect();
+    Import(File("a.cfg"));
+    EXPECT_EQ(Status(), "Import Config Success");
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "");
+    failConnect();
+    Export(File("no/folder/b.cfg"));
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip().rfind("The file could not be written", 0), 0u) << Dlg().m_pStatusLabel->GetToolTip();
+    Import(File("missing.cfg"));
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "The file cannot be read");
 }
 
 TEST_F(ConfigTest, SaveNameGetsTheExtensionOnce) {

@@ -91,12 +91,32 @@ TEST_F(Connect, TheRateListsNumberOpensThePort) {
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "@rate 115200"), transcript.end());
 }
 
-TEST_F(Connect, ASilentRadioGivesFailureWithoutAReason) {
-    StartSim({"--silent", "control"});
-    DlgMain& dlg = CreateWindow();
-    dlg.ConnectRadio();
-    ExpectStatus("连接失败", kRed);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetToolTip(), "");
+// After the port opened, the tooltip says which command got no reply or what the radio
+// answered instead, with the rate in use and the cable to check.
+TEST_F(Connect, ARadioFailureNamesTheCommandAndTheReply) {
+    struct Case {
+        std::vector<std::string> args;
+        bool chinese;
+        void (DlgMain::*operation)();
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {{"--silent", "control"}, true, &DlgMain::ConnectRadio, {"COM5", "\"control\"", "没有应答", "38400", "连线"}},
+        {{"--refuse", "exitcnt"}, false, &DlgMain::DisconnectRadio,
+         {"COM5", "\"exitcnt\" was answered with \"ERROR\"", "rate (38400 now)", "cable"}},
+        {{"--silent", "cfg_ch_4"}, false, &DlgMain::ReadParameters, {"no reply to \"cfg_ch_4\"", "rate", "cable"}},
+    };
+    for (const Case& c : cases) {
+        CSimProcess& sim = StartSim(c.args);
+        WriteSettings(c.chinese ? "Chinese=1\n" : "Chinese=0\n");
+        DlgMain& dlg = CreateWindow();
+        (dlg.*c.operation)();
+        EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), kRed) << c.args[1];
+        const std::string tip = dlg.m_pStatusLabel->GetToolTip();
+        for (const std::string& text : c.said) EXPECT_NE(tip.find(text), std::string::npos) << text << " in: " << tip;
+        DestroyWindow();
+        sim.Stop();
+    }
 }
 
 TEST_F(Connect, AMissingPortFailsAndSaysWhy) {

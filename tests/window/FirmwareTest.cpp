@@ -105,6 +105,7 @@ protected:
 
     UIWPARAM Item() const { return reinterpret_cast<UIWPARAM>(m_pWindow->m_pUpgradeItem); }
     std::string Status() const { return m_pWindow->m_pStatusLabel->GetText(); }
+    std::string Reason() const { return m_pWindow->m_pStatusLabel->GetToolTip(); }
 
     CTempDir m_dir;
     std::unique_ptr<CRecordingDlgMain> m_pWindow;
@@ -146,6 +147,7 @@ TEST_P(FirmwareSizeTest, UploadsHeaderAndWholePagesOnly) {
 
     if (!c.ok) {
         EXPECT_TRUE(sim.Transcript().empty()) << "a refused file must send nothing";
+        EXPECT_NE(Reason().find("too short"), std::string::npos) << Reason();
         return;
     }
     std::vector<std::string> commands = {"boot_start", "write page", "<page 258 bytes sum ok>"};
@@ -254,6 +256,7 @@ TEST_F(FirmwareTest, RadioThatStopsAnsweringFailsWithoutFinish) {
     EXPECT_TRUE(dlg.m_pReadItem->IsEnabled());
     for (const std::string& line : sim.Commands()) EXPECT_NE(line, "ISP finish");
     EXPECT_EQ(ReadBytes(out), ExpectedUpload(image).substr(0, 3 * 256));
+    EXPECT_NE(Reason().find("The line was lost at page 3"), std::string::npos) << Reason();
 }
 
 // A reply without the expected text stops the upload at that step.
@@ -264,6 +267,17 @@ TEST_F(FirmwareTest, RefusedPageStopsTheUpload) {
     EXPECT_EQ(KindsAndValues(dlg.Operations()),
               (std::vector<std::pair<UILPARAM, UIWPARAM>>{{OPERATION_LOCK, 1}, {OPERATION_FAILURE, Item()}, {OPERATION_LOCK, 0}}));
     EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"boot_start", "write page", "<page 258 bytes sum ok>"}));
+    EXPECT_EQ(Reason(), "Page 0 was refused: the loader answered \"ERROR\"");
+}
+
+TEST_F(FirmwareTest, SilentLoaderIsNamedInTheLanguageInForce) {
+    StartSim({"--silent", "boot_start"});
+    Window(true);
+    m_pWindow->m_pStatusLabel->SetToolTip("an earlier reason");
+    RunUpgrade(WriteImage(MakeImage(4096 + 256)));
+    EXPECT_EQ(Status(), "升级程序失败");
+    EXPECT_NE(Reason().find("引导程序没有应答"), std::string::npos) << Reason();
+    EXPECT_NE(Reason().find("boot_start"), std::string::npos) << Reason();
 }
 
 }  // namespace

@@ -194,14 +194,18 @@ TEST_F(Lifecycle, AFailedSaveIsSilentAndLosesNothing) {
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
 }
 
-TEST_F(Lifecycle, ALanguageSwitchClearsTheParameterListsAndResetsTheRate) {
+// Every list keeps its entries and its selection across a switch (the current channel's in
+// the new language), and the rate that is saved at the end is the one chosen.
+TEST_F(Lifecycle, ALanguageSwitchKeepsEveryListsEntryAndTheRate) {
     StartSim({}, 5);
     StartSim({}, 6);
     DlgMain& dlg = CreateWindow();
-    dlg.m_pProtocolList->SelectItem(8);
+    dlg.m_pProtocolList->SelectItem(8);  // SATEL: 9600, 19200
+    dlg.m_pLinkBaudList->SelectItem(0);
     dlg.m_pCurrentChannelList->SelectItem(3);
     dlg.m_pPortBaudList->SelectItem(1);
     dlg.m_pHighPowerList->SelectItem(1);
+    dlg.m_pLowPowerList->SelectItem(2);
     dlg.m_pRateList->SelectItem(4);
     dlg.m_pPortList->SelectItem(1);
     dlg.m_pChannelEdits[2]->SetText("451.00000");
@@ -210,19 +214,22 @@ TEST_F(Lifecycle, ALanguageSwitchClearsTheParameterListsAndResetsTheRate) {
 
     for (int round = 0; round < 2; ++round) {
         dlg.SwitchLanguage();
-        for (CComboBoxUI* list : {dlg.m_pProtocolList, dlg.m_pCurrentChannelList, dlg.m_pPortBaudList,
-                                  dlg.m_pLinkBaudList, dlg.m_pHighPowerList, dlg.m_pLowPowerList}) {
-            EXPECT_EQ(list->GetCurSel(), -1);
-        }
-        EXPECT_EQ(dlg.m_pRateList->GetText(), " 38400");
-        EXPECT_EQ(dlg.m_pPortList->GetText(), " COM6");
-        EXPECT_EQ(dlg.m_pLinkBaudList->GetCount(), 3);
-        EXPECT_EQ(dlg.m_pCurrentChannelList->GetCount(), 8);
+        EXPECT_EQ(dlg.m_pProtocolList->GetText(), " SATEL");
+        EXPECT_EQ(dlg.m_pLinkBaudList->GetCount(), 2);
+        EXPECT_EQ(dlg.m_pLinkBaudList->GetText(), " 9600");
+        EXPECT_EQ(dlg.m_pCurrentChannelList->GetText(), dlg.m_bChinese ? " 频道4" : " Channel4");
         EXPECT_EQ(dlg.m_pCurrentChannelList->GetItemAt(7)->GetText(), dlg.m_bChinese ? " 频道8" : " Channel8");
+        EXPECT_EQ(dlg.m_pPortBaudList->GetText(), " 19200");
+        EXPECT_EQ(dlg.m_pHighPowerList->GetText(), " 25W");
+        EXPECT_EQ(dlg.m_pLowPowerList->GetText(), " 5W");
+        EXPECT_EQ(dlg.m_pRateList->GetText(), " 115200");
+        EXPECT_EQ(dlg.m_pPortList->GetText(), " COM6");
         EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "451.00000");
         EXPECT_EQ(dlg.m_pChannelEdits[9]->GetText(), "460.00000");
         EXPECT_EQ(dlg.m_pHardwareEdit->GetText(), "V1");
     }
+    DestroyWindow();
+    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=1\n");
 }
 
 TEST_F(Lifecycle, EscapeAndTheSystemCloseEndTheLoopWithCodeZero) {

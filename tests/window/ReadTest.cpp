@@ -84,8 +84,9 @@ const std::vector<std::string> kAllRates = {" 4800", " 9600", " 19200"};
 
 const ReadCase kReadCases[] = {
     {"ChannelOneSelectsFirst", {"--reply", "cfg_ch_n=current channel 1"}, 0, 8, 4, kSatelRates, 1},
-    {"ChannelZeroSelectsNone", {"--reply", "cfg_ch_n=current channel 0"}, -1, 8, 4, kSatelRates, 1},
-    {"ChannelNineSelectsLast", {"--reply", "cfg_ch_n=current channel 9"}, 7, 8, 4, kSatelRates, 1},
+    // A channel the radio does not have keeps the selection (none in a new window).
+    {"ChannelZeroKeepsTheSelection", {"--reply", "cfg_ch_n=current channel 0"}, -1, 8, 4, kSatelRates, 1},
+    {"ChannelNineKeepsTheSelection", {"--reply", "cfg_ch_n=current channel 9"}, -1, 8, 4, kSatelRates, 1},
     {"TrimaIsTrimMk3", {"--reply", "cfg_prtl=TRIMA"}, 0, 3, 4, {" 19200"}, 0},
     {"SothIsSouth", {"--reply", "cfg_prtl=SOTH"}, 0, 4, 4, kSatelRates, 1},
     {"TrimtalkBeforeTrima", {"--reply", "cfg_prtl=TRIMTALK TRIMA"}, 0, 0, 4, {" 9600"}, 0},
@@ -131,6 +132,25 @@ TEST_F(ReadTest, UnknownProtocolIsNamedOnTheProtocolList) {
     EXPECT_EQ(dlg.m_pProtocolList->GetCurSel(), 2);
     EXPECT_NE(dlg.m_pProtocolList->GetToolTip().find("UNKNOW"), std::string::npos);
     EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
+}
+
+// As with an unknown protocol, a current channel the radio does not have keeps the
+// selection and is named on the list; a later Read of a good one clears that again.
+TEST_F(ReadTest, CurrentChannelOutsideOneToEightIsNamedOnTheList) {
+    StartSim({"--reply", "cfg_ch_n=current channel:9"}, 5);
+    StartSim({"--current-channel", "6"}, 6);
+    DlgMain& dlg = CreateWindow();
+    dlg.m_pCurrentChannelList->SelectItem(3);
+    Click(dlg.m_pReadButton);
+    EXPECT_EQ(dlg.m_pCurrentChannelList->GetCurSel(), 3);
+    EXPECT_EQ(dlg.m_pCurrentChannelList->GetToolTip(), "电台当前频道: current channel:9");
+    EXPECT_EQ(dlg.m_pChannelEdits[8]->GetText(), "469.99000");
+    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
+
+    dlg.m_pPortList->SelectItem(1);
+    Click(dlg.m_pReadButton);
+    EXPECT_EQ(dlg.m_pCurrentChannelList->GetCurSel(), 5);
+    EXPECT_EQ(dlg.m_pCurrentChannelList->GetToolTip(), "");
 }
 
 TEST_F(ReadTest, ChannelIsCutAfterTheFirstDigitAndBlank) {

@@ -1,5 +1,6 @@
 // Write against the simulated radio: the exact commands on the line and their order, the
 // checks that send nothing, the unlocked fields and the locking after every write.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,29 @@ TEST_F(WriteTest, SendsEveryValueInOrderAndLocksTheUnlockedFields) {
     Click(dlg.m_pSnUnlockButton);
     Click(dlg.m_pWriteButton);
     EXPECT_EQ(sim.Commands(), Concat(second, Concat(Concat(ChannelCommands(8), kSettings), {"cfg_sern AB1234567\\r"})));
+}
+
+// A radio without an air rate leaves "UNKNOW": chosen, it is not written as code 0; a later
+// Read of a radio with a rate (the same protocol) gives the protocol's rates back to write.
+TEST_F(WriteTest, UnknowIsNotWrittenAndTheNextReadOfARateReplacesIt) {
+    CSimProcess& noRate = StartSim({"--no-air-rate"}, 5);
+    CSimProcess& radio = StartSim({}, 6);
+    DlgMain& dlg = CreateWindow();
+    Click(dlg.m_pReadButton);
+    ASSERT_EQ(dlg.m_pLinkBaudList->GetCount(), 1);
+    dlg.m_pLinkBaudList->SelectItem(0);
+    ASSERT_EQ(dlg.m_pLinkBaudList->GetText(), "UNKNOW");
+    Click(dlg.m_pWriteButton);
+    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "写入成功");
+    for (const std::string& line : noRate.Commands()) EXPECT_EQ(line.rfind("cfg_baud ", 0), std::string::npos) << line;
+
+    dlg.m_pPortList->SelectItem(1);
+    Click(dlg.m_pReadButton);
+    EXPECT_EQ(dlg.m_pLinkBaudList->GetText(), " 19200");
+    EXPECT_EQ(dlg.m_pLinkBaudList->GetCount(), 2);
+    Click(dlg.m_pWriteButton);
+    const Lines sent = radio.Commands();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "cfg_baud 3\\r"), sent.end());
 }
 
 TEST_F(WriteTest, ListsWithoutSelectionAreSkippedAndLinkRateSendsItsCode) {

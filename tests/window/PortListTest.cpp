@@ -1,0 +1,92 @@
+// The port list: one look at the system's ports per listing, and the list brought up to
+// date when the user opens it, with the simulated radio plugged in and pulled out.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "tests/support/app/MainWindowFixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Entries(CComboBoxUI* list) {
+    Lines texts;
+    for (int i = 0; i < list->GetCount(); ++i) texts.push_back(list->GetItemAt(i)->GetText());
+    return texts;
+}
+
+class PortListTest : public CMainWindowFixture {};
+
+// Start-up lists the ports once: the tooltip and the stored selection take that listing
+// rather than scanning the system again.
+TEST_F(PortListTest, StartUpLooksAtTheSystemsPortsOnce) {
+    StartSim();
+    WriteSettings("Port=0\nBaud=2\n");
+    const char* sysfs = std::getenv("QUORIN_SYSFS_ROOT");
+    ASSERT_NE(sysfs, nullptr);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Closes are watched too: the kernel merges identical events that follow each other.
+    ASSERT_GE(inotify_add_watch(watch, sysfs, IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    CreateWindow();
+
+    int scans = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_OPEN) && (event->mask & IN_ISDIR) && event->len == 0) ++scans;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(scans, 1);
+    EXPECT_EQ(Dlg().m_pPortList->GetText(), " COM5");
+}
+
+// A device plugged in later gets an entry after the others, one pulled out keeps its entry
+// and says so in the tooltip, and the selection stays.
+TEST_F(PortListTest, OpeningTheListBringsItUpToDate) {
+    CSimProcess& five = StartSim({}, 5);
+    WriteSettings("Chinese=0\n");
+    DlgMain& dlg = CreateWindow();
+    ASSERT_EQ(Entries(dlg.m_pPortList), (Lines{" COM5"}));
+
+    CSimProcess& three = StartSim({}, 3);
+    dlg.m_pPortList->DropDown();
+    EXPECT_EQ(Entries(dlg.m_pPortList), (Lines{" COM5", " COM3"}));
+    EXPECT_EQ(dlg.m_pPortList->GetText(), " COM5");
+    EXPECT_EQ(dlg.m_pPortList->GetToolTip(), five.DevicePath());
+
+    five.Stop();
+    dlg.m_pPortList->DropDown();
+    EXPECT_EQ(Entries(dlg.m_pPortList), (Lines{" COM5", " COM3"}));
+    EXPECT_EQ(dlg.m_pPortList->GetText(), " COM5");
+    EXPECT_EQ(dlg.m_pPortList->GetToolTip(), "The device is gone (unplugged): " + five.DevicePath());
+
+    dlg.m_pPortList->SelectItem(1);
+    EXPECT_EQ(dlg.m_pPortList->GetToolTip(), three.DevicePath());
+    dlg.ConnectRadio();
+    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Connect Success");
+    EXPECT_EQ(three.Commands(), (Lines{"control\\r"}));
+}
+
+// Without a port at start the radio commands are off; the first port found turns them on.
+TEST_F(PortListTest, AFirstPortFoundLaterIsChosenAndEnablesTheRadioCommands) {
+    DlgMain& dlg = CreateWindow();
+    ASSERT_FALSE(dlg.m_pConnectButton->IsEnabled());
+    StartSim();
+    dlg.m_pPortList->DropDown();
+    EXPECT_EQ(dlg.m_pPortList->GetText(), " COM5");
+    for (CControlUI* c : {dlg.m_pConnectButton, dlg.m_pDisconnectButton, dlg.m_pReadButton, dlg.m_pWriteButton}) {
+        EXPECT_TRUE(c->IsEnabled()) << c->GetText();
+    }
+    Click(dlg.m_pConnectButton);
+    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "连接成功");
+}
+
+}  // namespace
