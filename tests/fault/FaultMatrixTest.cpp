@@ -440,8 +440,10 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
     std::fflush(stdout);
 
     EXPECT_LT(ms, CeilingMs(op)) << "the operation did not end within its bound and slack";
-    // A guard against memory that grows with what the radio sends, not a size goal.
-    EXPECT_LT(grown, 8L << 20) << "memory grew by " << grown / 1024 << " KiB during the operation";
+    // A guard against memory that grows with what the radio sends, not a size goal: the
+    // reply stops at 4 KiB, and a flood that grew it would pass this by far. Under
+    // AddressSanitizer a quiet upgrade alone comes near 8 MiB (its quarantine).
+    EXPECT_LT(grown, 16L << 20) << "memory grew by " << grown / 1024 << " KiB during the operation";
     const std::string caption = IsUpgrade(op) ? "Upgrade Firmware" : OpName(op);
     EXPECT_EQ(status, caption + (ok ? " Success" : " Failure"));
     EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), ok ? 0xFF99FF99u : 0xFFFF9999u);
