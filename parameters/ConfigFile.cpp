@@ -3,6 +3,9 @@
 #include "AtomicFile.h"
 #include "TextCodec.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 // The import reads with a 255-byte buffer: at most 254 characters a read.
@@ -54,11 +57,14 @@ std::vector<std::string> SplitConfigPieces(const std::string& fileBytes) {
     std::vector<std::string> pieces;
     size_t start = 0;
     while (start < fileBytes.size()) {
-        const size_t lf = fileBytes.find('\n', start);
-        size_t end = lf == std::string::npos ? fileBytes.size() : lf + 1;
-        if (end - start > kPieceBytes) end = start + kPieceBytes;
-        pieces.push_back(fileBytes.substr(start, end - start));
-        start = end;
+        // Only the next piece's bytes are searched for its line end, so that a file without
+        // line ends costs linear time, not a search to its end for every piece.
+        const size_t window = std::min(kPieceBytes, fileBytes.size() - start);
+        const std::string_view ahead(fileBytes.data() + start, window);
+        const size_t lf = ahead.find('\n');
+        const size_t length = lf == std::string_view::npos ? window : lf + 1;
+        pieces.emplace_back(ahead.substr(0, length));
+        start += length;
     }
     return pieces;
 }
