@@ -4,7 +4,7 @@
 #include "TextCodec.h"
 
 #include <algorithm>
-#include <string_view>
+#include <cstring>
 
 namespace {
 
@@ -60,10 +60,10 @@ std::vector<std::string> SplitConfigPieces(const std::string& fileBytes) {
         // Only the next piece's bytes are searched for its line end, so that a file without
         // line ends costs linear time, not a search to its end for every piece.
         const size_t window = std::min(kPieceBytes, fileBytes.size() - start);
-        const std::string_view ahead(fileBytes.data() + start, window);
-        const size_t lf = ahead.find('\n');
-        const size_t length = lf == std::string_view::npos ? window : lf + 1;
-        pieces.emplace_back(ahead.substr(0, length));
+        const char* begin = fileBytes.data() + start;
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', window));
+        const size_t length = lf ? static_cast<size_t>(lf - begin) + 1 : window;
+        pieces.push_back(fileBytes.substr(start, length));
         start += length;
     }
     return pieces;
