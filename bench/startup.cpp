@@ -1,16 +1,19 @@
 // Start-up of whole processes: the program (QUORIN_EXIT_AFTER_FIRST_FRAME=1) and a bare Qt 6
-// Widgets window of the same size (bench_bare_window), started the same way on Qt's offscreen
-// platform and under Xvfb, alternating, each ending itself right after its first frame. Per
-// run: start to first frame (from just before the spawn to the frame's clock reading, which
-// the child writes to its standard output), the whole process (to its reaping), the quit (first
+// Widgets window of the same size (bench_bare_window) that shows the program's title, started
+// the same way on Qt's offscreen platform and under Xvfb, alternating, each ending itself right
+// after its first frame. The bare window runs twice over: with the title in Qt's default font
+// (its fallback picks a small CJK face) and in the program's own faces (BARE_WINDOW_FACE=
+// program: the large CJK family, bold and regular), which the program's look needs. Per run:
+// start to first frame (from just before the spawn to the frame's clock reading, which the
+// child writes to its standard output), the whole process (to its reaping), the quit (first
 // frame to reaping) and the peak resident memory (the child's ru_maxrss). Reports min and
-// median of each and the program's ratio to the bare window.
+// median of each and the program's ratios to both bare windows.
 //
 //     bench_startup [--runs N] [--idle]
 //
-// --idle also starts both programs to stay open and counts their threads' context switches
-// (voluntary and not, from /proc/PID/task/*/status) over 10 s of idling, then how long each
-// takes to end after SIGTERM.
+// --idle also starts the program and the bare window to stay open and counts their threads'
+// context switches (voluntary and not, from /proc/PID/task/*/status) over 10 s of idling,
+// then how long each takes to end after SIGTERM.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -189,39 +192,46 @@ private:
 struct TTarget {
     const char* name;
     std::string program;
+    std::vector<std::string> variables;  // besides the platform's
+    std::vector<std::string> stay;       // instead of the end after the first frame
 };
 
 const TTarget& Program() {
-    static const TTarget t{"program", QUORIN_PROGRAM_PATH};
+    static const TTarget t{"program", QUORIN_PROGRAM_PATH, {"QUORIN_EXIT_AFTER_FIRST_FRAME=1"},
+                           {"QUORIN_EXIT_AFTER_FIRST_FRAME=0"}};
     return t;
 }
 
 const TTarget& Bare() {
-    static const TTarget t{"bare window", BARE_WINDOW_PATH};
+    static const TTarget t{"bare, default font", BARE_WINDOW_PATH, {"BARE_WINDOW_STAY=0"}, {"BARE_WINDOW_STAY=1"}};
     return t;
 }
 
-// The platform's variables and the one that makes the target end after its first frame, or stay.
+const TTarget& BareInProgramFace() {
+    static const TTarget t{"bare, program's face", BARE_WINDOW_PATH, {"BARE_WINDOW_STAY=0", "BARE_WINDOW_FACE=program"},
+                           {"BARE_WINDOW_STAY=1", "BARE_WINDOW_FACE=program"}};
+    return t;
+}
+
+// The platform's variables and those that make the target end after its first frame, or stay.
 std::vector<std::string> RunEnvironment(const TTarget& target, const std::vector<std::string>& platform, bool stay) {
     std::vector<std::string> overrides = platform;
-    if (&target == &Program()) {
-        overrides.push_back(stay ? "QUORIN_EXIT_AFTER_FIRST_FRAME=0" : "QUORIN_EXIT_AFTER_FIRST_FRAME=1");
-    } else {
-        overrides.push_back(stay ? "BARE_WINDOW_STAY=1" : "BARE_WINDOW_STAY=0");
-    }
+    const std::vector<std::string>& own = stay ? target.stay : target.variables;
+    overrides.insert(overrides.end(), own.begin(), own.end());
     return Environment(overrides);
 }
 
 bool Compare(const char* platformName, const std::vector<std::string>& platform, int runs) {
-    std::vector<TRun> results[2];
-    const TTarget* targets[2] = {&Program(), &Bare()};
+    const TTarget* targets[] = {&Program(), &Bare(), &BareInProgramFace()};
+    constexpr int kTargets = 3;
+    std::vector<TRun> results[kTargets];
     // One unmeasured run each fills the page cache and the font caches.
     for (const TTarget* t : targets) RunOnce(t->program, RunEnvironment(*t, platform, false));
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
-        // The order alternates too, so that neither always runs right after the other.
-        for (int k = 0; k < 2; ++k) {
-            const int which = (i + k) % 2;
+        // The order rotates too, so that none always runs right after another.
+        for (int k = 0; k < kTargets; ++k) {
+            const int which = (i + k) % kTargets;
             const TRun r = RunOnce(targets[which]->program, RunEnvironment(*targets[which], platform, false));
             if (r.bOk) results[which].push_back(r);
             else ++failures;
@@ -229,8 +239,11 @@ bool Compare(const char* platformName, const std::vector<std::string>& platform,
     }
     std::printf("\n%s, %d runs each, alternating%s\n", platformName, runs,
                 failures ? (" (" + std::to_string(failures) + " failed runs)").c_str() : "");
-    std::printf("  %-26s %17s %17s %15s\n", "", "program", "bare window", "ratio");
-    std::printf("  %-26s %8s %8s %8s %8s %7s %7s\n", "", "min", "median", "min", "median", "min", "median");
+    std::printf("  %-25s %15s %15s %15s %13s %13s\n", "", "program", "bare, default", "bare, prog face",
+                "ratio default", "ratio face");
+    std::printf("  %-25s", "");
+    for (int k = 0; k < kTargets; ++k) std::printf(" %7s %7s", "min", "median");
+    std::printf(" %6s %6s %6s %6s\n", "min", "median", "min", "median");
     struct TRow {
         const char* label;
         double TRun::*field;
@@ -239,15 +252,18 @@ bool Compare(const char* platformName, const std::vector<std::string>& platform,
                          {"whole process, ms", &TRun::wholeMs},
                          {"quit (frame to end), ms", &TRun::quitMs},
                          {"peak resident, MiB", &TRun::rssMiB}};
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     for (const TRow& row : rows) {
-        TStat s[2];
-        for (int k = 0; k < 2; ++k) {
+        TStat s[kTargets];
+        for (int k = 0; k < kTargets; ++k) {
             std::vector<double> v;
             for (const TRun& r : results[k]) v.push_back(r.*row.field);
             s[k] = Stat(v);
         }
-        std::printf("  %-26s %8.1f %8.1f %8.1f %8.1f %7.2f %7.2f\n", row.label, s[0].min, s[0].median, s[1].min,
-                    s[1].median, s[1].min > 0 ? s[0].min / s[1].min : 0, s[1].median > 0 ? s[0].median / s[1].median : 0);
+        std::printf("  %-25s", row.label);
+        for (int k = 0; k < kTargets; ++k) std::printf(" %7.1f %7.1f", s[k].min, s[k].median);
+        std::printf(" %6.2f %6.2f %6.2f %6.2f\n", ratio(s[0].min, s[1].min), ratio(s[0].median, s[1].median),
+                    ratio(s[0].min, s[2].min), ratio(s[0].median, s[2].median));
     }
     return failures == 0;
 }

@@ -1,17 +1,28 @@
 #include "kit/qt/QtRenderer.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QStringList>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
 
 QImage DecodeUIImage(const unsigned char* data, size_t size, UIColor mask) {
-    QImage image;
-    if (!data || size == 0 || !image.loadFromData(data, static_cast<int>(size), "PNG")) return {};
+    if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return {};
+    // Qt's own PNG reader, named outright: QImage::loadFromData would first load every image
+    // format plugin (and their libraries) to ask whether one of them wants the bytes.
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
     if (mask != 0) {
         // Colour keying compares the colour only: the sprite's key pixels are opaque anyway.
