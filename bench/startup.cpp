@@ -6,11 +6,14 @@
 // program: the large CJK family, bold and regular), which the program's look needs. Per run:
 // start to first frame (from just before the spawn to the frame's clock reading, which the
 // child writes to its standard output), the whole process (to its reaping), the quit (first
-// frame to reaping) and the peak resident memory (the child's ru_maxrss). Reports min and
-// median of each and the program's ratios to both bare windows.
+// frame to reaping), the CPU time (user and system, from its rusage: what a busy machine
+// changes least) and the peak resident memory (ru_maxrss). Reports min and median of each
+// and the program's ratios to both bare windows.
 //
-//     bench_startup [--runs N] [--idle]
+//     bench_startup [--runs N] [--idle] [--program PATH]
 //
+// --program measures another build of the program (an older one, say) against the same bare
+// window.
 // --idle also starts the program and the bare window to stay open and counts their threads'
 // context switches (voluntary and not, from /proc/PID/task/*/status) over 10 s of idling,
 // then how long each takes to end after SIGTERM.
@@ -107,6 +110,7 @@ struct TRun {
     double wholeMs = 0;  // start to reaped
     double quitMs = 0;   // first frame to reaped
     double rssMiB = 0;   // peak resident memory
+    double cpuMs = 0;    // user and system time of all its threads (less sensitive to a busy machine)
 };
 
 TRun RunOnce(const std::string& program, const std::vector<std::string>& env) {
@@ -130,6 +134,8 @@ TRun RunOnce(const std::string& program, const std::vector<std::string>& env) {
     run.wholeMs = static_cast<double>(end - start) / 1e6;
     run.quitMs = static_cast<double>(end - frame) / 1e6;
     run.rssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     return run;
 }
 
@@ -196,8 +202,10 @@ struct TTarget {
     std::vector<std::string> stay;       // instead of the end after the first frame
 };
 
+std::string g_sProgram = QUORIN_PROGRAM_PATH;
+
 const TTarget& Program() {
-    static const TTarget t{"program", QUORIN_PROGRAM_PATH, {"QUORIN_EXIT_AFTER_FIRST_FRAME=1"},
+    static const TTarget t{"program", g_sProgram, {"QUORIN_EXIT_AFTER_FIRST_FRAME=1"},
                            {"QUORIN_EXIT_AFTER_FIRST_FRAME=0"}};
     return t;
 }
@@ -251,6 +259,7 @@ bool Compare(const char* platformName, const std::vector<std::string>& platform,
     const TRow rows[] = {{"start to first frame, ms", &TRun::frameMs},
                          {"whole process, ms", &TRun::wholeMs},
                          {"quit (frame to end), ms", &TRun::quitMs},
+                         {"CPU time, ms", &TRun::cpuMs},
                          {"peak resident, MiB", &TRun::rssMiB}};
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     for (const TRow& row : rows) {
@@ -333,6 +342,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--idle") == 0) idle = true;
+        else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) g_sProgram = argv[++i];
     }
     // A private settings folder: the first run writes the settings the others read, and no
     // user file is touched.
@@ -342,6 +352,7 @@ int main(int argc, char** argv) {
         {"offscreen", {"QT_QPA_PLATFORM=offscreen"}}};
     if (xvfb.Start()) platforms.push_back({"Xvfb", {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + xvfb.Display()}});
     else std::printf("Xvfb did not start: offscreen only\n");
+    std::printf("program: %s\n", g_sProgram.c_str());
     bool ok = true;
     for (const auto& [name, platform] : platforms) ok = Compare(name, platform, runs) && ok;
     if (idle) Idle(platforms);
