@@ -56,7 +56,19 @@ QFont MakeUIFont(const TFontInfo& font) {
     Key key{font.sName, font.nSize, font.bBold, font.bUnderline, font.bItalic};
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    QFont f(font.sName.empty() ? QStringLiteral("微软雅黑") : ToQString(font.sName));
+    // A skin face that is not installed is named by the installed substitute that Qt would
+    // pick anyway: Qt then finds it at once instead of asking fontconfig, for every size and
+    // weight, to sort all fonts for a stand-in.
+    const QString name = font.sName.empty() ? QStringLiteral("微软雅黑") : ToQString(font.sName);
+    QString family = name;
+    if (!QFontDatabase::hasFamily(name)) {
+        for (const QString& substitute : QFont::substitutes(name)) {
+            if (!QFontDatabase::hasFamily(substitute)) continue;
+            family = substitute;
+            break;
+        }
+    }
+    QFont f(family);
     f.setPixelSize(font.nSize > 0 ? font.nSize : 12);
     f.setBold(font.bBold);
     f.setUnderline(font.bUnderline);
