@@ -53,8 +53,8 @@ int main(int, char** argv) {
     CPaintManagerUI::MessageLoop();
     // The destructor saves the settings and closes the port while the window still exists.
     dlg.reset();
-    // That was all the program owes at its end. Taking Qt, its fonts and caches apart would
-    // only free memory the system takes back anyway, and would make the end slower.
+    // That was all the program owes at its end. Taking the host (Qt), its fonts and caches
+    // apart would only free memory the system takes back anyway, and would make the end slower.
     std::fflush(nullptr);
     std::_Exit(0);
 }
