@@ -169,10 +169,8 @@ bool Fail(EFileWriteFailure* pWhy, EFileWriteFailure why) {
     return false;
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::string& content, EFileWriteFailure* pWhy,
-                         ENewFileMode newMode) {
+bool Replace(const std::string& path, const std::string& content, EFileWriteFailure* pWhy, ENewFileMode newMode,
+             bool bKeepSame) {
     if (pWhy) *pWhy = EFileWriteFailure::None;
     if (path.empty()) return Fail(pWhy, EFileWriteFailure::Failed);
     std::string target;
@@ -207,6 +205,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, EF
 
     const std::string prefix = "." + base + ".tmp";
     RemoveStaleTempFiles(folder, prefix);
+    std::string current;
+    if (bKeepSame && ReadFilePrefix(target, current, content.size() + 1) && current == content) return true;
 
     std::string temp;
     CFd fd(CreateTempFile(folder, prefix, mode, temp));
@@ -231,6 +231,18 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, EF
     CFd dirFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.Get() >= 0) FsyncRetry(dirFd.Get());
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& content, EFileWriteFailure* pWhy,
+                         ENewFileMode newMode) {
+    return Replace(path, content, pWhy, newMode, false);
+}
+
+bool WriteFileIfChanged(const std::string& path, const std::string& content, EFileWriteFailure* pWhy,
+                        ENewFileMode newMode) {
+    return Replace(path, content, pWhy, newMode, true);
 }
 
 bool ReadFilePrefix(const std::string& path, std::string& content, size_t maxBytes) {

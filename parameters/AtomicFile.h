@@ -28,6 +28,10 @@ enum class ENewFileMode { Shared, OwnerOnly };
 // off (".<name>.tmpXXXXXX", older than a minute) are removed on the way.
 bool WriteFileAtomically(const std::string& path, const std::string& content, EFileWriteFailure* pWhy = nullptr,
                          ENewFileMode newMode = ENewFileMode::Shared);
+// The same, except that a target that already holds exactly this content is left as it is
+// (no write, no wait for the disk); the stale temporary files are removed either way.
+bool WriteFileIfChanged(const std::string& path, const std::string& content, EFileWriteFailure* pWhy = nullptr,
+                        ENewFileMode newMode = ENewFileMode::Shared);
 // Reads a whole file, at most maxBytes; false when it cannot be opened or is larger.
 bool ReadWholeFile(const std::string& path, std::string& content, size_t maxBytes);
 // Reads the first maxBytes of a regular file (all of it when shorter); false when it cannot be

@@ -3,6 +3,9 @@
 #include "AtomicFile.h"
 #include "TextCodec.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The import reads with a 255-byte buffer: at most 254 characters a read.
@@ -54,11 +57,14 @@ std::vector<std::string> SplitConfigPieces(const std::string& fileBytes) {
     std::vector<std::string> pieces;
     size_t start = 0;
     while (start < fileBytes.size()) {
-        const size_t lf = fileBytes.find('\n', start);
-        size_t end = lf == std::string::npos ? fileBytes.size() : lf + 1;
-        if (end - start > kPieceBytes) end = start + kPieceBytes;
-        pieces.push_back(fileBytes.substr(start, end - start));
-        start = end;
+        // Only the next piece's bytes are searched for its line end, so that a file without
+        // line ends costs linear time, not a search to its end for every piece.
+        const size_t window = std::min(kPieceBytes, fileBytes.size() - start);
+        const char* begin = fileBytes.data() + start;
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', window));
+        const size_t length = lf ? static_cast<size_t>(lf - begin) + 1 : window;
+        pieces.push_back(fileBytes.substr(start, length));
+        start += length;
     }
     return pieces;
 }

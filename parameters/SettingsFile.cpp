@@ -98,5 +98,7 @@ bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std:
     }
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
-    return WriteFileAtomically(path, text, nullptr, ENewFileMode::OwnerOnly);
+    // Every run ends by storing its choices; unchanged ones leave the file alone, so that
+    // ending the program does not wait for the disk.
+    return WriteFileIfChanged(path, text, nullptr, ENewFileMode::OwnerOnly);
 }

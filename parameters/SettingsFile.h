@@ -19,5 +19,5 @@ std::string SettingsFilePath();   // SettingsFolder() + "/settings"; Windows: "S
 // user cannot read gets the owner's read and write bits back first.
 bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& values);
 // Writes the values atomically (a new file is the owner's alone), creating the folder when
-// needed; false on any failure.
+// needed; false on any failure. A file that already holds exactly these values is left as it is.
 bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +144,10 @@ public:
     void WriteParameters();
     bool CheckNotEmpty(CControlUI* control, const std::string& caption);
     void UpgradeFirmware();
+    // The Upgrade item's request: the worker starts the upgrade at once. IsUpgradeRequested
+    // stays true until the upgrade it started has ended.
+    void RequestUpgrade();
+    bool IsUpgradeRequested() const { return m_bUpgradeRequested; }
     static void UpgradeWorker(DlgMain* dlg);
     // Starts the worker at the end of InitWindow; stops it cleanly at the end of the program.
     void StartWorker();
@@ -159,8 +165,6 @@ public:
     // Skin size.
     static constexpr int kWidth = 588;
     static constexpr int kHeight = 489;
-
-    std::atomic<bool> m_bUpgradeRequested{false};
 
     // Control members, non-owning: the controls belong to the window's control tree.
     CLabelUI* m_pTitleLabel = nullptr;
@@ -267,6 +271,11 @@ private:
     // The four rows that belong to no container: channel rows 0 and 9, the power rows.
     std::vector<std::unique_ptr<CControlUI>> m_detachedRows;
     std::thread m_worker;
+    // The worker sleeps on m_workerWake; the three flags change under m_workerMutex (so that
+    // no wake-up is lost) and are read without it elsewhere.
+    std::mutex m_workerMutex;
+    std::condition_variable m_workerWake;
+    std::atomic<bool> m_bUpgradeRequested{false};
     std::atomic<bool> m_bStopWorker{false};
     std::atomic<bool> m_bWorkerEnded{false};  // set by the worker as it leaves its loop
 

@@ -98,7 +98,7 @@ void DlgMain::OnControlFocused(CControlUI* sender) {
     } else if (sender == m_pDisconnectItem) {
         DisconnectRadio();
     } else if (sender == m_pUpgradeItem) {
-        m_bUpgradeRequested = true;
+        RequestUpgrade();
     } else if (sender == m_pImportItem) {
         ImportConfig();
     } else if (sender == m_pExportItem) {

@@ -3,17 +3,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
+#include <pthread.h>
+
 #include "ui/ChooseFile.h"
 #include "ui/DlgMain.h"
-
-namespace {
-
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
-
-}  // namespace
 
 bool DlgMain::RunForWorker(const std::function<void()>& fn) {
     if (m_bStopWorker) return false;
@@ -78,16 +75,30 @@ void DlgMain::UpgradeFirmware() {
     sendOperation(0, OPERATION_LOCK);
 }
 
+void DlgMain::RequestUpgrade() {
+    {
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_bUpgradeRequested = true;
+    }
+    m_workerWake.notify_all();
+}
+
 void DlgMain::UpgradeWorker(DlgMain* dlg) {
-    while (!dlg->m_bStopWorker) {
-        if (dlg->m_bUpgradeRequested) {
-            dlg->UpgradeFirmware();
-            // A request made while the upgrade ran is absorbed by it.
-            dlg->m_bUpgradeRequested = false;
-        }
-        std::this_thread::sleep_for(kPollInterval);
+    pthread_setname_np(pthread_self(), "upgrade");
+    // Sleeps until a request or the end of the program: an idle program does not wake.
+    std::unique_lock<std::mutex> lock(dlg->m_workerMutex);
+    for (;;) {
+        dlg->m_workerWake.wait(lock, [dlg] { return dlg->m_bStopWorker || dlg->m_bUpgradeRequested; });
+        if (dlg->m_bStopWorker) break;
+        lock.unlock();
+        dlg->UpgradeFirmware();
+        lock.lock();
+        // A request made while the upgrade ran is absorbed by it.
+        dlg->m_bUpgradeRequested = false;
     }
     dlg->m_bWorkerEnded = true;
+    lock.unlock();
+    dlg->m_workerWake.notify_all();
 }
 
 void DlgMain::StartWorker() {
@@ -98,15 +109,24 @@ void DlgMain::StartWorker() {
 }
 
 void DlgMain::StopWorker() {
-    m_bStopWorker = true;
+    {
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_bStopWorker = true;
+    }
+    m_workerWake.notify_all();
     if (!m_worker.joinable()) return;
     // The worker may be waiting for the UI thread (a sent message, the file dialog, the port
-    // open): keep serving those calls until it has left its loop, then join.
+    // open): keep serving those calls until it has left its loop, then join. An idle worker
+    // leaves at once.
     IPlatform* platform = GetUIPlatform();
     const bool bUiThread = platform && platform->IsUiThread();
+    std::unique_lock<std::mutex> lock(m_workerMutex);
     while (!m_bWorkerEnded) {
+        lock.unlock();
         if (bUiThread) platform->ProcessPendingCalls();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        lock.lock();
+        m_workerWake.wait_for(lock, std::chrono::milliseconds(2), [this] { return m_bWorkerEnded.load(); });
     }
+    lock.unlock();
     m_worker.join();
 }

@@ -2,16 +2,40 @@
 // the program's name only, so that its own options (-qwindowtitle, -geometry, -style, ...)
 // cannot change the window either. The platform comes from QT_QPA_PLATFORM when needed. On
 // Windows the kit's Win32 host takes Qt's place.
+//
+// For measuring start-up only (on Qt): with QUORIN_EXIT_AFTER_FIRST_FRAME=1 the program writes
+// "first-frame <CLOCK_MONOTONIC nanoseconds>" to standard output right after its first frame
+// and then ends as its Exit item does, with 0.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "kit/UIManager.h"
 #ifdef _WIN32
 #include "kit/win32/Win32Platform.h"
 #else
+#include <cstring>
+#include <ctime>
+
+#include "kit/UIPlatform.h"
 #include "kit/qt/QtPlatform.h"
 #endif
 #include "resources/Resources.h"
 #include "ui/DlgMain.h"
+
+#ifndef _WIN32
+namespace {
+
+void ReportFirstFrameAndQuit() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+    GetUIPlatform()->PostQuit(0);
+}
+
+}  // namespace
+#endif
 
 int main(int, char** argv) {
 #ifdef _WIN32
@@ -21,11 +45,16 @@ int main(int, char** argv) {
     static int qtArgc = 1;
     static char* qtArgv[] = {argv[0], nullptr};
     CQtApplication app(qtArgc, qtArgv);
+    const char* exitAfterFrame = std::getenv("QUORIN_EXIT_AFTER_FIRST_FRAME");
+    if (exitAfterFrame && std::strcmp(exitAfterFrame, "1") == 0) app.AfterFirstFrame(ReportFirstFrameAndQuit);
 #endif
     RegisterProgramResources();
     auto dlg = std::make_unique<DlgMain>();
     CPaintManagerUI::MessageLoop();
     // The destructor saves the settings and closes the port while the window still exists.
     dlg.reset();
-    return 0;
+    // That was all the program owes at its end. Taking the host (Qt), its fonts and caches
+    // apart would only free memory the system takes back anyway, and would make the end slower.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

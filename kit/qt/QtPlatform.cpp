@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -328,6 +329,29 @@ private:
 }  // namespace
 #endif
 
+namespace {
+
+// Waits for the first paint of a top-level window; fn runs once that paint has returned, when
+// the frame has gone to the backing store and been flushed.
+class CFirstFrameWatch : public QObject {
+public:
+    explicit CFirstFrameWatch(std::function<void()> fn) : m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (m_fn && e->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            QMetaObject::invokeMethod(this, std::exchange(m_fn, {}), Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+}  // namespace
+
 struct CQtApplication::CImpl {
     CImpl(int& argc, char** argv) : app(argc, argv), platform(CreateQtPlatform()) {}
     QApplication app;
@@ -335,6 +359,7 @@ struct CQtApplication::CImpl {
 #if defined(Q_OS_UNIX)
     CEndRequests endRequests{*platform};
 #endif
+    std::unique_ptr<CFirstFrameWatch> firstFrame;
 };
 
 CQtApplication::CQtApplication(int& argc, char** argv) : m_pImpl(std::make_unique<CImpl>(argc, argv)) {
@@ -346,3 +371,8 @@ CQtApplication::~CQtApplication() {
 }
 
 IPlatform& CQtApplication::Platform() { return *m_pImpl->platform; }
+
+void CQtApplication::AfterFirstFrame(std::function<void()> fn) {
+    m_pImpl->firstFrame = std::make_unique<CFirstFrameWatch>(std::move(fn));
+    m_pImpl->app.installEventFilter(m_pImpl->firstFrame.get());
+}

@@ -18,6 +18,7 @@
 //   width (default 16)
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "kit/UIPlatform.h"
@@ -38,6 +39,10 @@ public:
     CQtApplication& operator=(const CQtApplication&) = delete;
 
     IPlatform& Platform();
+
+    // Calls fn once, on the UI thread, right after the first frame of a window was painted
+    // and handed to the window system (for measuring start-up).
+    void AfterFirstFrame(std::function<void()> fn);
 
 private:
     struct CImpl;

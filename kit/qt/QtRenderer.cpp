@@ -1,17 +1,28 @@
 #include "kit/qt/QtRenderer.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QStringList>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
 
 QImage DecodeUIImage(const unsigned char* data, size_t size, UIColor mask) {
-    QImage image;
-    if (!data || size == 0 || !image.loadFromData(data, static_cast<int>(size), "PNG")) return {};
+    if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return {};
+    // Qt's own PNG reader, named outright: QImage::loadFromData would first load every image
+    // format plugin (and their libraries) to ask whether one of them wants the bytes.
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
     if (mask != 0) {
         // Colour keying compares the colour only: the sprite's key pixels are opaque anyway.
@@ -45,7 +56,19 @@ QFont MakeUIFont(const TFontInfo& font) {
     Key key{font.sName, font.nSize, font.bBold, font.bUnderline, font.bItalic};
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    QFont f(font.sName.empty() ? QStringLiteral("微软雅黑") : ToQString(font.sName));
+    // A skin face that is not installed is named by the installed substitute that Qt would
+    // pick anyway: Qt then finds it at once instead of asking fontconfig, for every size and
+    // weight, to sort all fonts for a stand-in.
+    const QString name = font.sName.empty() ? QStringLiteral("微软雅黑") : ToQString(font.sName);
+    QString family = name;
+    if (!QFontDatabase::hasFamily(name)) {
+        for (const QString& substitute : QFont::substitutes(name)) {
+            if (!QFontDatabase::hasFamily(substitute)) continue;
+            family = substitute;
+            break;
+        }
+    }
+    QFont f(family);
     f.setPixelSize(font.nSize > 0 ? font.nSize : 12);
     f.setBold(font.bBold);
     f.setUnderline(font.bUnderline);

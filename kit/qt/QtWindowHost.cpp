@@ -531,8 +531,8 @@ void CQtWindowHost::SetTitle(const std::string& title) {
 void CQtWindowHost::SetIcon(int resourceId) {
     const TResourceData data = FindUIResource(resourceId);
     if (!m_pWidget || !data.pData) return;
-    QPixmap pixmap;
-    if (pixmap.loadFromData(data.pData, static_cast<uint>(data.nSize), "PNG")) m_pWidget->setWindowIcon(QIcon(pixmap));
+    const QImage image = DecodeUIImage(data.pData, data.nSize, 0);
+    if (!image.isNull()) m_pWidget->setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 void CQtWindowHost::Resize(int cx, int cy) {

@@ -342,9 +342,9 @@ protected:
         case Op::Write: ClickOn(dlg.m_pWriteButton); break;
         default: {
             Desktop().QueueFileAnswer(m_sImage);
-            dlg.m_bUpgradeRequested = true;
+            dlg.RequestUpgrade();
             const auto end = start + std::chrono::milliseconds(CeilingMs(op) + 5000);
-            while (dlg.m_bUpgradeRequested && Clock::now() < end) PumpEvents(2);
+            while (dlg.IsUpgradeRequested() && Clock::now() < end) PumpEvents(2);
             PumpEvents();
             break;
         }

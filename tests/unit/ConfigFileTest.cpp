@@ -50,6 +50,7 @@ TEST(ConfigFile, PiecesEndAtALineFeedOrAfter254Bytes) {
         {"a\nb", {"a\n", "b"}},  // a last line without line end counts
         {"a\r\r\nb\r\nc\n", {"a\r\r\n", "b\r\n", "c\n"}},
         {"\n\n", {"\n", "\n"}},
+        {std::string(253, 'x') + "\nb", {std::string(253, 'x') + "\n", "b"}},  // a line end as the 254th byte
         {x254 + "\n", {x254, "\n"}},  // the line end of a full read comes as a piece of its own
         {x254 + "yz\n", {x254, "yz\n"}},
         {std::string(600, 'q'), {std::string(254, 'q'), std::string(254, 'q'), std::string(92, 'q')}},

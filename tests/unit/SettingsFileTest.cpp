@@ -113,6 +113,32 @@ TEST(SettingsFile, WriterCreatesPrivateFoldersAndReadsBack) {
     EXPECT_EQ(back, values);
 }
 
+// Storing the same choices again (every run's end) leaves the file itself in place; a change,
+// or a file with anything else in it, is written anew.
+TEST(SettingsFile, WriterLeavesAFileWithTheSameValuesAlone) {
+    CTempDir dir;
+    const std::string path = dir.Path() + "/settings";
+    auto inode = [&] {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const Values values = {{"Port", "0"}, {"Baud", "2"}};
+    ASSERT_TRUE(WriteSettingsFile(path, values));
+    const ino_t first = inode();
+    ASSERT_TRUE(WriteSettingsFile(path, values));
+    EXPECT_EQ(inode(), first);
+    WriteRaw(path, "Port=0\nBaud=2\nextra\n");
+    const ino_t edited = inode();
+    ASSERT_TRUE(WriteSettingsFile(path, values));
+    EXPECT_NE(inode(), edited);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes, 1000));
+    EXPECT_EQ(bytes, "Port=0\nBaud=2\n");
+    ASSERT_TRUE(WriteSettingsFile(path, {{"Port", "1"}, {"Baud", "2"}}));
+    ASSERT_TRUE(ReadWholeFile(path, bytes, 1000));
+    EXPECT_EQ(bytes, "Port=1\nBaud=2\n");
+}
+
 TEST(SettingsFile, WriterRefusesWhatWouldNotReadBack) {
     CTempDir dir;
     const std::string path = dir.Path() + "/settings";

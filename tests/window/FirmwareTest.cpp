@@ -87,8 +87,8 @@ protected:
     // worker has returned from it.
     void RunUpgrade(const std::string& answer) {
         Desktop().QueueFileAnswer(answer);
-        m_pWindow->m_bUpgradeRequested = true;
-        EXPECT_TRUE(WaitFor([&] { return !m_pWindow->m_bUpgradeRequested; }, 60000)) << "the upgrade did not end";
+        m_pWindow->RequestUpgrade();
+        EXPECT_TRUE(WaitFor([&] { return !m_pWindow->IsUpgradeRequested(); }, 60000)) << "the upgrade did not end";
         PumpEvents();
     }
 

@@ -88,7 +88,7 @@ protected:
         WriteSettings("Port=0\nBaud=1\nChinese=0\n");
         DlgMain& dlg = CreateWindow();
         Desktop().QueueFileAnswer(WriteImage(4096 + 256 * 200));
-        dlg.m_bUpgradeRequested = true;
+        dlg.RequestUpgrade();
         for (int i = 0; i < 1000 && sim.Commands().size() < 8; ++i) PumpEvents(5);
         EXPECT_GE(sim.Commands().size(), 8u) << "the upload did not start";
         return dlg;
@@ -230,7 +230,7 @@ TEST_F(ShutdownTest, FileDialogIsNotShownWhileTheProgramEnds) {
     StartSim();
     DlgMain& dlg = CreateWindow();
     Desktop().QueueFileAnswer(WriteImage(4096 + 512));
-    dlg.m_bUpgradeRequested = true;
+    dlg.RequestUpgrade();
     // No events are pumped: the worker's request for the dialog waits for the UI thread.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LT(DestroyTimed(), 10.0);
@@ -238,9 +238,32 @@ TEST_F(ShutdownTest, FileDialogIsNotShownWhileTheProgramEnds) {
     EXPECT_NE(ReadSettings().find("Chinese="), std::string::npos);
 }
 
-// A window destroyed right away, with the worker only polling.
+// The context switches so far of this process's thread with the given name (-1: none).
+long long ThreadSwitches(const std::string& name) {
+    std::error_code ec;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", ec)) {
+        std::string comm;
+        std::getline(std::ifstream(task.path() / "comm"), comm);
+        if (comm != name) continue;
+        long long total = 0;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.find("voluntary_ctxt_switches:") != std::string::npos)
+                total += std::stoll(line.substr(line.find(':') + 1));
+        return total;
+    }
+    return -1;
+}
+
+// The idle worker sleeps until it is asked (it does not poll), and a window destroyed then
+// ends it right away.
 TEST_F(ShutdownTest, IdleWorkerStopsAtOnce) {
     CreateWindow();
+    PumpEvents(50);
+    const long long before = ThreadSwitches("upgrade");
+    ASSERT_GE(before, 0) << "no worker thread";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ThreadSwitches("upgrade"), before) << "the idle worker woke up";
     EXPECT_LT(DestroyTimed(), 10.0);
     EXPECT_NE(ReadSettings().find("Port="), std::string::npos);
 }
