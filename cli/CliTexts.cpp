@@ -1,6 +1,7 @@
 #include "CliTexts.h"
 
 #include "radio_link/RadioTrace.h"
+#include "radio_link/SerialOpenErrorText.h"
 
 std::string CCliTexts::CommandName(CliCommand command) const {
     switch (command) {
@@ -16,21 +17,9 @@ std::string CCliTexts::CommandName(CliCommand command) const {
 }
 
 std::string CCliTexts::OpenError(SerialOpenError error) const {
-    switch (error) {
-    case SerialOpenError::Missing:
-        return Tr("串口不存在：设备已拔出或未连接（quorin-cli ports 列出现有串口）",
-                  "the port does not exist: the device is missing or unplugged (quorin-cli ports lists the ports)");
-    case SerialOpenError::Busy:
-        return Tr("串口被占用：另一个程序正在使用它（例如 ModemManager 或 brltty）",
-                  "the port is busy: another program holds it (for example ModemManager or brltty)");
-    case SerialOpenError::Permission:
-        return Tr("没有打开串口的权限：请把用户加入 dialout 组后重新登录",
-                  "no permission to open the port: join the dialout group and log in again");
-    case SerialOpenError::NotTerminal: return Tr("该设备不是串口", "the device is not a serial port");
-    case SerialOpenError::None:
-    case SerialOpenError::Other: break;
-    }
-    return Tr("无法打开串口", "the port could not be opened");
+    std::string text = SerialOpenErrorText(error, m_bChinese);
+    if (error == SerialOpenError::Missing) text += Tr("（quorin-cli ports 列出现有串口）", " (quorin-cli ports lists the ports)");
+    return text;
 }
 
 std::string CCliTexts::WriteFailure(EFileWriteFailure why) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "parameters/TextCodec.h"
+#include "radio_link/SerialOpenErrorText.h"
 #include "ui/DlgMain.h"
 
 namespace {
@@ -11,24 +12,11 @@ namespace {
 // The longest part of a reply that the tooltip quotes, in bytes.
 constexpr size_t kMaxQuoted = 48;
 
-// Why a port could not be opened.
+// Why a port could not be opened, as a sentence of its own.
 std::string OpenErrorText(SerialOpenError error, bool chinese) {
-    switch (error) {
-        case SerialOpenError::Missing:
-            return chinese ? "串口不存在：设备已拔出或未连接" : "The port does not exist: the device is missing or unplugged";
-        case SerialOpenError::Busy:
-            return chinese ? "串口被占用：另一个程序正在使用它（例如 ModemManager 或 brltty）"
-                           : "The port is busy: another program holds it (for example ModemManager or brltty)";
-        case SerialOpenError::Permission:
-            return chinese ? "没有打开串口的权限：请把用户加入 dialout 组后重新登录"
-                           : "No permission to open the port: join the dialout group and log in again";
-        case SerialOpenError::NotTerminal:
-            return chinese ? "该设备不是串口" : "The device is not a serial port";
-        case SerialOpenError::None:
-        case SerialOpenError::Other:
-            break;
-    }
-    return chinese ? "无法打开串口" : "The port could not be opened";
+    std::string text = SerialOpenErrorText(error, chinese);
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
 }
 
 // A command or reply as the tooltip quotes it: the radio's code page as UTF-8, line ends and

@@ -1,0 +1,11 @@
+// Why a port could not be opened, in plain words for the user, in Chinese or English: the
+// window's status tooltip and the command line both say it this way.
+#pragma once
+
+#include <string>
+
+#include "SerialPort.h"
+
+// A sentence that starts in lower case ("the port is busy: ..."), so that a caller can put it
+// after a port's name or start a line with it.
+std::string SerialOpenErrorText(SerialOpenError error, bool chinese);
