@@ -6,7 +6,9 @@
 # they share the prefix's COM port links.
 set(QUORIN_LINUX_RADIOSIM "" CACHE FILEPATH "quorin-radiosim of a Linux build, for the pty tests under Wine")
 
-add_library(quorin_testsupport_core STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/wine/SimProcessWine.cpp)
+add_library(quorin_testsupport_core STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/core/SimTranscript.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/wine/SimProcessWine.cpp)
 target_link_libraries(quorin_testsupport_core PUBLIC quorin_kit quorin_params quorin_radio GTest::gtest)
 target_compile_definitions(quorin_testsupport_core PUBLIC
   QUORIN_RADIOSIM="${QUORIN_LINUX_RADIOSIM}"

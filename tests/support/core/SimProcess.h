@@ -74,6 +74,8 @@ public:
     bool WaitForTranscript(size_t n, int timeoutMs) const;
 
 private:
+    // The transcript's path as this program opens it.
+    std::string TranscriptFile() const;
     std::vector<std::string> m_args;
     unsigned m_nCom;
     int m_pid = -1;

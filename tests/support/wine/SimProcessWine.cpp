@@ -211,38 +211,5 @@ bool CSimProcess::IsRunning() const {
 
 // The times are the simulator's monotonic clock: under Wine they compare with one another,
 // not with this program's clock.
-std::vector<CSimProcess::CTimedLine> CSimProcess::TimedTranscript() const {
-    std::vector<CTimedLine> lines;
-    std::ifstream in(WindowsPath(m_sTranscript));
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        const std::chrono::microseconds us(std::strtoll(line.c_str(), nullptr, 10));
-        lines.push_back({std::chrono::steady_clock::time_point(us), line.substr(tab + 1)});
-    }
-    return lines;
-}
+std::string CSimProcess::TranscriptFile() const { return WindowsPath(m_sTranscript); }
 
-std::vector<std::string> CSimProcess::Transcript() const {
-    std::vector<std::string> lines;
-    for (CTimedLine& line : TimedTranscript()) lines.push_back(std::move(line.sLine));
-    return lines;
-}
-
-bool CSimProcess::WaitForTranscript(size_t n, int timeoutMs) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (Transcript().size() >= n) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-std::vector<std::string> CSimProcess::Commands() const {
-    std::vector<std::string> lines;
-    for (std::string& line : Transcript()) {
-        if (line.rfind("@rate ", 0) != 0) lines.push_back(std::move(line));
-    }
-    return lines;
-}
