@@ -8,8 +8,12 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <QUrl>
 
 #include <cerrno>
@@ -36,19 +40,33 @@ QWidget* OwnerWidget(WindowImplBase* owner) {
     return host->Widget();
 }
 
-// The save dialog asks before it creates a file, as it asks before it overwrites one.
+// The save dialog saves under the name that the caller's rule gives the typed one, and asks
+// about that file: before it creates it (Yes by default, as Windows does) and, Qt's own
+// question, before it overwrites it.
 class CQtFileDialog : public QFileDialog {
 public:
-    CQtFileDialog(QWidget* parent, bool save) : QFileDialog(parent), m_bSave(save) {}
+    CQtFileDialog(QWidget* parent, bool save, const CQtDesktop& desktop,
+                  std::function<std::string(const std::string&)> saveName)
+        : QFileDialog(parent), m_bSave(save), m_desktop(desktop), m_fnSaveName(std::move(saveName)) {}
 
 protected:
     void accept() override {
-        if (m_bSave) {
-            const QStringList files = selectedFiles();
-            if (files.size() == 1 && !files.front().isEmpty() && !QFileInfo::exists(files.front())) {
-                const auto answer = QMessageBox::question(this, windowTitle(),
-                                                          QString::fromUtf8(CQtDesktop::CreatePrompt()),
-                                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const QStringList files = selectedFiles();
+        if (m_bSave && files.size() == 1 && !files.front().isEmpty()) {
+            QString file = files.front();
+            // A typed folder name still opens the folder.
+            if (m_fnSaveName && !QFileInfo(file).isDir()) {
+                const QString named = ToQString(m_fnSaveName(ToStdString(file)));
+                if (named != file) {
+                    // selectFile leaves a focused name field as typed; Qt's own accept reads it.
+                    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(named);
+                    else selectFile(named);
+                    file = named;
+                }
+            }
+            if (!QFileInfo(file).isDir() && !QFileInfo::exists(file)) {
+                const auto answer = QMessageBox::question(this, windowTitle(), m_desktop.CreatePrompt(),
+                                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
                 if (answer != QMessageBox::Yes) return;
             }
         }
@@ -57,6 +75,8 @@ protected:
 
 private:
     bool m_bSave;
+    const CQtDesktop& m_desktop;
+    std::function<std::string(const std::string&)> m_fnSaveName;
 };
 
 // Qt's dialogs run event loops of their own, which a quit does not end: each one is cancelled,
@@ -80,18 +100,57 @@ void CancelSystemDialogs() {
 // ---------------------------------------------------------------------------------------------
 // Desktop services
 
-const char* CQtDesktop::CreatePrompt() { return "文件不存在，是否创建？\nThe file does not exist. Create it?"; }
+CQtDesktop::CQtDesktop(CQtPlatform& platform) : m_platform(platform) {}
 
-void CQtDesktop::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+CQtDesktop::~CQtDesktop() {
+    if (m_pTranslator) QCoreApplication::removeTranslator(m_pTranslator.get());
+}
+
+QString CQtDesktop::CreatePrompt() const {
+    return m_bChinese ? QString::fromUtf8("文件不存在，是否创建？") : QStringLiteral("The file does not exist. Create it?");
+}
+
+void CQtDesktop::SetDialogLanguage(const std::string& locale) {
     if (!m_platform.IsUiThread()) {
-        m_platform.RunOnUiThread([&] { MessageBox(text, caption, flags); }, true);
+        m_platform.RunOnUiThread([&] { SetDialogLanguage(locale); }, true);
         return;
     }
+    if (m_pTranslator) {
+        QCoreApplication::removeTranslator(m_pTranslator.get());
+        m_pTranslator.reset();
+    }
+    m_bChinese = locale.rfind("zh", 0) == 0;
+    // Qt's own words (Yes, No, Cancel, Save, Look in, ...) come from its translation, which
+    // Debian ships in qt6-translations-l10n; English needs none.
+    if (locale.rfind("en", 0) == 0) return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(ToQString(locale)), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    m_pTranslator = std::move(translator);
+}
+
+int CQtDesktop::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    if (!m_platform.IsUiThread()) {
+        int answer = DefaultMessageBoxAnswer(flags);
+        m_platform.RunOnUiThread([&] { answer = MessageBox(text, caption, flags); }, true);
+        return answer;
+    }
     // Once the program is ending no dialog comes up: the quit would have to cancel it anyway.
-    if (m_platform.IsQuitPosted()) return;
-    const QMessageBox::Icon icon = (flags & UIMB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok);
-    box.exec();
+    if (m_platform.IsQuitPosted()) return DefaultMessageBoxAnswer(flags);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    if ((flags & 0xF0) == UIMB_ICONERROR) icon = QMessageBox::Critical;
+    else if ((flags & 0xF0) == UIMB_ICONWARNING) icon = QMessageBox::Warning;
+    const bool yesNo = (flags & 0xF) == UIMB_YESNO;
+    QMessageBox box(icon, ToQString(caption), ToQString(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    if (yesNo) {
+        box.setDefaultButton(DefaultMessageBoxAnswer(flags) == UIID_YES ? QMessageBox::Yes : QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int button = box.exec();
+    if (!yesNo) return UIID_OK;
+    return button == QMessageBox::Yes ? UIID_YES : UIID_NO;
 }
 
 bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string& title,
@@ -105,7 +164,7 @@ bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string&
     // A disabled owner would disable its child dialog too.
     QWidget* parent = OwnerWidget(owner);
     if (parent && !parent->isEnabled()) parent = nullptr;
-    CQtFileDialog dlg(parent, save);
+    CQtFileDialog dlg(parent, save, *this, save ? filter.fnSaveName : nullptr);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setWindowTitle(ToQString(title));
     QString folder = ToQString(startFolder);
@@ -149,6 +208,11 @@ CQtPlatform::CQtPlatform() : m_uiThread(std::this_thread::get_id()), m_pInvoker(
     // one (a message box, say) closes.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallUIFontSubstitutions();
+    // Qt's own dialogs and tooltips take the face that the skin's fonts map to, so that their
+    // Chinese looks like the window's; their size stays Qt's.
+    QFont font = QApplication::font();
+    font.setFamilies({MakeUIFont(TFontInfo{}).family()});
+    QApplication::setFont(font);
     // Each loop iteration ends here before it waits: the moment to look at the modal loops'
     // end conditions without polling.
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
