@@ -117,6 +117,8 @@ void DlgMain::ApplyLanguage() {
     m_pHardwareLabel->SetFixedWidth(zh ? 50 : 60);
 
     SetWindowText(zh ? kTitleChinese : kTitleEnglish);
+    // The file dialogs and message boxes speak the window's language too.
+    GetDesktopServices().SetDialogLanguage(zh ? "zh_CN" : "en");
 }
 
 void DlgMain::SwitchLanguage() {

@@ -85,6 +85,21 @@ TEST_F(Lifecycle, StoredEnglishOpensInEnglishAndTheNativeTitleFollows) {
     EXPECT_EQ(dlg.m_pCurrentChannelList->GetItemAt(0)->GetText(), " Channel1");
 }
 
+// The standard dialogs follow the window's language from the start and at every switch.
+TEST_F(Lifecycle, TheDialogsTakeTheLanguageAtStartAndAtEverySwitch) {
+    for (const char* stored : {"Chinese=1\n", "Chinese=0\n"}) {
+        WriteSettings(stored);
+        Desktop().Clear();
+        DlgMain& dlg = CreateWindow();
+        const std::string first = dlg.m_bChinese ? "zh_CN" : "en";
+        const std::string other = dlg.m_bChinese ? "en" : "zh_CN";
+        EXPECT_EQ(Desktop().DialogLanguages(), (std::vector<std::string>{first})) << stored;
+        dlg.SwitchLanguage();
+        dlg.SwitchLanguage();
+        EXPECT_EQ(Desktop().DialogLanguages(), (std::vector<std::string>{first, other, first})) << stored;
+    }
+}
+
 TEST_F(Lifecycle, StoredValuesAreTakenInFileOrderWithTheirRules) {
     struct Case {
         const char* content;
