@@ -19,6 +19,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -392,8 +396,71 @@ private:
 }  // namespace
 #endif
 
+namespace {
+
+// Qt ends the process with a long message of its own and an abort when it reaches no window
+// system. While the application starts, Qt's messages are held back: a fatal one becomes one
+// line that says what the program needs and exit code 1; otherwise they are passed on, in
+// order, once the application is up. One guard at a time (Qt's handler is global).
+class CStartGuard {
+public:
+    explicit CStartGuard(const char* argv0) {
+        const std::string path = argv0 ? argv0 : "";
+        s_sProgram = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+        if (s_sProgram.empty()) s_sProgram = "program";
+        m_previous = qInstallMessageHandler(&CStartGuard::Hold);
+    }
+    ~CStartGuard() { Release(); }
+    CStartGuard(const CStartGuard&) = delete;
+    CStartGuard& operator=(const CStartGuard&) = delete;
+
+    void Release() {
+        if (!m_previous) return;
+        qInstallMessageHandler(m_previous);
+        for (const THeld& h : s_held) {
+            const QMessageLogContext context(h.bHasFile ? h.sFile.c_str() : nullptr, h.nLine,
+                                             h.bHasFunction ? h.sFunction.c_str() : nullptr,
+                                             h.bHasCategory ? h.sCategory.c_str() : nullptr);
+            m_previous(h.type, context, h.text);
+        }
+        s_held.clear();
+        m_previous = nullptr;
+    }
+
+private:
+    struct THeld {
+        QtMsgType type;
+        bool bHasFile, bHasFunction, bHasCategory;
+        std::string sFile, sFunction, sCategory;
+        int nLine;
+        QString text;
+    };
+
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s: needs a graphical display (DISPLAY or WAYLAND_DISPLAY), and none could be opened\n",
+                         s_sProgram.c_str());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        s_held.push_back({type, context.file != nullptr, context.function != nullptr, context.category != nullptr,
+                          context.file ? context.file : "", context.function ? context.function : "",
+                          context.category ? context.category : "", context.line, text});
+    }
+
+    static inline std::string s_sProgram;
+    static inline std::vector<THeld> s_held;
+    QtMessageHandler m_previous = nullptr;
+};
+
+}  // namespace
+
 struct CQtApplication::CImpl {
-    CImpl(int& argc, char** argv) : app(argc, argv), platform(CreateQtPlatform()) {}
+    CImpl(int& argc, char** argv)
+        : guard(argc > 0 ? argv[0] : nullptr), app(argc, argv), platform(CreateQtPlatform()) {
+        guard.Release();
+    }
+    CStartGuard guard;
     QApplication app;
     std::unique_ptr<IPlatform> platform;
 #if defined(Q_OS_UNIX)
