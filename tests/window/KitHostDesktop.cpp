@@ -350,6 +350,17 @@ TEST_F(KitHostEndSignal, EndsAMessageBox) {
     ExpectEndedCleanly();
 }
 
+// A Yes/No question (the close during an upgrade) ended by the signal answers No: the quit
+// that stays posted ends the program, not the answer.
+TEST_F(KitHostEndSignal, EndsAYesNoQuestionWithNo) {
+    CModalScript script({{true, RaiseOn(SIGTERM)}});
+    int answer = 0;
+    RunGuarded([&] { answer = Desktop().MessageBox("Close?", "Upgrade Firmware", UIMB_YESNO | UIMB_DEFBUTTON2); });
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(answer, UIID_NO);
+    ExpectEndedCleanly();
+}
+
 TEST_F(KitHostEndSignal, CancelsTheOpenAndSaveDialogsAndTheCreatePrompt) {
     QTemporaryDir dir;
     const struct {
