@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -44,43 +43,54 @@ QWidget* OwnerWidget(WindowImplBase* owner) {
     return host->Widget();
 }
 
-// The save dialog saves under the name that the caller's rule gives the typed one, and asks
-// about that file: before it creates it (Yes by default, as Windows does) and, Qt's own
-// question, before it overwrites it.
+// The save dialog saves under the name that the caller's rule gives the typed one and asks
+// about that file, before it overwrites it (No by default) and before it creates it (Yes by
+// default, as Windows does). The typed name stays in the field when the user says No.
 class CQtFileDialog : public QFileDialog {
 public:
     CQtFileDialog(QWidget* parent, bool save, const CQtDesktop& desktop,
                   std::function<std::string(const std::string&)> saveName)
         : QFileDialog(parent), m_bSave(save), m_desktop(desktop), m_fnSaveName(std::move(saveName)) {}
 
+    // The file chosen: in save mode the name asked about, otherwise Qt's selection.
+    QString ChosenFile() const {
+        if (!m_sChosen.isEmpty()) return m_sChosen;
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : files.front();
+    }
+
 protected:
     void accept() override {
         const QStringList files = selectedFiles();
-        if (m_bSave && files.size() == 1 && !files.front().isEmpty()) {
-            QString file = files.front();
-            // A typed folder name still opens the folder.
-            if (m_fnSaveName && !QFileInfo(file).isDir()) {
-                const QString named = ToQString(m_fnSaveName(ToStdString(file)));
-                if (named != file) {
-                    // selectFile leaves a focused name field as typed; Qt's own accept reads it.
-                    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(named);
-                    else selectFile(named);
-                    file = named;
-                }
-            }
-            if (!QFileInfo(file).isDir() && !QFileInfo::exists(file)) {
-                const auto answer = QMessageBox::question(this, windowTitle(), m_desktop.CreatePrompt(),
-                                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-                if (answer != QMessageBox::Yes) return;
-            }
+        // Qt's own accept opens a typed folder and takes an open dialog's choice.
+        if (!m_bSave || files.size() != 1 || files.front().isEmpty() || QFileInfo(files.front()).isDir()) {
+            QFileDialog::accept();
+            return;
         }
-        QFileDialog::accept();
+        QString file = files.front();
+        if (m_fnSaveName) file = ToQString(m_fnSaveName(ToStdString(file)));
+        const QFileInfo info(file);
+        if (info.isDir()) return;
+        if (info.exists()) {
+            // Qt's own question, in Qt's words (and its translation).
+            const QString question =
+                QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+            if (QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+                QMessageBox::Yes)
+                return;
+        } else if (QMessageBox::question(this, windowTitle(), m_desktop.CreatePrompt(), QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::Yes) != QMessageBox::Yes) {
+            return;
+        }
+        m_sChosen = file;
+        QDialog::accept();
     }
 
 private:
     bool m_bSave;
     const CQtDesktop& m_desktop;
     std::function<std::string(const std::string&)> m_fnSaveName;
+    QString m_sChosen;
 };
 
 // Qt's dialogs run event loops of their own, which a quit does not end: each one is cancelled,
@@ -189,9 +199,9 @@ bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string&
         dlg.setFileMode(QFileDialog::ExistingFile);
     }
     if (dlg.exec() != QDialog::Accepted) return false;
-    const QStringList files = dlg.selectedFiles();
-    if (files.isEmpty() || files.front().isEmpty()) return false;
-    path = ToStdString(QFileInfo(files.front()).absoluteFilePath());
+    const QString file = dlg.ChosenFile();
+    if (file.isEmpty()) return false;
+    path = ToStdString(QFileInfo(file).absoluteFilePath());
     return true;
 }
 

@@ -235,41 +235,57 @@ TEST(KitHostDesktop, SaveDialogAsksBeforeItCreatesAFile) {
 }
 
 // With the filter's save name the typed name becomes the file's real name before the dialog
-// asks: "radio" where radio.cfg exists asks to overwrite radio.cfg, "fresh" asks to create
-// fresh.cfg, and the path returned is the real name.
+// asks: "radio" where radio.cfg exists asks to overwrite radio.cfg (No returns to the dialog,
+// whose Save then asks again), "fresh" asks to create fresh.cfg; a full path typed into
+// another folder stays there. The path returned is the real name.
 TEST(KitHostDesktop, SaveDialogAsksAboutTheNameItSavesUnder) {
-    QTemporaryDir dir;
-    QFile file(dir.filePath("radio.cfg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    QTemporaryDir dir, other;
+    for (const QTemporaryDir* d : {&dir, &other}) {
+        QFile file(d->filePath("radio.cfg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+    }
     TFileFilter filter = kFilter;
     filter.fnSaveName = [](const std::string& name) { return name + ".cfg"; };
     const struct {
-        const char* typed;
-        const char* saved;
+        QString typed;
+        QString saved;
         bool overwrite;
-    } cases[] = {{"radio", "radio.cfg", true}, {"fresh", "fresh.cfg", false}};
+    } cases[] = {
+        {QStringLiteral("radio"), dir.filePath("radio.cfg"), true},
+        {QStringLiteral("fresh"), dir.filePath("fresh.cfg"), false},
+        {other.filePath("radio"), other.filePath("radio.cfg"), true},
+    };
     for (const auto& c : cases) {
-        QString question;
+        SCOPED_TRACE(c.typed.toStdString());
+        std::vector<QString> questions;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        CModalScript script({
-            {false, [&](QWidget* w) { TypeNameAndAccept(qobject_cast<QFileDialog*>(w), QString::fromUtf8(c.typed)); }},
-            {true, [&](QWidget* w) {
-                 auto* box = static_cast<QMessageBox*>(w);
-                 question = box->text();
-                 icon = box->icon();
-                 ClickButton(w, QMessageBox::Yes);
-             }},
-        });
+        auto answer = [&](QMessageBox::StandardButton button) {
+            return [&, button](QWidget* w) {
+                auto* box = static_cast<QMessageBox*>(w);
+                questions.push_back(box->text());
+                icon = box->icon();
+                ClickButton(w, button);
+            };
+        };
+        std::vector<CModalScript::Step> steps{{false, [&](QWidget* w) { TypeNameAndAccept(qobject_cast<QFileDialog*>(w), c.typed); }}};
+        if (c.overwrite) {
+            steps.push_back({true, answer(QMessageBox::No)});
+            steps.push_back({false, [](QWidget* w) { static_cast<QDialog*>(w)->accept(); }});
+        }
+        steps.push_back({true, answer(QMessageBox::Yes)});
+        CModalScript script(std::move(steps));
         std::string path;
         EXPECT_TRUE(Desktop().ChooseFile(nullptr, true, "Export Config", filter, dir.path().toStdString(), path));
-        EXPECT_TRUE(script.Done()) << c.typed << ": no question";
-        EXPECT_EQ(path, dir.filePath(c.saved).toStdString());
-        if (c.overwrite) {
-            EXPECT_TRUE(question.contains(QStringLiteral("radio.cfg"))) << question.toStdString();
-            EXPECT_EQ(icon, QMessageBox::Warning);
-        } else {
-            EXPECT_EQ(question, static_cast<CQtDesktop&>(Desktop()).CreatePrompt());
+        EXPECT_TRUE(script.Done()) << "questions missing";
+        EXPECT_EQ(path, c.saved.toStdString());
+        for (const QString& q : questions) {
+            if (c.overwrite) {
+                EXPECT_TRUE(q.contains(QStringLiteral("radio.cfg"))) << q.toStdString();
+                EXPECT_EQ(icon, QMessageBox::Warning);
+            } else {
+                EXPECT_EQ(q, static_cast<CQtDesktop&>(Desktop()).CreatePrompt());
+            }
         }
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("radio"))) << "nothing is created under the typed name";
