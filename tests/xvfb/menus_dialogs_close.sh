@@ -80,8 +80,7 @@ press_key Return
 window_gone "^导出配置\$" || fail "the export dialog stayed open"
 [ -f "$work/radio.cfg" ] || fail "Enter, Enter did not save radio.cfg"
 [ ! -e "$work/radio" ] || fail "a file without the extension was written"
-before=$(stat -c %Y.%s "$work/radio.cfg")
-sleep 1.1
+before=$(stat -c %y "$work/radio.cfg")
 
 dlg=$(export_dialog "导出配置")
 xdotool key ctrl+a; xdotool type --delay 15 "$work/radio"; sleep 0.3
@@ -92,7 +91,7 @@ press_key Return   # No, the default: back in the dialog
 xdotool windowfocus "$dlg" 2>/dev/null || true
 press_key Escape
 window_gone "^导出配置\$" || fail "the export dialog stayed open"
-[ "$(stat -c %Y.%s "$work/radio.cfg")" = "$before" ] || fail "radio.cfg was overwritten without a Yes"
+[ "$(stat -c %y "$work/radio.cfg")" = "$before" ] || fail "radio.cfg was overwritten without a Yes"
 
 # The same dialog in English after the language switch (the Language drop-down's one item),
 # then back to Chinese.
