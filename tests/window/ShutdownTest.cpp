@@ -172,7 +172,7 @@ TEST_F(ShutdownTest, LockedFileCommandsDuringUploadDoNothingAndExitStillEnds) {
     ExpectEndedMidUpload(sim);
 }
 
-// The four ways a user closes the window, through the host, during an upgrade: each asks in
+// The ways a user closes the window, through the host, during an upgrade: each asks in
 // the language in force with a warning, No by default. No (or Enter) keeps the program and
 // the upload running; only Yes ends it.
 TEST_F(ShutdownTest, ClosingDuringAnUpgradeAsksFirst) {
@@ -193,6 +193,11 @@ TEST_F(ShutdownTest, ClosingDuringAnUpgradeAsksFirst) {
          }},
         {"Escape", [&] { KitKey(w, Qt::Key_Escape); }},
         {"Alt+F4", [&] { KitKey(w, Qt::Key_F4, Qt::AltModifier); }},
+        {"window manager's close",
+         [&] {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(w, &close);
+         }},
     };
     size_t boxes = 0;
     for (bool chinese : {false, true}) {
