@@ -28,6 +28,10 @@ int DefaultMessageBoxAnswer(unsigned flags) {
     return (flags & UIMB_DEFBUTTON2) ? UIID_NO : UIID_YES;
 }
 
+const char* CreateFileQuestion(bool chinese) {
+    return chinese ? "文件不存在，是否创建？" : "The file does not exist. Create it?";
+}
+
 IPlatform* GetUIPlatform() { return g_platform.load(); }
 
 void SetUIPlatform(IPlatform* platform) { g_platform.store(platform); }

@@ -92,6 +92,8 @@ public:
 
 // The button that Enter chooses in a message box of these flags.
 int DefaultMessageBoxAnswer(unsigned flags);
+// The save dialogs' question before they create a new file, in Chinese or English.
+const char* CreateFileQuestion(bool chinese);
 
 class IPlatform {
 public:

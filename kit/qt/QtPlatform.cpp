@@ -120,9 +120,7 @@ CQtDesktop::~CQtDesktop() {
     if (m_pTranslator) QCoreApplication::removeTranslator(m_pTranslator.get());
 }
 
-QString CQtDesktop::CreatePrompt() const {
-    return m_bChinese ? QString::fromUtf8("文件不存在，是否创建？") : QStringLiteral("The file does not exist. Create it?");
-}
+QString CQtDesktop::CreatePrompt() const { return QString::fromUtf8(CreateFileQuestion(m_bChinese)); }
 
 void CQtDesktop::SetDialogLanguage(const std::string& locale) {
     if (!m_platform.IsUiThread()) {
