@@ -96,7 +96,9 @@ void CLabelUI::SetShowHtml(bool show) {
     Invalidate();
 }
 
-void CLabelUI::PaintText(IRenderer& r) {
+void CLabelUI::PaintText(IRenderer& r) { PaintTextIn(r, m_rcItem); }
+
+void CLabelUI::PaintTextIn(IRenderer& r, const CDuiRect& rcItem) {
     const std::string text = GetText();
     if (text.empty()) return;
     UIColor color;
@@ -106,7 +108,7 @@ void CLabelUI::PaintText(IRenderer& r) {
         color = m_dwDisabledTextColor != 0 ? m_dwDisabledTextColor
                                            : (m_pManager ? m_pManager->GetDefaultDisabledColor() : 0xFFA7A6AA);
     }
-    const CDuiRect rc = Deflate(m_rcItem, m_rcTextPadding);
+    const CDuiRect rc = Deflate(rcItem, m_rcTextPadding);
     if (rc.IsEmpty()) return;
     const TFontInfo& font = DefaultFont(m_pManager, m_iFont);
     if (m_bShowHtml) {

@@ -33,6 +33,8 @@ protected:
     void CopySettingsTo(CControlUI& other) const override;
     std::unique_ptr<CControlUI> CreateSame() const override;
     void PaintText(IRenderer& r) override;
+    // The text as PaintText draws it, laid out and cut in rc instead of the control's rectangle.
+    void PaintTextIn(IRenderer& r, const CDuiRect& rc);
 
     unsigned m_uTextStyle = UIDT_VCENTER;
     UIColor m_dwTextColor = 0;

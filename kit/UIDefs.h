@@ -54,10 +54,18 @@ enum : unsigned {
     UIDT_END_ELLIPSIS = 0x8000,
 };
 
-// Message box flags, as the Windows values.
+// Message box flags and answers, as the Windows values.
 enum : unsigned {
     UIMB_OK = 0x0,
+    UIMB_YESNO = 0x4,
     UIMB_ICONERROR = 0x10,
+    UIMB_ICONWARNING = 0x30,
+    UIMB_DEFBUTTON2 = 0x100,  // the second button (No) is the default
+};
+enum : int {
+    UIID_OK = 1,
+    UIID_YES = 6,
+    UIID_NO = 7,
 };
 
 // Window messages the kit and the program exchange.

@@ -7,18 +7,30 @@ namespace {
 std::atomic<IPlatform*> g_platform{nullptr};
 std::atomic<IDesktopServices*> g_desktopOverride{nullptr};
 
-// Without a platform: message boxes are ignored and dialogs cancelled.
+// Without a platform: message boxes take their default answer and dialogs are cancelled.
 class CNullDesktop : public IDesktopServices {
 public:
-    void MessageBox(const std::string&, const std::string&, unsigned) override {}
+    int MessageBox(const std::string&, const std::string&, unsigned flags) override {
+        return DefaultMessageBoxAnswer(flags);
+    }
     bool ChooseFile(WindowImplBase*, bool, const std::string&, const TFileFilter&, const std::string&,
                     std::string&) override {
         return false;
     }
     bool OpenUrl(const std::string&) override { return false; }
+    void SetDialogLanguage(const std::string&) override {}
 };
 
 }  // namespace
+
+int DefaultMessageBoxAnswer(unsigned flags) {
+    if ((flags & 0xF) != UIMB_YESNO) return UIID_OK;
+    return (flags & UIMB_DEFBUTTON2) ? UIID_NO : UIID_YES;
+}
+
+const char* CreateFileQuestion(bool chinese) {
+    return chinese ? "文件不存在，是否创建？" : "The file does not exist. Create it?";
+}
 
 IPlatform* GetUIPlatform() { return g_platform.load(); }
 

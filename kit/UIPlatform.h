@@ -58,9 +58,13 @@ public:
 };
 
 // Filter of a file dialog: display text and pattern, for example "Config File(*.cfg)", "*.cfg".
+// In save mode fnSaveName, when set, gives the name that a typed name is saved under (with its
+// extension added, say); the dialog asks its overwrite and create questions about that name
+// and returns it.
 struct TFileFilter {
     std::string sName;
     std::string sPattern;
+    std::function<std::string(const std::string&)> fnSaveName;
 };
 
 // Desktop services. Every call blocks until the user answers; calls from a thread other than
@@ -69,8 +73,9 @@ struct TFileFilter {
 class IDesktopServices {
 public:
     virtual ~IDesktopServices() = default;
-    // Message box without owner window; flags are UIMB_* values.
-    virtual void MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // Message box without owner window; flags are UIMB_* values. Returns the button chosen
+    // (UIID_*); a box closed without a choice gives No for Yes/No, OK otherwise.
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // Open mode accepts only an existing file in an existing folder; save mode asks before it
     // overwrites an existing file and before it creates a new one. Returns false on cancel.
     // An empty startFolder leaves the folder to the host (Win32: the program's own).
@@ -79,7 +84,16 @@ public:
                             std::string& path) = 0;
     // Opens a web or mail address with the desktop's handler; does not wait for it.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // The language of the dialogs' own words (buttons, labels, their questions) from now on,
+    // as a locale name: "zh_CN" for Chinese; "en" (or a language without a translation)
+    // for English.
+    virtual void SetDialogLanguage(const std::string& locale) = 0;
 };
+
+// The button that Enter chooses in a message box of these flags.
+int DefaultMessageBoxAnswer(unsigned flags);
+// The save dialogs' question before they create a new file, in Chinese or English.
+const char* CreateFileQuestion(bool chinese);
 
 class IPlatform {
 public:
@@ -117,9 +131,10 @@ IPlatform* GetUIPlatform();
 void SetUIPlatform(IPlatform* platform);
 
 // The desktop services in use: the override when one is set (a test's scripted fake),
-// otherwise the platform's own, otherwise a stand-in that ignores message boxes and cancels
-// dialogs. Set the platform and the override before other threads start using them.
+// otherwise the platform's own, otherwise the stand-in below. Set the platform and the
+// override before other threads start using them.
 IDesktopServices& GetDesktopServices();
 void SetDesktopServicesOverride(IDesktopServices* services);
-// The stand-in: message boxes ignored, dialogs cancelled, no URL opened.
+// The stand-in: message boxes answered with their default button, dialogs cancelled, no URL
+// opened.
 IDesktopServices& NullDesktopServices();

@@ -59,6 +59,10 @@ public:
     void OnWindowFocusLost() override;
     void OnWindowMouseMove(CDuiPoint pt) override;
     bool HandleCustomMessage(uint32_t msg, UIWPARAM w, UILPARAM l, UILRESULT& result) override;
+    // Escape and the system close (Alt+F4, the window manager's close) end the program as
+    // the close button does.
+    void OnCloseRequest(int code) override;
+    void OnSystemClose() override;
 
     // Layout (ui/DlgMainLayout.cpp).
     CHorizontalLayoutUI* BuildTitleBar();
@@ -86,6 +90,9 @@ public:
     void ShowProgress(uint32_t x);
     void ResetMenuItem(CControlUI* item);
     void ShowAbout();
+    // Posts the quit message; while a firmware upgrade runs, only once the user has said Yes
+    // to going on (stopping the upload leaves the radio in its loader).
+    void EndProgram();
     // The menu procedure on "setfocus": the pending channel check, closing the menus and a
     // chosen item's action.
     void OnControlFocused(CControlUI* sender);

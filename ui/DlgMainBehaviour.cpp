@@ -31,7 +31,7 @@ void DlgMain::OnNotify(TNotifyUI& msg) {
 
     if (msg.sType == "click") {
         if (sender == m_pCloseButton) {
-            PostQuitMessage(0);
+            EndProgram();
         } else if (sender == m_pMinimizeButton) {
             Minimize();
         } else if (sender == m_pDefaultButton) {
@@ -104,7 +104,7 @@ void DlgMain::OnControlFocused(CControlUI* sender) {
     } else if (sender == m_pExportItem) {
         ExportConfig();
     } else if (sender == m_pExitItem) {
-        PostQuitMessage(0);
+        EndProgram();
     } else if (sender == m_pLanguageItem) {
         SwitchLanguage();
     } else if (sender == m_pAboutItem) {
@@ -117,6 +117,23 @@ void DlgMain::OnControlFocused(CControlUI* sender) {
 }
 
 void DlgMain::ShowAbout() { DlgAbout dlg(this, m_bChinese); }
+
+void DlgMain::EndProgram() {
+    // The upgrade holds the operations locked for as long as it runs.
+    if (m_bOperationsLocked) {
+        const int answer = GetDesktopServices().MessageBox(
+            Tr("程序升级仍在进行，现在关闭会使电台停留在引导程序中。\n确定要关闭吗？",
+               "The firmware upgrade is still running. Closing now leaves the radio in its loader.\n"
+               "Close anyway?"),
+            Tr("升级程序", "Upgrade Firmware"), UIMB_YESNO | UIMB_ICONWARNING | UIMB_DEFBUTTON2);
+        if (answer != UIID_YES) return;
+    }
+    PostQuitMessage(0);
+}
+
+void DlgMain::OnCloseRequest(int) { EndProgram(); }
+
+void DlgMain::OnSystemClose() { EndProgram(); }
 
 bool DlgMain::IsHeaderFocused() const {
     const CControlUI* focus = GetManager().GetFocus();

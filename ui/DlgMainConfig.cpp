@@ -9,7 +9,9 @@
 
 namespace {
 
-const TFileFilter kConfigFilter{"Config File(*.cfg)", "*.cfg"};
+// A typed save name gets its extension in the dialog, so that the dialog's questions are
+// about the file that is written.
+const TFileFilter kConfigFilter{"Config File(*.cfg)", "*.cfg", ConfigSaveName};
 
 // Why an export was not written, in the language in force, for the status label's tooltip.
 std::string WriteFailureText(EFileWriteFailure why, bool chinese) {
@@ -34,7 +36,6 @@ void DlgMain::ExportConfig() {
     std::string path;
     const std::string title = Tr("导出配置", "Export Config");
     if (!ChooseFile(path, kConfigFilter, title, true, this)) return;
-    path = ConfigSaveName(path);
 
     const RadioParameters p = CollectParameters();
 

@@ -90,7 +90,8 @@ void DlgMain::ApplyLanguage() {
     m_pFrequencyGroup->SetCaption(zh ? "发射频率(MHZ)" : "TX Frequency(MHZ)");
 
     SetWidthRun(m_pChannelLabels[0], m_pChannelLabels[kChannelSlots - 1], zh ? 36 : 58);
-    SetWidthRun(m_pProtocolLabel, m_pSubFirmwareLabel, zh ? 76 : 100);
+    // 80 in Chinese: the SN and hardware labels keep 54 of it, room for "硬件版本:" whole.
+    SetWidthRun(m_pProtocolLabel, m_pSubFirmwareLabel, zh ? 80 : 100);
     SetWidthRun(m_pPortLabel, m_pRateLabel, zh ? 42 : 32);
     m_pLanguageHeader->SetFixedWidth(zh ? 42 : 72);
 
@@ -113,10 +114,12 @@ void DlgMain::ApplyLanguage() {
     // The SN and hardware labels give up the width of the Unlock button beside them.
     m_pSnUnlockButton->SetFixedWidth(zh ? 26 : 40);
     m_pHardwareUnlockButton->SetFixedWidth(zh ? 26 : 40);
-    m_pSnLabel->SetFixedWidth(zh ? 50 : 60);
-    m_pHardwareLabel->SetFixedWidth(zh ? 50 : 60);
+    m_pSnLabel->SetFixedWidth(zh ? 54 : 60);
+    m_pHardwareLabel->SetFixedWidth(zh ? 54 : 60);
 
     SetWindowText(zh ? kTitleChinese : kTitleEnglish);
+    // The file dialogs and message boxes speak the window's language too.
+    GetDesktopServices().SetDialogLanguage(zh ? "zh_CN" : "en");
 }
 
 void DlgMain::SwitchLanguage() {

@@ -8,14 +8,21 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <QUrl>
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,27 +44,54 @@ QWidget* OwnerWidget(WindowImplBase* owner) {
     return host->Widget();
 }
 
-// The save dialog asks before it creates a file, as it asks before it overwrites one.
+// The save dialog saves under the name that the caller's rule gives the typed one and asks
+// about that file, before it overwrites it (No by default) and before it creates it (Yes by
+// default, as Windows does). The typed name stays in the field when the user says No.
 class CQtFileDialog : public QFileDialog {
 public:
-    CQtFileDialog(QWidget* parent, bool save) : QFileDialog(parent), m_bSave(save) {}
+    CQtFileDialog(QWidget* parent, bool save, const CQtDesktop& desktop,
+                  std::function<std::string(const std::string&)> saveName)
+        : QFileDialog(parent), m_bSave(save), m_desktop(desktop), m_fnSaveName(std::move(saveName)) {}
+
+    // The file chosen: in save mode the name asked about, otherwise Qt's selection.
+    QString ChosenFile() const {
+        if (!m_sChosen.isEmpty()) return m_sChosen;
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : files.front();
+    }
 
 protected:
     void accept() override {
-        if (m_bSave) {
-            const QStringList files = selectedFiles();
-            if (files.size() == 1 && !files.front().isEmpty() && !QFileInfo::exists(files.front())) {
-                const auto answer = QMessageBox::question(this, windowTitle(),
-                                                          QString::fromUtf8(CQtDesktop::CreatePrompt()),
-                                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-                if (answer != QMessageBox::Yes) return;
-            }
+        const QStringList files = selectedFiles();
+        // Qt's own accept opens a typed folder and takes an open dialog's choice.
+        if (!m_bSave || files.size() != 1 || files.front().isEmpty() || QFileInfo(files.front()).isDir()) {
+            QFileDialog::accept();
+            return;
         }
-        QFileDialog::accept();
+        QString file = files.front();
+        if (m_fnSaveName) file = ToQString(m_fnSaveName(ToStdString(file)));
+        const QFileInfo info(file);
+        if (info.isDir()) return;
+        if (info.exists()) {
+            // Qt's own question, in Qt's words (and its translation).
+            const QString question =
+                QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+            if (QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+                QMessageBox::Yes)
+                return;
+        } else if (QMessageBox::question(this, windowTitle(), m_desktop.CreatePrompt(), QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::Yes) != QMessageBox::Yes) {
+            return;
+        }
+        m_sChosen = file;
+        QDialog::accept();
     }
 
 private:
     bool m_bSave;
+    const CQtDesktop& m_desktop;
+    std::function<std::string(const std::string&)> m_fnSaveName;
+    QString m_sChosen;
 };
 
 // Qt's dialogs run event loops of their own, which a quit does not end: each one is cancelled,
@@ -81,18 +115,55 @@ void CancelSystemDialogs() {
 // ---------------------------------------------------------------------------------------------
 // Desktop services
 
-const char* CQtDesktop::CreatePrompt() { return "文件不存在，是否创建？\nThe file does not exist. Create it?"; }
+CQtDesktop::CQtDesktop(CQtPlatform& platform) : m_platform(platform) {}
 
-void CQtDesktop::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+CQtDesktop::~CQtDesktop() {
+    if (m_pTranslator) QCoreApplication::removeTranslator(m_pTranslator.get());
+}
+
+QString CQtDesktop::CreatePrompt() const { return QString::fromUtf8(CreateFileQuestion(m_bChinese)); }
+
+void CQtDesktop::SetDialogLanguage(const std::string& locale) {
     if (!m_platform.IsUiThread()) {
-        m_platform.RunOnUiThread([&] { MessageBox(text, caption, flags); }, true);
+        m_platform.RunOnUiThread([&] { SetDialogLanguage(locale); }, true);
         return;
     }
+    if (m_pTranslator) {
+        QCoreApplication::removeTranslator(m_pTranslator.get());
+        m_pTranslator.reset();
+    }
+    m_bChinese = locale.rfind("zh", 0) == 0;
+    // Qt's own words (Yes, No, Cancel, Save, Look in, ...) come from its translation, which
+    // Debian ships in qt6-translations-l10n; English needs none.
+    if (locale.rfind("en", 0) == 0) return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(ToQString(locale)), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    m_pTranslator = std::move(translator);
+}
+
+int CQtDesktop::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    if (!m_platform.IsUiThread()) {
+        int answer = DefaultMessageBoxAnswer(flags);
+        m_platform.RunOnUiThread([&] { answer = MessageBox(text, caption, flags); }, true);
+        return answer;
+    }
     // Once the program is ending no dialog comes up: the quit would have to cancel it anyway.
-    if (m_platform.IsQuitPosted()) return;
-    const QMessageBox::Icon icon = (flags & UIMB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok);
-    box.exec();
+    if (m_platform.IsQuitPosted()) return DefaultMessageBoxAnswer(flags);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    if ((flags & 0xF0) == UIMB_ICONERROR) icon = QMessageBox::Critical;
+    else if ((flags & 0xF0) == UIMB_ICONWARNING) icon = QMessageBox::Warning;
+    const bool yesNo = (flags & 0xF) == UIMB_YESNO;
+    QMessageBox box(icon, ToQString(caption), ToQString(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    if (yesNo) {
+        box.setDefaultButton(DefaultMessageBoxAnswer(flags) == UIID_YES ? QMessageBox::Yes : QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int button = box.exec();
+    if (!yesNo) return UIID_OK;
+    return button == QMessageBox::Yes ? UIID_YES : UIID_NO;
 }
 
 bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string& title,
@@ -106,7 +177,7 @@ bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string&
     // A disabled owner would disable its child dialog too.
     QWidget* parent = OwnerWidget(owner);
     if (parent && !parent->isEnabled()) parent = nullptr;
-    CQtFileDialog dlg(parent, save);
+    CQtFileDialog dlg(parent, save, *this, save ? filter.fnSaveName : nullptr);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setWindowTitle(ToQString(title));
     QString folder = ToQString(startFolder);
@@ -127,9 +198,9 @@ bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string&
         dlg.setFileMode(QFileDialog::ExistingFile);
     }
     if (dlg.exec() != QDialog::Accepted) return false;
-    const QStringList files = dlg.selectedFiles();
-    if (files.isEmpty() || files.front().isEmpty()) return false;
-    path = ToStdString(QFileInfo(files.front()).absoluteFilePath());
+    const QString file = dlg.ChosenFile();
+    if (file.isEmpty()) return false;
+    path = ToStdString(QFileInfo(file).absoluteFilePath());
     return true;
 }
 
@@ -150,6 +221,11 @@ CQtPlatform::CQtPlatform() : m_uiThread(std::this_thread::get_id()), m_pInvoker(
     // one (a message box, say) closes.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallUIFontSubstitutions();
+    // Qt's own dialogs and tooltips take the face that the skin's fonts map to, so that their
+    // Chinese looks like the window's; their size stays Qt's.
+    QFont font = QApplication::font();
+    font.setFamilies({MakeUIFont(TFontInfo{}).family()});
+    QApplication::setFont(font);
     // Each loop iteration ends here before it waits: the moment to look at the modal loops'
     // end conditions without polling.
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
@@ -350,10 +426,69 @@ private:
     std::function<void()> m_fn;
 };
 
+// Qt ends the process with a long message of its own and an abort when it reaches no window
+// system. While the application starts, Qt's messages are held back: a fatal one becomes one
+// line that says what the program needs and exit code 1; otherwise they are passed on, in
+// order, once the application is up. One guard at a time (Qt's handler is global).
+class CStartGuard {
+public:
+    explicit CStartGuard(const char* argv0) {
+        const std::string path = argv0 ? argv0 : "";
+        s_sProgram = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+        if (s_sProgram.empty()) s_sProgram = "program";
+        m_previous = qInstallMessageHandler(&CStartGuard::Hold);
+    }
+    ~CStartGuard() { Release(); }
+    CStartGuard(const CStartGuard&) = delete;
+    CStartGuard& operator=(const CStartGuard&) = delete;
+
+    void Release() {
+        if (!m_previous) return;
+        qInstallMessageHandler(m_previous);
+        for (const THeld& h : s_held) {
+            const QMessageLogContext context(h.bHasFile ? h.sFile.c_str() : nullptr, h.nLine,
+                                             h.bHasFunction ? h.sFunction.c_str() : nullptr,
+                                             h.bHasCategory ? h.sCategory.c_str() : nullptr);
+            m_previous(h.type, context, h.text);
+        }
+        s_held.clear();
+        m_previous = nullptr;
+    }
+
+private:
+    struct THeld {
+        QtMsgType type;
+        bool bHasFile, bHasFunction, bHasCategory;
+        std::string sFile, sFunction, sCategory;
+        int nLine;
+        QString text;
+    };
+
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s: needs a graphical display (DISPLAY or WAYLAND_DISPLAY), and none could be opened\n",
+                         s_sProgram.c_str());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        s_held.push_back({type, context.file != nullptr, context.function != nullptr, context.category != nullptr,
+                          context.file ? context.file : "", context.function ? context.function : "",
+                          context.category ? context.category : "", context.line, text});
+    }
+
+    static inline std::string s_sProgram;
+    static inline std::vector<THeld> s_held;
+    QtMessageHandler m_previous = nullptr;
+};
+
 }  // namespace
 
 struct CQtApplication::CImpl {
-    CImpl(int& argc, char** argv) : app(argc, argv), platform(CreateQtPlatform()) {}
+    CImpl(int& argc, char** argv)
+        : guard(argc > 0 ? argv[0] : nullptr), app(argc, argv), platform(CreateQtPlatform()) {
+        guard.Release();
+    }
+    CStartGuard guard;
     QApplication app;
     std::unique_ptr<IPlatform> platform;
 #if defined(Q_OS_UNIX)

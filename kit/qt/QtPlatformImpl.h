@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <atomic>
 #include <condition_variable>
@@ -16,23 +17,28 @@
 #include "kit/UIPlatform.h"
 
 class QEventLoop;
+class QTranslator;
 class CQtPlatform;
 
 class CQtDesktop : public IDesktopServices {
 public:
-    explicit CQtDesktop(CQtPlatform& platform) : m_platform(platform) {}
-    void MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    explicit CQtDesktop(CQtPlatform& platform);
+    ~CQtDesktop() override;
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     bool ChooseFile(WindowImplBase* owner, bool save, const std::string& title,
                     const TFileFilter& filter, const std::string& startFolder,
                     std::string& path) override;
     bool OpenUrl(const std::string& url) override;
+    // Installs Qt's own translation of the locale (none for English).
+    void SetDialogLanguage(const std::string& locale) override;
 
-    // The question of the save dialog before a new file is created (bilingual: the kit does
-    // not know the program's language).
-    static const char* CreatePrompt();
+    // The question of the save dialog before a new file is created, in the dialogs' language.
+    QString CreatePrompt() const;
 
 private:
     CQtPlatform& m_platform;
+    std::unique_ptr<QTranslator> m_pTranslator;
+    bool m_bChinese = false;
 };
 
 class CQtPlatform : public IPlatform {

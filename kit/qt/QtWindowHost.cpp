@@ -202,10 +202,13 @@ void CQtHostWidget::paintEvent(QPaintEvent* e) {
 
 void CQtHostWidget::mousePressEvent(QMouseEvent* e) {
     if (m_pHost) m_pHost->OnMousePress(e, false);
+    // The press may have ended the host: ask again.
+    if (m_pHost) m_pHost->OnPressMove(e);
 }
 
 void CQtHostWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (m_pHost) m_pHost->OnMousePress(e, true);
+    if (m_pHost) m_pHost->OnPressMove(e);
 }
 
 void CQtHostWidget::mouseMoveEvent(QMouseEvent* e) {
@@ -715,6 +718,16 @@ void CQtWindowHost::OnMousePress(QMouseEvent* e, bool doubleClick) {
     if (m_pEdit && !m_pEdit->GetPos().Contains(pt)) FinishEdit();
     if (m_bDestroyed) return;
     pm.OnMouseDown(pt);
+}
+
+void CQtWindowHost::OnPressMove(QMouseEvent* e) {
+    if (m_bDestroyed || e->button() != Qt::LeftButton) return;
+    const CDuiPoint pt = ToPoint(e->position());
+    if (Manager().IsCaptionPoint(pt)) return;  // the caption's press drags, the kit never saw it
+    // A press takes the mouse capture, and a change of capture brings a mouse move at the
+    // pointer on Windows: the window's hook learns of the press point without the user
+    // moving (a header press opens its drop-down from there).
+    m_pWindow->OnHostMouseMove(pt);
 }
 
 void CQtWindowHost::OnMouseMove(QMouseEvent* e) {

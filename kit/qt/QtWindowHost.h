@@ -135,6 +135,8 @@ public:
     std::shared_ptr<int> DepthCounter() const { return m_pDepth; }
     void OnPaint(QPainter& painter, const QRect& rc);
     void OnMousePress(QMouseEvent* e, bool doubleClick);
+    // The move at the press point that follows a press into the kit.
+    void OnPressMove(QMouseEvent* e);
     void OnMouseMove(QMouseEvent* e);
     void OnMouseRelease(QMouseEvent* e);
     void OnMouseLeave();

@@ -89,13 +89,17 @@ class CWin32Platform;
 class CWin32Desktop : public IDesktopServices {
 public:
     explicit CWin32Desktop(CWin32Platform& platform) : m_platform(platform) {}
-    void MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     bool ChooseFile(WindowImplBase* owner, bool save, const std::string& title, const TFileFilter& filter,
                     const std::string& startFolder, std::string& path) override;
     bool OpenUrl(const std::string& url) override;
+    // The system's dialogs speak the system's language; the language set here is that of the
+    // save dialog's own questions (see ChooseFile).
+    void SetDialogLanguage(const std::string& locale) override;
 
 private:
     CWin32Platform& m_platform;
+    bool m_bChinese = false;
 };
 
 class CWin32Platform : public IPlatform {

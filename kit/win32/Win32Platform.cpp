@@ -24,14 +24,19 @@ HWND OwnerHandle(WindowImplBase* owner) {
 // ---------------------------------------------------------------------------------------------
 // Desktop services
 
-void CWin32Desktop::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int CWin32Desktop::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     if (!m_platform.IsUiThread()) {
-        m_platform.RunOnUiThread([&] { MessageBox(text, caption, flags); }, true);
-        return;
+        int answer = DefaultMessageBoxAnswer(flags);
+        m_platform.RunOnUiThread([&] { answer = MessageBox(text, caption, flags); }, true);
+        return answer;
     }
-    const UINT icon = (flags & UIMB_ICONERROR) ? MB_ICONERROR : 0;
-    MessageBoxW(nullptr, WideText(text).c_str(), WideText(caption).c_str(), MB_OK | icon);
+    // The kit's flags and answers are the system's values.
+    const UINT type = flags & (MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK);
+    const int answer = MessageBoxW(nullptr, WideText(text).c_str(), WideText(caption).c_str(), type);
+    return answer != 0 ? answer : DefaultMessageBoxAnswer(flags);
 }
+
+void CWin32Desktop::SetDialogLanguage(const std::string& locale) { m_bChinese = locale.rfind("zh", 0) == 0; }
 
 bool CWin32Desktop::ChooseFile(WindowImplBase* owner, bool save, const std::string& title, const TFileFilter& filter,
                                const std::string& startFolder, std::string& path) {
@@ -65,13 +70,38 @@ bool CWin32Desktop::ChooseFile(WindowImplBase* owner, bool save, const std::stri
     ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     ofn.lpstrTitle = titleText.c_str();
     // Open: only an existing file in an existing folder. Save: ask before overwriting an
-    // existing file and before creating a new one; unusual names are not refused.
-    ofn.Flags = save ? (OFN_READONLY | OFN_OVERWRITEPROMPT | OFN_NOVALIDATE | OFN_CREATEPROMPT)
+    // existing file and before creating a new one; unusual names are not refused. With a save
+    // name the questions are asked here, about the name the file is saved under (the
+    // system's would ask about the typed one), and No brings the dialog back.
+    const bool ownQuestions = save && filter.fnSaveName;
+    ofn.Flags = save ? (OFN_READONLY | OFN_NOVALIDATE | (ownQuestions ? 0 : OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT))
                      : (OFN_READONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
-    const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
-    if (!ok || file[0] == 0) return false;
-    path = Utf8Text(file);
-    return true;
+    for (;;) {
+        const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+        if (!ok || file[0] == 0) return false;
+        if (!ownQuestions) {
+            path = Utf8Text(file);
+            return true;
+        }
+        const std::string named = filter.fnSaveName(Utf8Text(file));
+        const std::wstring wide = WideText(named);
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+        std::wstring question;
+        if (exists) {
+            const size_t slash = wide.find_last_of(L"\\/");
+            const std::wstring name = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
+            question = name + (m_bChinese ? L" 已存在。\n要替换它吗？" : L" already exists.\nDo you want to replace it?");
+        } else {
+            question = WideText(CreateFileQuestion(m_bChinese));
+        }
+        const UINT type = MB_YESNO | (exists ? MB_ICONWARNING | MB_DEFBUTTON2 : MB_ICONQUESTION);
+        if (MessageBoxW(ofn.hwndOwner, question.c_str(), titleText.c_str(), type) == IDYES) {
+            path = named;
+            return true;
+        }
+    }
 }
 
 bool CWin32Desktop::OpenUrl(const std::string& url) {

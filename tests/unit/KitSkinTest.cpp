@@ -198,14 +198,16 @@ namespace {
 // Reports the message box on stderr, where the death test can see it.
 class CStderrDesktop : public IDesktopServices {
 public:
-    void MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
         std::fprintf(stderr, "MessageBox[%s|%s|%u]\n", text.c_str(), caption.c_str(), flags);
+        return UIID_OK;
     }
     bool ChooseFile(WindowImplBase*, bool, const std::string&, const TFileFilter&, const std::string&,
                     std::string&) override {
         return false;
     }
     bool OpenUrl(const std::string&) override { return false; }
+    void SetDialogLanguage(const std::string&) override {}
 };
 
 class CBrokenSkinWindow : public WindowImplBase {

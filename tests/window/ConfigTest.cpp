@@ -108,6 +108,12 @@ TEST_F(ConfigTest, DialogsAskWithTheFilterTitlesAndStartFolder) {
     EXPECT_EQ(dialogs[0].sTitle, "Export Config");
     EXPECT_FALSE(dialogs[1].bSave);
     EXPECT_EQ(dialogs[1].sTitle, "Import Config");
+    // The save dialog itself gives a typed name its extension, so that its overwrite and
+    // create questions are about the file written.
+    ASSERT_TRUE(dialogs[0].filter.fnSaveName);
+    for (const auto& [typed, saved] : std::vector<std::pair<std::string, std::string>>{
+             {"/d/radio", "/d/radio.cfg"}, {"/d/radio.cfg", "/d/radio.cfg"}, {"/d/radio.CFG", "/d/radio.CFG.cfg"}})
+        EXPECT_EQ(dialogs[0].filter.fnSaveName(typed), saved);
     for (const auto& d : dialogs) {
         EXPECT_EQ(d.filter.sName, "Config File(*.cfg)");
         EXPECT_EQ(d.filter.sPattern, "*.cfg");

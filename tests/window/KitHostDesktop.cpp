@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -21,6 +23,7 @@
 
 #include "kit/WindowImplBase.h"
 #include "kit/qt/QtPlatformImpl.h"
+#include "kit/qt/QtRenderer.h"
 #include "tests/support/app/KitTestWindow.h"
 
 namespace {
@@ -97,6 +100,74 @@ TEST(KitHostDesktop, MessageBoxShowsTextCaptionAndErrorIcon) {
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
+// A Yes/No question: warning icon, No by default (Enter keeps things as they are), and the
+// answer comes back; a box closed without a choice (Escape) answers No.
+TEST(KitHostDesktop, YesNoBoxDefaultsToNoAndReturnsTheChoice) {
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox*)> act;
+        int answer;
+    } cases[] = {
+        {"Yes", [](QMessageBox* b) { b->button(QMessageBox::Yes)->click(); }, UIID_YES},
+        {"No", [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }, UIID_NO},
+        {"Escape", [](QMessageBox* b) { b->reject(); }, UIID_NO},
+    };
+    for (const auto& c : cases) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        CModalScript script({{true, [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            icon = box->icon();
+            defaultButton = box->standardButton(box->defaultButton());
+            c.act(box);
+        }}});
+        EXPECT_EQ(Desktop().MessageBox("Still running. Close?", "Upgrade", UIMB_YESNO | UIMB_ICONWARNING | UIMB_DEFBUTTON2),
+                  c.answer)
+            << c.name;
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        EXPECT_EQ(defaultButton, QMessageBox::No);
+    }
+}
+
+// Qt's own words in the dialogs follow the language set, both ways, and the dialogs take the
+// face of the window's skin font.
+TEST(KitHostDesktop, DialogsSpeakTheLanguageSetInTheWindowsFace) {
+    const QString windowFace = QFontInfo(MakeUIFont(TFontInfo{})).family();
+    for (const char* locale : {"zh_CN", "en", "zh_CN", "en"}) {
+        Desktop().SetDialogLanguage(locale);
+        const bool zh = std::string(locale) == "zh_CN";
+        QString yes, cancel, lookIn, boxFace, dialogFace;
+        CModalScript script({
+            {true, [&](QWidget* w) {
+                 auto* box = qobject_cast<QMessageBox*>(w);
+                 yes = box->button(QMessageBox::Yes)->text();
+                 boxFace = QFontInfo(box->font()).family();
+                 box->button(QMessageBox::No)->click();
+             }},
+            {false, [&](QWidget* w) {
+                 auto* dlg = qobject_cast<QFileDialog*>(w);
+                 ASSERT_NE(dlg, nullptr);
+                 lookIn = dlg->labelText(QFileDialog::LookIn);
+                 cancel = dlg->labelText(QFileDialog::Reject);
+                 dialogFace = QFontInfo(dlg->font()).family();
+                 dlg->reject();
+             }},
+        });
+        Desktop().MessageBox("?", "Upgrade", UIMB_YESNO);
+        std::string path;
+        Desktop().ChooseFile(nullptr, false, "Import Config", kFilter, QDir::tempPath().toStdString(), path);
+        EXPECT_TRUE(script.Done());
+        SCOPED_TRACE(locale);
+        EXPECT_EQ(yes, zh ? QString::fromUtf8("是(&Y)") : QStringLiteral("&Yes"));
+        EXPECT_EQ(lookIn, zh ? QString::fromUtf8("查找范围：") : QStringLiteral("Look in:"));
+        EXPECT_EQ(cancel, zh ? QString::fromUtf8("取消") : QStringLiteral("Cancel"));
+        EXPECT_EQ(boxFace, windowFace);
+        EXPECT_EQ(dialogFace, windowFace);
+    }
+}
+
 TEST(KitHostDesktop, OpenDialogReturnsTheFullPathOfAnExistingFile) {
     QTemporaryDir dir;
     QFile file(dir.filePath("radio.cfg"));
@@ -130,6 +201,7 @@ TEST(KitHostDesktop, CancelReturnsFalseAndLeavesThePath) {
 TEST(KitHostDesktop, SaveDialogAsksBeforeItCreatesAFile) {
     QTemporaryDir dir;
     QString question;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     int dialogs = 0;
     auto accept = [&](QWidget* w) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
@@ -138,11 +210,14 @@ TEST(KitHostDesktop, SaveDialogAsksBeforeItCreatesAFile) {
         EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
         TypeNameAndAccept(dlg, QStringLiteral("new"));
     };
-    // "No" keeps the dialog open; the second try is confirmed.
+    // "No" keeps the dialog open; the second try is confirmed. Yes is the default, so that
+    // Enter, Enter saves.
     CModalScript script({
         {false, accept},
         {true, [&](QWidget* w) {
-             question = static_cast<QMessageBox*>(w)->text();
+             auto* box = static_cast<QMessageBox*>(w);
+             question = box->text();
+             defaultButton = box->standardButton(box->defaultButton());
              ClickButton(w, QMessageBox::No);
          }},
         {false, accept},
@@ -152,10 +227,68 @@ TEST(KitHostDesktop, SaveDialogAsksBeforeItCreatesAFile) {
     EXPECT_TRUE(Desktop().ChooseFile(nullptr, true, "Export Config", kFilter, dir.path().toStdString(), path));
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(dialogs, 2);
-    EXPECT_EQ(question, QString::fromUtf8(CQtDesktop::CreatePrompt()));
-    // No suffix is added: the caller decides about ".cfg"; the dialog creates nothing itself.
+    EXPECT_EQ(question, static_cast<CQtDesktop&>(Desktop()).CreatePrompt());
+    EXPECT_EQ(defaultButton, QMessageBox::Yes);
+    // A filter without a save name keeps the typed name; the dialog creates nothing itself.
     EXPECT_EQ(path, dir.filePath("new").toStdString());
     EXPECT_FALSE(QFile::exists(dir.filePath("new")));
+}
+
+// With the filter's save name the typed name becomes the file's real name before the dialog
+// asks: "radio" where radio.cfg exists asks to overwrite radio.cfg (No returns to the dialog,
+// whose Save then asks again), "fresh" asks to create fresh.cfg; a full path typed into
+// another folder stays there. The path returned is the real name.
+TEST(KitHostDesktop, SaveDialogAsksAboutTheNameItSavesUnder) {
+    QTemporaryDir dir, other;
+    for (const QTemporaryDir* d : {&dir, &other}) {
+        QFile file(d->filePath("radio.cfg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+    }
+    TFileFilter filter = kFilter;
+    filter.fnSaveName = [](const std::string& name) { return name + ".cfg"; };
+    const struct {
+        QString typed;
+        QString saved;
+        bool overwrite;
+    } cases[] = {
+        {QStringLiteral("radio"), dir.filePath("radio.cfg"), true},
+        {QStringLiteral("fresh"), dir.filePath("fresh.cfg"), false},
+        {other.filePath("radio"), other.filePath("radio.cfg"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        std::vector<QString> questions;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        auto answer = [&](QMessageBox::StandardButton button) {
+            return [&, button](QWidget* w) {
+                auto* box = static_cast<QMessageBox*>(w);
+                questions.push_back(box->text());
+                icon = box->icon();
+                ClickButton(w, button);
+            };
+        };
+        std::vector<CModalScript::Step> steps{{false, [&](QWidget* w) { TypeNameAndAccept(qobject_cast<QFileDialog*>(w), c.typed); }}};
+        if (c.overwrite) {
+            steps.push_back({true, answer(QMessageBox::No)});
+            steps.push_back({false, [](QWidget* w) { static_cast<QDialog*>(w)->accept(); }});
+        }
+        steps.push_back({true, answer(QMessageBox::Yes)});
+        CModalScript script(std::move(steps));
+        std::string path;
+        EXPECT_TRUE(Desktop().ChooseFile(nullptr, true, "Export Config", filter, dir.path().toStdString(), path));
+        EXPECT_TRUE(script.Done()) << "questions missing";
+        EXPECT_EQ(path, c.saved.toStdString());
+        for (const QString& q : questions) {
+            if (c.overwrite) {
+                EXPECT_TRUE(q.contains(QStringLiteral("radio.cfg"))) << q.toStdString();
+                EXPECT_EQ(icon, QMessageBox::Warning);
+            } else {
+                EXPECT_EQ(q, static_cast<CQtDesktop&>(Desktop()).CreatePrompt());
+            }
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("radio"))) << "nothing is created under the typed name";
 }
 
 TEST(KitHostDesktop, ACallFromAnotherThreadRunsTheDialogOnTheUiThread) {
@@ -230,6 +363,17 @@ TEST_F(KitHostEndSignal, EndsAMessageBox) {
     CModalScript script({{true, RaiseOn(SIGTERM)}});
     RunGuarded([] { Desktop().MessageBox("写入失败", "错误", UIMB_ICONERROR); });
     EXPECT_TRUE(script.Done());
+    ExpectEndedCleanly();
+}
+
+// A Yes/No question (the close during an upgrade) ended by the signal answers No: the quit
+// that stays posted ends the program, not the answer.
+TEST_F(KitHostEndSignal, EndsAYesNoQuestionWithNo) {
+    CModalScript script({{true, RaiseOn(SIGTERM)}});
+    int answer = 0;
+    RunGuarded([&] { answer = Desktop().MessageBox("Close?", "Upgrade Firmware", UIMB_YESNO | UIMB_DEFBUTTON2); });
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(answer, UIID_NO);
     ExpectEndedCleanly();
 }
 

@@ -92,6 +92,27 @@ TEST_F(KitHostInput, PressMoveReleaseReachTheKitAtClientPoints) {
     EXPECT_FALSE(btn->IsHot());
 }
 
+// A press tells the window where the pointer is, as the move that follows a press on Windows
+// does: after the kit has handled the press, with no move of the user's (a menu header opens
+// its drop-down from it). A press on the caption only drags.
+TEST_F(KitHostInput, APressIsFollowedByAMoveAtItsPoint) {
+    size_t movesAtFocus = 99;
+    m_wnd->m_onNotify = [&](TNotifyUI& msg) {
+        if (msg.sType == "setfocus") movesAtFocus = m_wnd->m_moves.size();
+    };
+    m_wnd->m_moves.clear();
+    KitPress(m_w, QPoint(20, 50));
+    EXPECT_EQ(movesAtFocus, 0u) << "the move came before the press";
+    EXPECT_EQ(m_wnd->m_moves, (std::vector<CDuiPoint>{{20, 50}}));
+    KitRelease(m_w, QPoint(20, 50));
+    EXPECT_EQ(m_wnd->m_moves.size(), 1u);
+
+    m_wnd->m_moves.clear();
+    KitPress(m_w, QPoint(100, 10));
+    KitRelease(m_w, QPoint(100, 10));
+    EXPECT_TRUE(m_wnd->m_moves.empty());
+}
+
 TEST_F(KitHostInput, CaptionPressDragsTheWindowButNotOverItsButtons) {
     const QPoint start = m_w->pos();
     KitPress(m_w, QPoint(100, 10));

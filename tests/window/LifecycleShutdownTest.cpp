@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
 
 #include "kit/qt/QtWindowHost.h"
 #include "parameters/SettingsFile.h"
@@ -83,6 +87,21 @@ TEST_F(Lifecycle, StoredEnglishOpensInEnglishAndTheNativeTitleFollows) {
     EXPECT_EQ(HostWidget()->windowTitle().toStdString(), kEnglishTitle);
     EXPECT_EQ(dlg.m_pLanguageItem->GetText(), "Chinese");
     EXPECT_EQ(dlg.m_pCurrentChannelList->GetItemAt(0)->GetText(), " Channel1");
+}
+
+// The standard dialogs follow the window's language from the start and at every switch.
+TEST_F(Lifecycle, TheDialogsTakeTheLanguageAtStartAndAtEverySwitch) {
+    for (const char* stored : {"Chinese=1\n", "Chinese=0\n"}) {
+        WriteSettings(stored);
+        Desktop().Clear();
+        DlgMain& dlg = CreateWindow();
+        const std::string first = dlg.m_bChinese ? "zh_CN" : "en";
+        const std::string other = dlg.m_bChinese ? "en" : "zh_CN";
+        EXPECT_EQ(Desktop().DialogLanguages(), (std::vector<std::string>{first})) << stored;
+        dlg.SwitchLanguage();
+        dlg.SwitchLanguage();
+        EXPECT_EQ(Desktop().DialogLanguages(), (std::vector<std::string>{first, other, first})) << stored;
+    }
 }
 
 TEST_F(Lifecycle, StoredValuesAreTakenInFileOrderWithTheirRules) {
@@ -253,4 +272,25 @@ TEST_F(Lifecycle, EscapeAndTheSystemCloseEndTheLoopWithCodeZero) {
     dlg.Close();
     EXPECT_EQ(CPaintManagerUI::MessageLoop(), 0);
     EXPECT_TRUE(dlg.IsWindow());
+}
+
+// Without a window system the real program says in one line what it needs and ends with 1:
+// no display named at all, and a display named that does not answer.
+TEST(LifecycleWithoutDisplay, OneLineOnStandardErrorAndExitCodeOne) {
+    CTempDir dir;
+    const std::string err = dir.Path() + "/stderr.txt";
+    for (const char* display : {"-u DISPLAY", "DISPLAY=:987"}) {
+        const std::string command = std::string("env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + display + " XDG_CONFIG_HOME='" +
+                                    dir.Path() + "' '" QUORIN_CONFIG_EXE "' > /dev/null 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        SCOPED_TRACE(display);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ifstream in(err);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines.back());
+        EXPECT_EQ(lines[0], "quorin-config: needs a graphical display (DISPLAY or WAYLAND_DISPLAY), and none could be opened");
+        EXPECT_FALSE(fs::exists(dir.Path() + "/RororuR/settings")) << "it started without a window";
+    }
 }

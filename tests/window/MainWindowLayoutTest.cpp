@@ -1,7 +1,12 @@
 // The main window's tree and layout through the kit's model, in both languages.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include <filesystem>
+
 #include "kit/UIManager.h"
+#include "kit/qt/QtRenderer.h"
 #include "tests/support/app/MainWindowFixture.h"
 #include "ui/controls/GroupBoxUI.h"
 #include "ui/controls/LabelAndComboUI.h"
@@ -35,8 +40,10 @@ struct LanguageLayout {
     int nFrequencyCaption;
 };
 
+// In Chinese the parameter labels are 80 wide (54 beside an Unlock button), so that
+// "硬件版本:" shows its first character whole.
 const LanguageLayout kLayouts[] = {
-    {true, 36, 76, 50, 42, 42, 26, {10, 63, 100, 228}, {52, 63, 142, 85}, {94, 63, 184, 85}, 55, 89},
+    {true, 36, 80, 54, 42, 42, 26, {10, 63, 100, 228}, {52, 63, 142, 85}, {94, 63, 184, 85}, 55, 89},
     {false, 58, 100, 60, 32, 72, 40, {10, 63, 130, 228}, {52, 63, 172, 85}, {124, 63, 244, 85}, 122, 115},
 };
 
@@ -205,6 +212,69 @@ TEST_F(MainWindowLayout, TextsOfBothLanguages) {
         EXPECT_EQ(dlg.m_pCloseButton->GetToolTip(), zh ? "关闭" : "Close");
         EXPECT_EQ(dlg.m_pHardwareEdit->GetToolTip(), zh ? "最长4个字符" : "Max Char:4");
         EXPECT_EQ(dlg.GetWindowText(), zh ? "璞拓外置电台配置工具-V001.02.00" : "Quorin Configuration Tool-V001.02.00");
+        dlg.SwitchLanguage();
+    }
+}
+
+namespace {
+
+// Every label and button of the window shown, with text.
+void CollectTexts(CControlUI* control, std::vector<CLabelUI*>& out) {
+    // A combo's entries are drawn in its drop-down list, not in the window.
+    if (!control || !control->IsVisible() || dynamic_cast<CComboBoxUI*>(control)) return;
+    if (auto* label = dynamic_cast<CLabelUI*>(control);
+        label && !dynamic_cast<CEditUI*>(control) && !label->GetText().empty())
+        out.push_back(label);
+    if (auto* container = dynamic_cast<CContainerUI*>(control))
+        for (const auto& child : container->GetItems()) CollectTexts(child.get(), out);
+}
+
+}  // namespace
+
+// Each caption and label shows its whole glyphs (descenders, tall brackets, the tops of
+// Chinese characters) in both languages: the ink of its text drawn alone with room all round
+// must all be on screen, that is, the window drawn without the text differs there.
+TEST_F(MainWindowLayout, CaptionsAndLabelsShowTheirWholeGlyphs) {
+    DlgMain& dlg = CreateWindow();
+    for (int round = 0; round < 2; ++round) {
+        Layout();
+        std::vector<CLabelUI*> labels;
+        CollectTexts(Dlg().GetManager().GetRoot(), labels);
+        ASSERT_GT(labels.size(), 30u);
+        const QImage with = Grab().convertToFormat(QImage::Format_ARGB32);
+        for (CLabelUI* label : labels) {
+            const std::string text = label->GetText();
+            label->SetText("");
+            const QImage without = Grab().convertToFormat(QImage::Format_ARGB32);
+            label->SetText(text);
+
+            const CDuiRect& pos = label->GetPos();
+            const CDuiRect& pad = label->GetTextPadding();
+            const unsigned style = label->GetTextStyle();
+            CDuiRect room{pos.left + pad.left, pos.top + pad.top, pos.right - pad.right, pos.bottom - pad.bottom};
+            // Grown away from the side the text is aligned to, so that it lies where it lies now.
+            if (style & UIDT_CENTER) room.left -= 200, room.right += 200;
+            else if (style & UIDT_RIGHT) room.left -= 400;
+            else room.right += 400;
+            if (style & UIDT_VCENTER) room.top -= 30, room.bottom += 30;
+            else if (style & UIDT_BOTTOM) room.top -= 60;
+            else room.bottom += 60;
+            QImage alone(with.size(), QImage::Format_ARGB32);
+            alone.fill(0);
+            {
+                QPainter painter(&alone);
+                CQtRenderer renderer(painter);
+                renderer.DrawText(room, text, 0xFF000000, dlg.GetManager().GetFont(label->GetFont()), style);
+            }
+            int hidden = 0;
+            for (int y = 0; y < alone.height(); ++y)
+                for (int x = 0; x < alone.width(); ++x)
+                    if (qAlpha(alone.pixel(x, y)) >= 160 && with.pixel(x, y) == without.pixel(x, y)) ++hidden;
+            EXPECT_EQ(hidden, 0) << "\"" << text << "\" at " << pos.left << "," << pos.top << " " << pos.GetWidth()
+                                 << "x" << pos.GetHeight();
+        }
+        std::filesystem::create_directories("screenshots");
+        SaveScreenshot(round == 0 ? "screenshots/glyphs_chinese.png" : "screenshots/glyphs_english.png");
         dlg.SwitchLanguage();
     }
 }

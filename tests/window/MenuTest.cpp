@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include "kit/UIManager.h"
+#include "kit/qt/QtWindowHost.h"
+#include "tests/support/app/KitTestWindow.h"
 #include "tests/support/app/MainWindowFixture.h"
 
 namespace {
@@ -93,6 +95,31 @@ TEST_F(MenuTest, HoverOpensAndSwitchesTheDropDowns) {
     // Focus to any other control ends menu mode.
     Click(dlg.m_pChannelEdits[3]);
     ExpectClosed();
+}
+
+// Through the host, as a user clicks without moving on: each header's press and release at
+// one point put its drop-down on screen (the File one is drawn over the body), and the press
+// of another header switches to its drop-down.
+TEST_F(MenuTest, AHeaderClickWithoutAMoveShowsItsDropDown) {
+    DlgMain& dlg = CreateWindow();
+    auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
+    ASSERT_NE(host, nullptr);
+    QWidget* w = host->Widget();
+    const QImage closed = Grab();
+    for (int i = 0; i < 3; ++i) {
+        const CDuiPoint pt = At(Headers()[i]);
+        KitPress(w, QPoint(pt.x, pt.y));
+        EXPECT_EQ(ShownDropDown(), i) << "after the press of header " << i;
+        KitRelease(w, QPoint(pt.x, pt.y));
+        EXPECT_EQ(ShownDropDown(), i) << "after the release of header " << i;
+        EXPECT_EQ(dlg.m_nOpenMenu, i);
+        EXPECT_EQ(Headers()[i]->GetNormalImage(), kOpen);
+        if (i == 0) {
+            const QImage open = Grab();
+            const CDuiPoint item = At(dlg.m_pExitItem);
+            EXPECT_NE(open.pixel(item.x, item.y), closed.pixel(item.x, item.y)) << "the drop-down is not drawn";
+        }
+    }
 }
 
 TEST_F(MenuTest, WithoutMenuModeHoverOpensNothing) {

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <atomic>
+#include <csignal>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -158,11 +160,90 @@ TEST_F(ShutdownTest, LockedFileCommandsDuringUploadDoNothingAndExitStillEnds) {
         expectUntouched(item->GetText().c_str());
     }
 
+    // Exit asks first during the upgrade; Yes ends the program.
+    Desktop().QueueMessageBoxAnswer(UIID_YES);
     KitMove(w, At(Centre(dlg.m_pExitItem)));
     KitClick(w, At(Centre(dlg.m_pExitItem)));
+    EXPECT_EQ(Desktop().MessageBoxes().size(), 1u);
     EXPECT_EQ(TakeQuit(), 0);
     EXPECT_TRUE(dlg.GetSerialPort().IsOpen()) << "the upload must still be running when the program ends";
     EXPECT_EQ(DescriptorsOn(sim.DevicePath()), 1);
+    EXPECT_LT(DestroyTimed(), 10.0);
+    ExpectEndedMidUpload(sim);
+}
+
+// The ways a user closes the window, through the host, during an upgrade: each asks in
+// the language in force with a warning, No by default. No (or Enter) keeps the program and
+// the upload running; only Yes ends it.
+TEST_F(ShutdownTest, ClosingDuringAnUpgradeAsksFirst) {
+    CSimProcess& sim = StartSim({"--delay", "20"});
+    DlgMain& dlg = StartLongUpload(sim);
+    QWidget* w = HostWidget();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> request;
+    } ways[] = {
+        {"close button", [&] { KitClick(w, At(Centre(dlg.m_pCloseButton))); }},
+        {"File > Exit",
+         [&] {
+             KitClick(w, At(Centre(dlg.m_pFileHeader)));
+             KitMove(w, At(Centre(dlg.m_pExitItem)));
+             KitClick(w, At(Centre(dlg.m_pExitItem)));
+         }},
+        {"Escape", [&] { KitKey(w, Qt::Key_Escape); }},
+        {"Alt+F4", [&] { KitKey(w, Qt::Key_F4, Qt::AltModifier); }},
+        {"window manager's close",
+         [&] {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(w, &close);
+         }},
+    };
+    size_t boxes = 0;
+    for (bool chinese : {false, true}) {
+        if (dlg.m_bChinese != chinese) dlg.SwitchLanguage();
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (chinese ? " (Chinese)" : " (English)"));
+            for (const int answer : {int{UIID_NO}, 0, int{UIID_YES}}) {
+                if (answer != 0) Desktop().QueueMessageBoxAnswer(answer);  // 0: Enter, the default
+                const size_t pagesBefore = sim.Commands().size();
+                way.request();
+                PumpEvents(20);
+                const auto shown = Desktop().MessageBoxes();
+                ASSERT_EQ(shown.size(), ++boxes);
+                EXPECT_EQ(shown.back().sText, chinese ? "程序升级仍在进行，现在关闭会使电台停留在引导程序中。\n确定要关闭吗？"
+                                                      : "The firmware upgrade is still running. Closing now leaves "
+                                                        "the radio in its loader.\nClose anyway?");
+                EXPECT_EQ(shown.back().sCaption, chinese ? "升级程序" : "Upgrade Firmware");
+                EXPECT_EQ(shown.back().nFlags, UIMB_YESNO | UIMB_ICONWARNING | UIMB_DEFBUTTON2);
+                if (answer == UIID_YES) {
+                    EXPECT_EQ(TakeQuit(), 0);
+                } else {
+                    EXPECT_EQ(TakeQuit(), -1);
+                    for (int i = 0; i < 200 && sim.Commands().size() == pagesBefore; ++i) PumpEvents(5);
+                    EXPECT_GT(sim.Commands().size(), pagesBefore) << "the upload stopped";
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(dlg.GetSerialPort().IsOpen()) << "the upload ended before the test did";
+    EXPECT_LT(DestroyTimed(), 10.0);
+    EXPECT_EQ(DescriptorsOn(sim.DevicePath()), 0);
+    for (const std::string& c : sim.Commands()) EXPECT_NE(c, "ISP finish");
+}
+
+// The system's requests to end (SIGTERM here) still end the program at once, without asking.
+TEST_F(ShutdownTest, TerminationDuringAnUpgradeDoesNotAsk) {
+    CSimProcess& sim = StartSim({"--delay", "20"});
+    StartLongUpload(sim);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    int code = -1;
+    for (int i = 0; i < 200 && code == -1; ++i) {
+        PumpEvents(5);
+        code = TakeQuit();
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Desktop().MessageBoxes().empty());
     EXPECT_LT(DestroyTimed(), 10.0);
     ExpectEndedMidUpload(sim);
 }

@@ -20,10 +20,9 @@ run_case() {
     local main about
     main=$(wait_window "$main_title") || fail "$tag: main window not shown"
     sleep 0.5
-    # Help header (the press gives it the focus, a move over it opens its drop-down), then
-    # the About item of the drop-down (y 64..84).
+    # Help header (its click opens the drop-down), then the About item of the drop-down
+    # (y 64..84).
     click_at "$main" "$help_x" 54
-    xdotool mousemove_relative 1 1; sleep 0.3
     click_at "$main" $((help_x + 10)) 74
     about=$(wait_window "$about_title") || fail "$tag: About dialog not shown"
     sleep 0.5

@@ -13,11 +13,9 @@ source "$(dirname "$0")/lib/session.sh"
 on_fail() { /usr/bin/import -window root "$SHOTS/e2e-failure.png" 2>/dev/null; }
 start_xvfb
 
-# A File menu item at its y in the drop-down (the header press gives the focus, a move over
-# the header opens the drop-down).
+# A File menu item at its y in the drop-down (the header's click opens the drop-down).
 file_item() {
     click_at "$MAIN" 31 54
-    xdotool mousemove_relative 1 1; sleep 0.3
     click_at "$MAIN" 50 "$1"
 }
 # Types a path into the file dialog that has the title and confirms it; a save dialog asks

@@ -28,6 +28,22 @@ CControlUI* AddLine(IContainerUI& parent, int width, int height) {
 
 }  // namespace
 
+// The caption's label in the 12-pixel top row. The skin font's glyphs are taller than that
+// row (descenders, brackets, the tops of Chinese characters), so the row would cut them: the
+// label draws no text in the row, and the group draws it over the finished frame, centred
+// where the label would centre it and cut only at the label's sides.
+class CGroupBoxUI::CCaptionUI : public CLabelUI {
+public:
+    void PaintCaption(IRenderer& r) {
+        if (!IsVisible() || m_rcItem.IsEmpty()) return;
+        const int room = m_rcItem.GetHeight();
+        PaintTextIn(r, {m_rcItem.left, m_rcItem.top - room, m_rcItem.right, m_rcItem.bottom + room});
+    }
+
+protected:
+    void PaintText(IRenderer&) override {}
+};
+
 int CGroupBoxUI::CaptionWidth(const std::string& caption, double factor) {
     return static_cast<int>(static_cast<double>(GbkByteLength(caption)) * factor + 2.0);
 }
@@ -50,7 +66,7 @@ CGroupBoxUI::CGroupBoxUI(const std::string& caption) {
     AddLine(*corner, 0, 1);
 
     if (!caption.empty()) {
-        m_pCaptionLabel = AddNew<CLabelUI>(*top);
+        m_pCaptionLabel = AddNew<CCaptionUI>(*top);
         m_pCaptionLabel->SetText(caption);
         m_pCaptionLabel->SetTextStyle(UIDT_CENTER | UIDT_VCENTER);
         m_pCaptionLabel->SetTextPadding({1, 0, 0, 0});
@@ -73,6 +89,13 @@ CGroupBoxUI::CGroupBoxUI(const std::string& caption) {
 }
 
 std::string CGroupBoxUI::GetClass() const { return "GroupBox"; }
+
+CLabelUI* CGroupBoxUI::GetCaptionLabel() const { return m_pCaptionLabel; }
+
+void CGroupBoxUI::DoPaint(IRenderer& r, const CDuiRect& clip) {
+    CContainerUI::DoPaint(r, clip);
+    if (IsVisible() && m_pCaptionLabel) m_pCaptionLabel->PaintCaption(r);
+}
 
 bool CGroupBoxUI::Add(CControlUI* pControl) {
     if (!m_pContentLayout->Add(pControl)) return false;

@@ -12,6 +12,8 @@ public:
     explicit CGroupBoxUI(const std::string& caption);
 
     std::string GetClass() const override;
+    // The frame and its content, then the caption over the top line (see CCaptionUI).
+    void DoPaint(IRenderer& r, const CDuiRect& clip) override;
     // Adds to the content area, then a spacer; false (and no spacer) when the content area
     // refuses the control.
     bool Add(CControlUI* pControl) override;
@@ -21,13 +23,14 @@ public:
     void SetCaption(const std::string& caption);
 
     CVerticalLayoutUI* GetContentLayout() const { return m_pContentLayout; }
-    CLabelUI* GetCaptionLabel() const { return m_pCaptionLabel; }
+    CLabelUI* GetCaptionLabel() const;
 
     // Caption label width for a text: truncated n * factor + 2, n the text's GBK byte count.
     static int CaptionWidth(const std::string& caption, double factor);
 
 private:
+    class CCaptionUI;
     CVerticalLayoutUI* m_pContentLayout = nullptr;
-    CLabelUI* m_pCaptionLabel = nullptr;
+    CCaptionUI* m_pCaptionLabel = nullptr;
     bool m_bInsertSpacers = false;
 };
