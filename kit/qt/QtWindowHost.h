@@ -1,6 +1,7 @@
-// One kit window on a frameless top-level QWidget: painting through the QPainter renderer,
-// mouse and keys to the kit, the caption drag, the rounded shape, the line edit laid over an
-// edit while it is edited and the drop-down list of a combo. Internal to kit/qt and its tests.
+// One kit window on a frameless top-level QWidget (CQtHostWidget): painting through the
+// QPainter renderer, mouse and keys to the kit, the caption drag, the rounded shape, the line
+// edit laid over an edit while it is edited (CQtLineEdit) and the drop-down list of a combo
+// (CQtDropDown). Internal to kit/qt and its tests.
 #pragma once
 
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 
 #include "kit/UIManager.h"
 #include "kit/UIPlatform.h"
+#include "kit/qt/QtDropDown.h"
+#include "kit/qt/QtHostWidget.h"
 
 class CQtPlatform;
 class CQtWindowHost;
@@ -22,76 +25,6 @@ class CEditUI;
 
 // The window shape for a rounded corner ellipse of cx x cy, built from rectangles, row by row.
 QRegion BuildRoundRegion(int width, int height, int cx, int cy);
-
-class CQtHostWidget : public QWidget {
-public:
-    explicit CQtHostWidget(CQtWindowHost* host);
-    void Detach() { m_pHost = nullptr; }
-    CQtWindowHost* Host() const { return m_pHost; }
-
-protected:
-    bool event(QEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    bool focusNextPrevChild(bool next) override;
-
-private:
-    CQtWindowHost* m_pHost;
-};
-
-// The drop-down list of a combo: a popup below it that paints the entries with the kit.
-class CQtDropDown : public QWidget {
-public:
-    CQtDropDown(CQtWindowHost* host, QWidget* parent);
-    void Detach() { m_pHost = nullptr; }
-
-    int ItemHeight() const { return m_nItemHeight; }
-    int VisibleRows() const { return m_nRows; }
-    int TopIndex() const { return m_nTop; }
-    int HotIndex() const { return m_nHot; }
-    bool HasScrollBar() const { return m_bScroll; }
-    // Sets the rows shown and the first one; the host calls it when it opens the list.
-    void Setup(int count, int rows, int itemHeight, int selected);
-    void ScrollTo(int top);
-
-protected:
-    bool event(QEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-
-private:
-    enum class Part { None, Up, Down, Thumb, TrackAbove, TrackBelow };
-    int IndexAt(QPoint pt) const;
-    Part PartAt(QPoint pt) const;
-    QRect ListRect() const;
-    QRect ScrollRect() const;
-    QRect ThumbRect() const;
-    int ScrollWidth() const;
-
-    CQtWindowHost* m_pHost;
-    int m_nCount = 0;
-    int m_nRows = 0;
-    int m_nItemHeight = 20;
-    int m_nTop = 0;
-    int m_nHot = -1;
-    bool m_bScroll = false;
-    Part m_hotPart = Part::None;
-    Part m_pushedPart = Part::None;
-    int m_nDragOffset = 0;
-};
 
 class CQtWindowHost : public IWindowHost {
 public:

@@ -55,7 +55,8 @@ start_sim() {
 # Waits for a visible window whose name matches; prints its id.
 wait_window() {
     local id=""
-    for _ in $(seq 100); do
+    # Up to 30 s: a loaded 2-core machine can take many seconds to start a window.
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
