@@ -136,7 +136,7 @@ TEST_F(ConfigTest, ExportThenImportRestoresEverythingForEveryProtocol) {
     for (int p = 0; p < 9; ++p) {
         SCOPED_TRACE("protocol " + std::to_string(p));
         CWindowValues v;
-        for (int i = 0; i < kChannelSlots; ++i) v.channels[i] = "4" + std::to_string(10 + i) + ".1250" + std::to_string(p);
+        for (int i = 0; i < kChannelSlots; ++i) v.channels[i] = std::to_string(410 + i) + ".1250" + std::to_string(p);
         v.channels[9] = "频道九";  // a text the file holds in GBK
         v.channels[4] = "";
         v.protocol = p;
@@ -156,7 +156,8 @@ TEST_F(ConfigTest, ExportThenImportRestoresEverythingForEveryProtocol) {
 
         // Change everything, then read the file back.
         CWindowValues other;
-        for (int i = 0; i < kChannelSlots; ++i) other.channels[i] = "x";
+        // Moved in, not assigned from a literal: GCC 12 at -O3 warns falsely on the latter here.
+        for (int i = 0; i < kChannelSlots; ++i) other.channels[i] = std::string(1, 'x');
         other.protocol = (p + 1) % 9;
         other.currentChannel = (p + 3) % 8;
         other.portBaud = (p + 2) % 5;
