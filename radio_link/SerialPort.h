@@ -74,6 +74,14 @@ private:
     void CloseDevice();
     // Stops a running monitor thread and waits for its end.
     void StopMonitor();
+    // The system's part of Close, under m_lock: DTR dropped, both queues flushed, and the
+    // monitor's wait on the device ended.
+    void DropLine();
+#ifdef _WIN32
+    static void SignalEvent(void* event);
+#else
+    static void SignalEvent(int event);
+#endif
 
     ISerialReceiver* const m_pReceiver;
     unsigned int m_nPort = 0;

@@ -105,6 +105,14 @@ void WriteAll(int fd, const uint8_t* p, size_t count) {
 
 CSerialPort::CSerialPort(ISerialReceiver* receiver) : m_pReceiver(receiver) {}
 
+void CSerialPort::SignalEvent(int event) { Signal(event); }
+
+void CSerialPort::DropLine() {
+    const int lines = TIOCM_DTR;
+    ioctl(m_hPort, TIOCMBIC, &lines);
+    tcflush(m_hPort, TCIOFLUSH);
+}
+
 CSerialPort::~CSerialPort() {
     Close();
     // An Open without a monitor leaves the device open; the owner's end closes it.
@@ -114,14 +122,6 @@ CSerialPort::~CSerialPort() {
     if (m_hSendEvent >= 0) close(m_hSendEvent);
 }
 
-bool CSerialPort::IsOpen() const { return m_bPortOpen.load(); }
-
-void CSerialPort::StopMonitor() {
-    if (!m_hMonitor.joinable()) return;
-    Signal(m_hStopEvent);
-    m_hMonitor.join();
-    m_bMonitorRunning = false;
-}
 
 void CSerialPort::CloseDevice() {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -134,11 +134,6 @@ void CSerialPort::CloseDevice() {
     m_bPortOpen = false;
 }
 
-bool CSerialPort::Open(unsigned int port, unsigned int rate) {
-    return OpenPath(SerialPortDevicePath(port), port, rate);
-}
-
-bool CSerialPort::OpenDevice(const std::string& path, unsigned int rate) { return OpenPath(path, 0, rate); }
 
 bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned int rate) {
     StopMonitor();
@@ -227,44 +222,6 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
     m_bPortOpen = true;
     m_lastOpenError = SerialOpenError::None;
     return true;
-}
-
-bool CSerialPort::StartMonitor() {
-    if (!IsOpen()) return false;
-    if (m_hMonitor.joinable()) return true;
-    // Set before the thread exists, so that a Close right after this call sees it.
-    m_bMonitorRunning = true;
-    m_hMonitor = std::thread(&CSerialPort::MonitorThread, this);
-    return true;
-}
-
-bool CSerialPort::Write(const void* bytes, size_t count) {
-    if (!IsOpen() || !m_bMonitorRunning.load() || !m_pSendBuffer || count > kSendBufferSize) return false;
-    {
-        std::lock_guard<std::mutex> guard(m_sendLock);
-        std::memcpy(m_pSendBuffer.get(), bytes, count);
-        m_nSendCount.store(static_cast<unsigned int>(count), std::memory_order_release);
-    }
-    Signal(m_hSendEvent);
-    return true;
-}
-
-void CSerialPort::Close() {
-    if (!IsOpen() || !m_bMonitorRunning.load()) return;
-    const auto start = std::chrono::steady_clock::now();
-    Signal(m_hStopEvent);
-    m_bMonitorRunning = false;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        const int lines = TIOCM_DTR;
-        ioctl(m_hPort, TIOCMBIC, &lines);
-        tcflush(m_hPort, TCIOFLUSH);
-    }
-    if (m_hMonitor.joinable()) m_hMonitor.join();
-    // The radio needs the line quiet for a while before the next open.
-    const auto pause = std::chrono::milliseconds(300) - (std::chrono::steady_clock::now() - start);
-    if (pause.count() > 0) std::this_thread::sleep_for(pause);
-    CloseDevice();
 }
 
 void CSerialPort::MonitorThread() {
