@@ -13,6 +13,7 @@ std::string ReplyBody(const std::string& reply) {
 
 bool CRadioLink::OpenPort(const CPortChoice& port, CRadioResult& result) {
     result.bOpenTried = true;
+    result.port = port;
     result.sDevice = port.nPort != 0 ? SerialPortDevicePath(port.nPort) : port.sDevice;
     bool opened = false;
     if (port.nRate == 0 || (port.nPort == 0 && port.sDevice.empty())) {
@@ -35,29 +36,32 @@ bool CRadioLink::OpenPort(const CPortChoice& port, CRadioResult& result) {
     return false;
 }
 
-void CRadioLink::Record(CRadioResult& result, const std::string& label, bool complete, bool ok,
-                        const std::string& expected) {
+void CRadioLink::Record(CRadioResult& result, const CRadioCommand& command, bool complete, bool ok) {
     CRadioStep step;
-    step.sCommand = label;
+    step.sCommand = command.sText;
     step.bComplete = complete;
     step.sReply = ReplyBody(GetReply());
     step.bOk = ok;
-    Note(CRadioTrace::Printable(label) + ": " + (ok ? "ok" : complete ? "unexpected reply" : "no reply") +
+    step.field = command.field;
+    step.nChannel = command.nChannel;
+    step.kind = command.kind;
+    Note(CRadioTrace::Printable(command.sText) + ": " + (ok ? "ok" : complete ? "unexpected reply" : "no reply") +
          (complete ? " \"" + CRadioTrace::Printable(step.sReply) + "\"" : ""));
     if (!ok) {
         result.failure = complete ? RadioFailure::UnexpectedReply : RadioFailure::NoReply;
-        result.sCommand = label;
-        result.sExpected = expected;
+        result.sCommand = command.sText;
+        result.kind = command.kind;
+        result.sExpected = command.sExpected;
         result.sReply = step.sReply;
     }
     result.steps.push_back(std::move(step));
 }
 
-bool CRadioLink::Step(CRadioResult& result, const void* bytes, size_t count, const std::string& label,
-                      const std::string& expected) {
-    const bool complete = SendCommand(bytes, count);
-    const bool ok = complete && ReplyContains(expected);
-    Record(result, label, complete, ok, expected);
+bool CRadioLink::Step(CRadioResult& result, const CRadioCommand& command, const void* bytes, size_t count) {
+    const bool complete =
+        bytes ? SendCommand(bytes, count) : SendCommand(command.sText.data(), command.sText.size());
+    const bool ok = complete && ReplyContains(command.sExpected);
+    Record(result, command, complete, ok);
     return ok;
 }
 
@@ -71,6 +75,7 @@ void CRadioLink::Finish(CRadioResult& result, bool ok, const char* operation) {
     if (ok) {
         result.failure = RadioFailure::None;
         result.sCommand.clear();
+        result.kind = RadioStepKind::None;
         result.sExpected.clear();
         result.sReply.clear();
     }
@@ -79,14 +84,14 @@ void CRadioLink::Finish(CRadioResult& result, bool ok, const char* operation) {
 
 CRadioResult CRadioLink::Connect(const CPortChoice& port) {
     CRadioResult result;
-    const bool ok = OpenPort(port, result) && Step(result, std::string("control\r"), "into config");
+    const bool ok = OpenPort(port, result) && Step(result, ConnectCommand());
     Finish(result, ok, "connect");
     return result;
 }
 
 CRadioResult CRadioLink::Disconnect(const CPortChoice& port) {
     CRadioResult result;
-    const bool ok = OpenPort(port, result) && Step(result, std::string("exitcnt\r"), "exit config");
+    const bool ok = OpenPort(port, result) && Step(result, DisconnectCommand());
     Finish(result, ok, "disconnect");
     return result;
 }

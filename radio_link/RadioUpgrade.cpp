@@ -19,15 +19,17 @@ bool IUpgradeObserver::OpenUpgradePort(CRadioLink& link, const CPortChoice& port
 
 CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& path, IUpgradeObserver& observer) {
     CRadioResult result;
+    result.port = port;
+    result.port.nRate = kFirmwareRate;
     const CFirmwareFile file(path);
     bool stopped = false;
     // An exchange that the observer may stop before it starts and after it ends.
-    auto exchange = [&](const void* bytes, size_t count, const std::string& label, const char* expected, int page) {
+    auto exchange = [&](const CRadioCommand& command, const void* bytes, size_t count, int page) {
         if (observer.IsUpgradeStopRequested()) {
             stopped = true;
             return false;
         }
-        const bool ok = Step(result, bytes, count, label, expected);
+        const bool ok = Step(result, command, bytes, count);
         if (!ok) result.nPage = page;
         if (observer.IsUpgradeStopRequested()) {
             stopped = true;
@@ -44,30 +46,28 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
             result.failure = RadioFailure::FileTooShort;
             return false;
         }
-        CPortChoice firmwarePort = port;
-        firmwarePort.nRate = kFirmwareRate;
+        const CPortChoice firmwarePort = result.port;
         if (observer.IsUpgradeStopRequested()) {
             stopped = true;
             return false;
         }
         if (!observer.OpenUpgradePort(*this, firmwarePort, result)) return false;
-        if (!exchange("boot_start", 10, "boot_start", "boot start", 0)) return false;
-        if (!exchange("write page", 10, "write page", "get page", 0)) return false;
+        if (!exchange(LoaderStartCommand(), nullptr, 0, 0)) return false;
+        if (!exchange(PageRequestCommand(), nullptr, 0, 0)) return false;
         PagePacket packet;
         if (!file.ReadPage(0, packet)) {
             result.failure = RadioFailure::FileUnreadable;
             return false;
         }
-        if (!exchange(packet.bytes.data(), packet.bytes.size(), "<page 0>", "write OK", 0)) return false;
+        if (!exchange(PageCommand(0), packet.bytes.data(), packet.bytes.size(), 0)) return false;
 
         const uint64_t size = file.GetSize();
         const uint64_t total = FirmwareUploadBytes(size);
         uint64_t sent = kFirmwarePageSize;
         int page = 1;
         for (uint64_t offset = kFirmwareProgramOffset; file.ReadPage(offset, packet); offset += kFirmwarePageSize) {
-            if (!exchange("write page", 10, "write page", "get page", page)) return false;
-            if (!exchange(packet.bytes.data(), packet.bytes.size(), "<page " + std::to_string(page) + ">", "write OK",
-                          page)) {
+            if (!exchange(PageRequestCommand(), nullptr, 0, page)) return false;
+            if (!exchange(PageCommand(page), packet.bytes.data(), packet.bytes.size(), page)) {
                 return false;
             }
             sent += kFirmwarePageSize;
@@ -80,7 +80,8 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
             stopped = true;
             return false;
         }
-        if (!SendOnly("ISP finish", 10)) return false;
+        const std::string& finish = FinishCommand().sText;
+        if (!SendOnly(finish.data(), finish.size())) return false;
         std::this_thread::sleep_for(kFinishPause);
         return true;
     };
