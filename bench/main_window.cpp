@@ -25,6 +25,7 @@
 #include "resources/Resources.h"
 #include "tests/support/app/DesktopFake.h"
 #include "tests/support/core/SimProcess.h"
+#include "tests/support/app/MainPage.h"
 #include "ui/DlgMain.h"
 
 namespace {
@@ -77,7 +78,7 @@ BENCHMARK(BM_MainWindowWithPortLinks)->Arg(0)->Arg(64)->Unit(benchmark::kMillise
 void BM_LanguageSwitch(benchmark::State& state) {
     DlgMain dlg;
     for (auto _ : state) {
-        dlg.SwitchLanguage();
+        Ui(dlg).SwitchLanguage();
         benchmark::DoNotOptimize(PaintFrame(dlg));
     }
 }

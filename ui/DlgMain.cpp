@@ -10,7 +10,7 @@ DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
     // For support: QUORIN_TRACE=FILE (or - for standard error) traces every exchange.
     if (const char* path = std::getenv("QUORIN_TRACE"); path && *path && m_traceSink.Open(path)) {
         m_pTrace = std::make_unique<CRadioTrace>(m_traceSink, "quorin-config");
-        SetTrace(m_pTrace.get());
+        m_link.SetTrace(m_pTrace.get());
     }
     RegisterProgramResources();
     // The kit builds the skin and calls InitWindow while it creates the window.
@@ -21,13 +21,12 @@ DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
 }
 
 DlgMain::~DlgMain() {
-    // No message from the worker may reach a window that is going; the worker must be gone
-    // before the settings are taken from the controls and the port is closed.
+    // No message from the worker may reach a window that is going; the worker, whose upload
+    // closes the port as its last step, must be gone before the settings are taken from the
+    // controls.
     BeginShutdown();
     StopWorker();
     SaveSettings();
-    m_serialPort.Close();
-    SetTrace(nullptr);
 }
 
 std::string DlgMain::GetSkinText() const { return BuildSkinText(kWidth, kHeight); }
@@ -42,6 +41,7 @@ void DlgMain::InitWindow() {
         if (root->Add(row)) (void)owned.release();
     }
     BuildDropDowns(root);
+    NameControls();
     BuildTextTable();
     InitParameterControls();
     LoadSettings();

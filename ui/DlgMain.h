@@ -1,6 +1,6 @@
 // The main window: owns all state of the program. Its methods are defined by subsystem in
-// the DlgMain*.cpp files of ui/; the radio's protocol is CRadioLink's, which the window
-// drives and whose results it shows.
+// the DlgMain*.cpp files of ui/; it holds the radio core (one CRadioLink), drives it and shows
+// its results.
 #pragma once
 
 #include <array>
@@ -40,7 +40,7 @@ constexpr int kChannelSlots = 10;
 // Replaces all entries of a list by the texts; the list then has no selection.
 void FillCombo(CComboBoxUI* list, const std::vector<std::string>& texts);
 
-class DlgMain : public WindowImplBase, public CRadioLink {
+class DlgMain : public WindowImplBase {
 public:
     // One entry of the text table: a control and its two texts.
     struct CControlUIEx {
@@ -69,6 +69,10 @@ public:
     CHorizontalLayoutUI* BuildMenuBar();
     CHorizontalLayoutUI* BuildBody();
     void BuildDropDowns(CContainerUI* root);
+    void NameControls();
+    // A control of the window by its name, the rows that are never shown included: what a
+    // user would act on or read, for the tests' driver.
+    CControlUI* FindControl(const std::string& name) const;
 
     // Texts (ui/DlgMainTexts.cpp).
     void BuildTextTable();
@@ -97,6 +101,9 @@ public:
     // chosen item's action.
     void OnControlFocused(CControlUI* sender);
     bool IsHeaderFocused() const;
+    // Hovering a header opens its drop-down; the drop-down open now (-1: none).
+    bool IsInMenuMode() const { return m_bMenuMode; }
+    int OpenMenu() const { return m_nOpenMenu; }
 
     // Parameter set (ui/DlgMainParameters.cpp).
     void InitParameterControls();
@@ -105,6 +112,8 @@ public:
     void LoadDefaultFrequencies();
     void MarkChannelPending(CControlUI* edit);
     bool ValidatePendingChannel(CControlUI* sender);
+    // A typed channel that waits for its check, at the next focus elsewhere.
+    bool IsChannelPending(int slot) const { return m_bChannelPending[static_cast<size_t>(slot)]; }
     // Brings the port list up to date with the system's ports (at start-up and whenever the
     // list is opened): a number keeps its entry, also when its device is gone; a new number
     // gets an entry after the others; the selection stays.
@@ -130,21 +139,22 @@ public:
     // DlgMainFirmware.cpp).
     // The port and rate chosen in the connection lists (115200 for the firmware).
     CPortChoice ChosenPort(bool forFirmware) const;
-    // Opens the chosen port and starts its monitor thread. Also sets the status label's
-    // tooltip to why the port could not be opened (cleared on success).
-    bool OpenRadioPort(bool forFirmware);
     // The outcome on the status label (the source's caption and Success or Failure, green or
-    // red) and its tooltip set to reason, empty or not, so that no earlier reason stays;
-    // closes the port.
+    // red) and its tooltip set to reason, empty or not, so that no earlier reason stays.
     void ReportStatus(bool ok, CControlUI* source, const std::string& reason = {});
     void ReportOutcome(const CRadioResult& result, CControlUI* source) {
         ReportStatus(result.bOk, source, FailureReason(result));
     }
-    // Why an operation failed, in the language in force (ui/DlgMainReasons.cpp); empty on
-    // success.
+    // Why an operation failed, in the language in force: the core's text in the window's
+    // voice, a value named by its label (ui/DlgMainReasons.cpp); empty on success.
     std::string FailureReason(const CRadioResult& result) const;
     // The label that names a field of the record (the channel's for a channel), or null.
     CLabelUI* FieldLabel(RadioField field, int channel) const;
+    // Whether an operation holds the radio's port now (the screen does not show it).
+    bool IsPortOpen() { return m_link.IsPortOpen(); }
+    // The radio core's byte-level exchange, for what a test sends on the window's line.
+    bool SendCommand(const void* bytes, size_t count) { return m_link.SendCommand(bytes, count); }
+    void OnSerialByte(uint8_t byte) { m_link.OnSerialByte(byte); }
     void ConnectRadio();
     void DisconnectRadio();
     void ReadParameters();
@@ -272,9 +282,12 @@ private:
     // that no dialog appears during shutdown.
     bool RunForWorker(const std::function<void()>& fn);
 
-    // QUORIN_TRACE=FILE: every exchange with the radio is traced there, for support.
+    // QUORIN_TRACE=FILE: every exchange with the radio is traced there, for support. The
+    // trace outlives the link, whose monitor thread writes to it until the port closes.
     CTraceSink m_traceSink;
     std::unique_ptr<CRadioTrace> m_pTrace;
+    // The radio: every operation opens the port, runs its steps and closes the port.
+    CRadioLink m_link;
     // The four rows that belong to no container: channel rows 0 and 9, the power rows.
     std::vector<std::unique_ptr<CControlUI>> m_detachedRows;
     std::thread m_worker;

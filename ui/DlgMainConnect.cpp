@@ -7,16 +7,9 @@
 CPortChoice DlgMain::ChosenPort(bool forFirmware) const {
     CPortChoice port;
     port.nPort = static_cast<unsigned int>(PortOfEntry(m_pPortList->GetText()));
-    const int rate = forFirmware ? static_cast<int>(kFirmwareRate) : LeadingInt(m_pRateList->GetText());
+    const int rate = forFirmware ? static_cast<int>(CRadioLink::kFirmwareRate) : LeadingInt(m_pRateList->GetText());
     port.nRate = rate > 0 ? static_cast<unsigned int>(rate) : 0;
     return port;
-}
-
-bool DlgMain::OpenRadioPort(bool forFirmware) {
-    CRadioResult result;
-    result.bOk = OpenPort(ChosenPort(forFirmware), result);
-    m_pStatusLabel->SetToolTip(FailureReason(result));
-    return result.bOk;
 }
 
 void DlgMain::ReportStatus(bool ok, CControlUI* source, const std::string& reason) {
@@ -31,9 +24,8 @@ void DlgMain::ReportStatus(bool ok, CControlUI* source, const std::string& reaso
     m_pStatusLabel->SetText(text);
     m_pStatusLabel->SetBkColor(ok ? 0xFF99FF99 : 0xFFFF9999);
     m_pStatusLabel->SetToolTip(reason);
-    m_serialPort.Close();
 }
 
-void DlgMain::ConnectRadio() { ReportOutcome(Connect(ChosenPort(false)), m_pConnectButton); }
+void DlgMain::ConnectRadio() { ReportOutcome(m_link.Connect(ChosenPort(false)), m_pConnectButton); }
 
-void DlgMain::DisconnectRadio() { ReportOutcome(Disconnect(ChosenPort(false)), m_pDisconnectButton); }
+void DlgMain::DisconnectRadio() { ReportOutcome(m_link.Disconnect(ChosenPort(false)), m_pDisconnectButton); }

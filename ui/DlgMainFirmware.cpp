@@ -67,7 +67,7 @@ void DlgMain::UpgradeFirmware() {
         DlgMain& m_dlg;
     };
     CObserver observer(*this);
-    const CRadioResult result = Upgrade(port, path, observer);
+    const CRadioResult result = m_link.Upgrade(port, path, observer);
 
     // The report below shows why it failed.
     RunForWorker([&] { m_sOperationReason = FailureReason(result); });

@@ -1,5 +1,8 @@
 // The main window's control tree: title bar, menu bar, body and the floating drop-downs.
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "ui/DlgMain.h"
 #include "ui/controls/GroupBoxUI.h"
@@ -234,4 +237,94 @@ void DlgMain::BuildDropDowns(CContainerUI* root) {
     m_pExportItem = AddCopy(m_pFileDropDown, m_pAboutItem);
     AddCopy(m_pFileDropDown, separator);
     m_pExitItem = AddCopy(m_pFileDropDown, m_pAboutItem);
+}
+
+void DlgMain::NameControls() {
+    // The names under which the window's controls are found (tests drive the window by them).
+    const std::pair<CControlUI*, const char*> named[] = {
+        {m_pTitleLabel, "TitleLabel"},
+        {m_pFileHeader, "FileHeader"},
+        {m_pLanguageHeader, "LanguageHeader"},
+        {m_pHelpHeader, "HelpHeader"},
+        {m_pFileDropDown, "FileDropDown"},
+        {m_pLanguageDropDown, "LanguageDropDown"},
+        {m_pHelpDropDown, "HelpDropDown"},
+        {m_pAboutItem, "AboutItem"},
+        {m_pLanguageItem, "LanguageItem"},
+        {m_pConnectItem, "ConnectItem"},
+        {m_pReadItem, "ReadItem"},
+        {m_pWriteItem, "WriteItem"},
+        {m_pDisconnectItem, "DisconnectItem"},
+        {m_pUpgradeItem, "UpgradeItem"},
+        {m_pImportItem, "ImportItem"},
+        {m_pExportItem, "ExportItem"},
+        {m_pExitItem, "ExitItem"},
+        {m_pProtocolLabel, "ProtocolLabel"},
+        {m_pCurrentChannelLabel, "CurrentChannelLabel"},
+        {m_pPortBaudLabel, "PortBaudLabel"},
+        {m_pLinkBaudLabel, "LinkBaudLabel"},
+        {m_pHighPowerLabel, "HighPowerLabel"},
+        {m_pLowPowerLabel, "LowPowerLabel"},
+        {m_pSnLabel, "SnLabel"},
+        {m_pHardwareLabel, "HardwareLabel"},
+        {m_pSubFirmwareLabel, "SubFirmwareLabel"},
+        {m_pFirmwareLabel, "FirmwareLabel"},
+        {m_pPortLabel, "PortLabel"},
+        {m_pRateLabel, "RateLabel"},
+        {m_pFrequencyGroup, "FrequencyGroup"},
+        {m_pPortGroup, "PortGroup"},
+        {m_pCloseButton, "CloseButton"},
+        {m_pMinimizeButton, "MinimizeButton"},
+        {m_pDefaultButton, "DefaultButton"},
+        {m_pProtocolList, "ProtocolList"},
+        {m_pCurrentChannelList, "CurrentChannelList"},
+        {m_pPortBaudList, "PortBaudList"},
+        {m_pLinkBaudList, "LinkBaudList"},
+        {m_pLowPowerList, "LowPowerList"},
+        {m_pHighPowerList, "HighPowerList"},
+        {m_pFirmwareEdit, "FirmwareEdit"},
+        {m_pHardwareEdit, "HardwareEdit"},
+        {m_pSnEdit, "SnEdit"},
+        {m_pSubFirmwareEdit, "SubFirmwareEdit"},
+        {m_pPortList, "PortList"},
+        {m_pRateList, "RateList"},
+        {m_pConnectButton, "ConnectButton"},
+        {m_pReadButton, "ReadButton"},
+        {m_pWriteButton, "WriteButton"},
+        {m_pDisconnectButton, "DisconnectButton"},
+        {m_pImportButton, "ImportButton"},
+        {m_pExportButton, "ExportButton"},
+        {m_pStatusLabel, "StatusLabel"},
+        {m_pFirmwareRow, "FirmwareRow"},
+        {m_pHardwareRow, "HardwareRow"},
+        {m_pSnRow, "SnRow"},
+        {m_pSubFirmwareRow, "SubFirmwareRow"},
+        {m_pSnUnlockButton, "SnUnlockButton"},
+        {m_pHardwareUnlockButton, "HardwareUnlockButton"},
+    };
+    for (const auto& [control, name] : named) control->SetName(name);
+    for (int i = 0; i < kChannelSlots; ++i) {
+        const std::string slot = std::to_string(i);
+        m_pChannelRows[static_cast<size_t>(i)]->SetName("ChannelRow" + slot);
+        m_pChannelEdits[static_cast<size_t>(i)]->SetName("ChannelEdit" + slot);
+        m_pChannelLabels[static_cast<size_t>(i)]->SetName("ChannelLabel" + slot);
+    }
+}
+
+CControlUI* DlgMain::FindControl(const std::string& name) const {
+    if (CControlUI* control = GetManager().FindControl(name)) return control;
+    // The rows that belong to no container.
+    std::function<CControlUI*(CControlUI*)> find = [&](CControlUI* node) -> CControlUI* {
+        if (node->GetName() == name) return node;
+        if (const auto* container = dynamic_cast<const CContainerUI*>(node)) {
+            for (const auto& child : container->GetItems()) {
+                if (CControlUI* found = find(child.get())) return found;
+            }
+        }
+        return nullptr;
+    };
+    for (const std::unique_ptr<CControlUI>& row : m_detachedRows) {
+        if (CControlUI* found = find(row.get())) return found;
+    }
+    return nullptr;
 }

@@ -24,7 +24,7 @@ void DlgMain::WriteParameters() {
     };
 
     CRadioResult check;
-    if (!CheckWriteValues(p, options, check) && check.failure == RadioFailure::InvalidValue) {
+    if (!CRadioLink::CheckWriteValues(p, options, check) && check.failure == RadioFailure::InvalidValue) {
         if (check.field == RadioField::Channel) {
             const std::string n = std::to_string(check.nChannel);
             GetDesktopServices().MessageBox(Tr("频道" + n + ": 无效！", "Channel" + n + ": Invalid!"), Tr("错误", "Error"),
@@ -44,7 +44,7 @@ void DlgMain::WriteParameters() {
         return;
     }
 
-    const CRadioResult result = Write(ChosenPort(false), p, options);
+    const CRadioResult result = m_link.Write(ChosenPort(false), p, options);
     lockFields();
     ReportOutcome(result, m_pWriteButton);
 }
