@@ -67,7 +67,7 @@ void BM_MainWindowWithPortLinks(benchmark::State& state) {
     for (int i = 0; i < links; ++i) std::filesystem::create_symlink("/dev/null", folder / ("com" + std::to_string(100 + i)), ec);
     for (auto _ : state) {
         auto dlg = std::make_unique<DlgMain>();
-        benchmark::DoNotOptimize(dlg->m_pPortList->GetCount());
+        benchmark::DoNotOptimize(Ui(*dlg).List("PortList")->GetCount());
         dlg.reset();
         QCoreApplication::processEvents();
     }

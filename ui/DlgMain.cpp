@@ -14,7 +14,7 @@ DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
     }
     RegisterProgramResources();
     // The kit builds the skin and calls InitWindow while it creates the window.
-    Create(nullptr, kTitleChinese);
+    Create(nullptr, CMainTexts::kTitleChinese);
     if (IWindowHost* host = GetHost()) host->SetIcon(174);
     CenterWindow();
     ShowWindow(true);
@@ -25,8 +25,8 @@ DlgMain::~DlgMain() {
     // closes the port as its last step, must be gone before the settings are taken from the
     // controls.
     BeginShutdown();
-    StopWorker();
-    SaveSettings();
+    m_runner.Stop();
+    m_settings.Save(m_ui, m_texts);
 }
 
 std::string DlgMain::GetSkinText() const { return BuildSkinText(kWidth, kHeight); }
@@ -34,18 +34,13 @@ std::string DlgMain::GetSkinText() const { return BuildSkinText(kWidth, kHeight)
 void DlgMain::InitWindow() {
     auto* root = dynamic_cast<CContainerUI*>(m_pm.FindControl("main"));
     if (!root) return;
-    // The builders hand over rows that belong to nobody yet; the root takes them.
-    for (CControlUI* row : {static_cast<CControlUI*>(BuildTitleBar()), static_cast<CControlUI*>(BuildMenuBar()),
-                            static_cast<CControlUI*>(BuildBody())}) {
-        std::unique_ptr<CControlUI> owned(row);
-        if (root->Add(row)) (void)owned.release();
-    }
-    BuildDropDowns(root);
-    NameControls();
-    BuildTextTable();
-    InitParameterControls();
-    LoadSettings();
-    ApplyLanguage();
-    ApplyStoredConnection();
-    StartWorker();
+    m_view.Build(root, CMainTexts::kTitleChinese);
+    m_texts.BuildTable(m_ui);
+    m_portList.Init();
+    m_view.InitParameterControls(m_texts.IsChinese());
+    m_settings.Load(m_ui, m_texts);
+    m_texts.Apply(m_ui, *this);
+    m_settings.ApplyStored(m_ui);
+    m_portList.UpdateToolTip();
+    m_runner.Start();
 }

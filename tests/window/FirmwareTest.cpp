@@ -28,8 +28,9 @@ public:
         const bool handled = DlgMain::HandleCustomMessage(msg, w, l, result);
         if (msg == WM_OPERATION && l != OPERATION_RESET_MENU_ITEM) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_ops.push_back({l, w, m_pConnectButton->IsEnabled(), m_pImportButton->IsEnabled(),
-                             m_pExportItem->IsEnabled()});
+            const CMainPage page(*this);
+            m_ops.push_back({l, w, page.Button("ConnectButton")->IsEnabled(), page.Button("ImportButton")->IsEnabled(),
+                             page.Button("ExportItem")->IsEnabled()});
         }
         return handled;
     }
@@ -87,7 +88,7 @@ protected:
     // worker has returned from it.
     void RunUpgrade(const std::string& answer) {
         Desktop().QueueFileAnswer(answer);
-        m_pWindow->RequestUpgrade();
+        Ui(*m_pWindow).ChooseItem("FileHeader", "UpgradeItem");
         EXPECT_TRUE(WaitFor([&] { return !m_pWindow->IsUpgradeRequested(); }, 60000)) << "the upgrade did not end";
         PumpEvents();
     }

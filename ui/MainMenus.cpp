@@ -1,0 +1,56 @@
+#include "ui/MainMenus.h"
+
+namespace {
+
+const char* const kHeaderHotImage = "res='175' restype='png' corner='3,3,3,3'";
+const char* const kHeaderOpenImage = "res='184' restype='png' corner='2,2,2,2'";
+
+}  // namespace
+
+bool CMainMenus::IsHeaderFocused() const {
+    const CControlUI* focus = m_pm.GetFocus();
+    return focus && (focus == m_ui.pFileHeader || focus == m_ui.pLanguageHeader || focus == m_ui.pHelpHeader);
+}
+
+void CMainMenus::Close() {
+    m_bMenuMode = IsHeaderFocused();
+    if (m_bMenuMode) return;
+    m_ui.pFileDropDown->SetVisible(false);
+    m_ui.pLanguageDropDown->SetVisible(false);
+    m_ui.pHelpDropDown->SetVisible(false);
+    for (CButtonUI* header : {m_ui.pFileHeader, m_ui.pLanguageHeader, m_ui.pHelpHeader}) {
+        header->SetHotImage(kHeaderHotImage);
+        header->SetNormalImage("");
+    }
+    m_nOpenMenu = -1;
+}
+
+void CMainMenus::TrackHover(CDuiPoint pt) {
+    if (!m_bMenuMode) return;
+    CButtonUI* const headers[] = {m_ui.pFileHeader, m_ui.pLanguageHeader, m_ui.pHelpHeader};
+    CVerticalLayoutUI* const dropDowns[] = {m_ui.pFileDropDown, m_ui.pLanguageDropDown, m_ui.pHelpDropDown};
+    const CControlUI* hit = m_pm.FindControl(pt);
+    int b = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (hit && hit == headers[i]) b = i;
+    }
+    if (b < 0) return;
+
+    for (int i = 0; i < 3; ++i) dropDowns[i]->SetVisible(i == b);
+    if (b == m_nOpenMenu) return;
+    m_nOpenMenu = b;
+    for (int i = 0; i < 3; ++i) {
+        headers[i]->SetHotImage(i == b ? kHeaderOpenImage : "");
+        headers[i]->SetNormalImage(i == b ? kHeaderOpenImage : "");
+    }
+}
+
+void CMainMenus::OnFocusLost() {
+    if (IsHeaderFocused()) m_ui.pMinimizeButton->SetFocus();
+    Close();
+}
+
+void CMainMenus::ResetItem(CControlUI* item) {
+    item->SetEnabled(!item->IsEnabled());
+    item->SetEnabled(!item->IsEnabled());
+}
