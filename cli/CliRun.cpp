@@ -132,7 +132,8 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         const std::vector<CDifference> differences = CompareWritten(p, readBack, options);
         CJson list = CJson::array();
         for (const CDifference& d : differences) {
-            text += "  " + d.sKey + t.Tr(": 写入 ", ": written ") + d.sWritten + t.Tr("，读回 ", ", read back ") + d.sRead + "\n";
+            text += "  " + d.sKey + t.Tr(": 写入 ", ": written ") + ShownText(d.sWritten) + t.Tr("，读回 ", ", read back ") +
+                    ShownText(d.sRead) + "\n";
             list.push_back({{"key", d.sKey}, {"written", d.sWritten}, {"read", d.sRead}});
         }
         json["differences"] = std::move(list);
@@ -147,7 +148,7 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         break;
     }
     case CliCommand::Upgrade: {
-        CUpgradeProgress progress(s.progress, port.Name(), s.stop, s.console, t);
+        CUpgradeProgress progress(s.progress, ShownText(port.Name()), s.stop, s.console, t);
         result = link.Upgrade(port, o.sFile, progress);
         progress.Finish();
         break;
@@ -158,7 +159,7 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
 
     std::string line;
     if (refused) {
-        line = port.Name() + ": " + t.CommandName(o.command) + t.Tr("失败：", " failed: ") + extra;
+        line = ShownText(port.Name()) + ": " + t.CommandName(o.command) + t.Tr("失败：", " failed: ") + extra;
     } else {
         if (!result.bOk) code = ExitOf(result);
         line = t.ResultLine(port, o.command, result);
@@ -173,8 +174,9 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         s.console.Write(JsonLine(out));
     } else {
         if (o.command == CliCommand::Read && result.bOk) {
-            text = port.Name() + (result.sDevice.empty() || result.sDevice == port.Name() ? "" : " (" + result.sDevice + ")") +
-                   "\n" + FormatParametersText(p, t);
+            text = ShownText(port.Name()) +
+                   (result.sDevice.empty() || result.sDevice == port.Name() ? "" : " (" + ShownText(result.sDevice) + ")") + "\n" +
+                   FormatParametersText(p, t);
         }
         s.console.Write(text + line + "\n");
     }

@@ -165,6 +165,61 @@ TEST_F(Cli, ReadJsonHoldsEveryValue) {
     EXPECT_EQ(j["parameters"], want);
 }
 
+// A radio that answers with escape sequences: the text output shows them as \x1B, on a
+// terminal and off it; the JSON keeps them as JSON escapes; the .cfg keeps the radio's bytes.
+TEST_F(Cli, RadioTextReachesTheTerminalEscaped) {
+    const std::string title = "\x1B]0;pwn\x07";  // retitles a terminal
+    CSimProcess sim({"--reply", "cfg_sern=" + title, "--reply", "cfg_ch_3=3 \x1B[2J"});
+    ASSERT_TRUE(sim.Start());
+    for (bool terminal : {false, true}) {
+        CCliProcess cli({"--port", "5", "read"});
+        if (terminal) cli.SetTerminalOutput();
+        ASSERT_TRUE(cli.Start());
+        const CCliOutcome out = cli.Wait();
+        EXPECT_EQ(out.nExit, 0) << out.sErr;
+        EXPECT_EQ(out.sOut.find_first_of("\x1B\x07"), std::string::npos) << terminal << out.sOut;
+        EXPECT_NE(out.sOut.find("  SN:               \\x1B]0;pwn\\x07"), std::string::npos) << out.sOut;
+        EXPECT_NE(out.sOut.find("  Channel3:         \\x1B[2J"), std::string::npos) << out.sOut;
+    }
+    const CCliOutcome out = RunCli({"--port", "5", "read", "--json", "--cfg", File("radio.cfg")});
+    ASSERT_EQ(out.nExit, 0) << out.sErr;
+    EXPECT_EQ(out.sOut.find('\x1B'), std::string::npos) << out.sOut;
+    const json j = json::parse(out.sOut, nullptr, false);
+    EXPECT_EQ(j["parameters"]["sn"], title) << out.sOut;
+    EXPECT_EQ(j["parameters"]["channel3"], "\x1B[2J");
+    EXPECT_NE(ReadFile(File("radio.cfg")).find("Channel3,\x1B[2J\r\n"), std::string::npos);
+}
+
+// The port list: a link's target and an adapter's USB strings with control bytes, a C1 CSI
+// (U+009B) and bytes that are no UTF-8 are shown escaped, Chinese as it is.
+TEST_F(Cli, PortNamesAndUsbStringsReachTheTerminalEscaped) {
+    const fs::path r = m_dir.Path();
+    const std::string device = (r / "tty\x1B[2J").string();
+    WriteFile(device, "");
+    fs::create_directories(m_home.PortsFolder());
+    fs::create_symlink(device, m_home.PortsFolder() + "/com3");
+    const fs::path usb = r / "devices/usb1/1-1";
+    fs::create_directories(usb / "1-1:1.0/tty/ttyUSB0");
+    WriteFile((usb / "manufacturer").string(), "\xC2\x9B" "31m\xE5\x8E\x82\n");
+    WriteFile((usb / "product").string(), "\x1B[8m\xFF\n");
+    fs::create_directories(r / "drivers/ftdi_sio");
+    fs::create_symlink(usb / "1-1:1.0", usb / "1-1:1.0/tty/ttyUSB0/device");
+    fs::create_symlink(r / "drivers/ftdi_sio", usb / "1-1:1.0/driver");
+    fs::create_directories(r / "class/tty");
+    fs::create_symlink(usb / "1-1:1.0/tty/ttyUSB0", r / "class/tty/ttyUSB0");
+    fs::create_directories(r / "dev");
+    WriteFile((r / "dev/ttyUSB0").string(), "");
+    const std::vector<std::string> env = {"QUORIN_SYSFS_ROOT=" + (r / "class/tty").string(), "QUORIN_DEV_ROOT=" + (r / "dev").string()};
+
+    const CCliOutcome out = RunCli({"ports"}, env);
+    EXPECT_EQ(out.nExit, 0);
+    EXPECT_EQ(out.sOut, "COM3   " + (r / "tty\\x1B[2J").string() + "\nCOM1   " + (r / "dev/ttyUSB0").string() +
+                            "  \\xC2\\x9B31m\xE5\x8E\x82 \\x1B[8m\\xFF\n");
+    const CCliOutcome j = RunCli({"ports", "--json"}, env);
+    EXPECT_EQ(j.sOut.find('\x1B'), std::string::npos) << j.sOut;
+    EXPECT_EQ(json::parse(j.sOut, nullptr, false)["ports"][0]["device"], device) << j.sOut;
+}
+
 // What a Read saves is what Export saves after a Read in a window just started; written to
 // another radio it sends what a window-less Write of the values read sends, byte for byte.
 TEST_F(Cli, ReadCfgThenWriteIsARoundTrip) {
