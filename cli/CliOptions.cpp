@@ -85,7 +85,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         auto take = [&](std::string& out) {
             if (!hasValue) {
                 if (i + 1 >= args.size()) {
-                    error = arg + t.Tr(" 缺少参数值", " needs a value");
+                    error = ShownText(arg) + t.Tr(" 缺少参数值", " needs a value");
                     return false;
                 }
                 value = args[++i];
@@ -114,7 +114,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
                 return false;
             }
         } else if (hasValue) {
-            error = t.Tr("未知选项 ", "unknown option ") + args[i];
+            error = t.Tr("未知选项 ", "unknown option ") + ShownText(args[i]);
             return false;
         } else if (arg == "--json") {
             o.bJson = true;
@@ -129,7 +129,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         } else if (arg == "--version") {
             o.bVersion = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            error = t.Tr("未知选项 ", "unknown option ") + arg;
+            error = t.Tr("未知选项 ", "unknown option ") + ShownText(arg);
             return false;
         } else {
             operands.push_back(arg);
@@ -145,12 +145,12 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         if (operands[0] == c.pszName) o.command = c.command;
     }
     if (o.command == CliCommand::None) {
-        error = t.Tr("未知命令 ", "unknown command ") + operands[0];
+        error = t.Tr("未知命令 ", "unknown command ") + ShownText(operands[0]);
         return false;
     }
     const bool takesFile = o.command == CliCommand::Write || o.command == CliCommand::Upgrade;
     if (operands.size() > (takesFile ? 2u : 1u)) {
-        error = t.Tr("多余的参数 ", "unexpected argument ") + operands[takesFile ? 2 : 1];
+        error = t.Tr("多余的参数 ", "unexpected argument ") + ShownText(operands[takesFile ? 2 : 1]);
         return false;
     }
     if (operands.size() == 2) o.sFile = operands[1];
@@ -180,7 +180,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
     for (const std::string& text : ports) {
         CPortChoice port;
         if (!ParsePortChoice(text, port)) {
-            error = t.Tr("无效的串口 ", "not a port: ") + text +
+            error = t.Tr("无效的串口 ", "not a port: ") + ShownText(text) +
                     t.Tr("（应为 COM 编号，如 7 或 COM7，或设备路径，如 /dev/ttyUSB0）",
                          " (a COM number such as 7 or COM7, or a device path such as /dev/ttyUSB0)");
             return false;

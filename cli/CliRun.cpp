@@ -21,7 +21,11 @@
 
 namespace {
 
-void Complain(const std::string& message) { std::fprintf(stderr, "quorin-cli: %s\n", message.c_str()); }
+// Written whole: a value's escaped NUL must not end the message early.
+void Complain(const std::string& message) {
+    const std::string line = "quorin-cli: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 // What every port's run shares: checked once before any port is opened.
 struct CRunShared {
@@ -96,7 +100,7 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         if (result.bOk && !o.sCfgOut.empty()) {
             EFileWriteFailure why = EFileWriteFailure::None;
             if (!WriteFileAtomically(o.sCfgOut, FormatConfigFile(p), &why)) {
-                fail(kExitBadInput, "file-not-written", t.Tr("无法写入 ", "cannot write ") + o.sCfgOut + ": " + t.WriteFailure(why),
+                fail(kExitBadInput, "file-not-written", t.Tr("无法写入 ", "cannot write ") + ShownText(o.sCfgOut) + ": " + t.WriteFailure(why),
                      false);
             }
         }
@@ -189,7 +193,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
     const CCliOptions& o = s.o;
     const CCliTexts& t = s.t;
     if (!o.sTrace.empty() && !s.sink.Open(o.sTrace)) {
-        Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + o.sTrace);
+        Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + ShownText(o.sTrace));
         code = kExitBadInput;
         return false;
     }
@@ -203,12 +207,12 @@ bool Prepare(CRunShared& s, CliExit& code) {
             std::string bytes;
             code = kExitBadInput;
             if (!ReadConfigFile(o.sFile, bytes)) {
-                Complain(t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + o.sFile);
+                Complain(t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + ShownText(o.sFile));
                 return false;
             }
             // An import into a window just started: its values on the window's first state.
             if (ApplyConfigFile(bytes, s.fileRecord) == 0) {
-                Complain(o.sFile + t.Tr(" 不是配置文件：没有任何已知的项", " is not a configuration file: it names no known key"));
+                Complain(ShownText(o.sFile) + t.Tr(" 不是配置文件：没有任何已知的项", " is not a configuration file: it names no known key"));
                 return false;
             }
             if (!ApplySettings(s.settings, s.fileRecord, t, error)) {
@@ -217,7 +221,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
             }
             CRadioResult check;
             if (!CRadioLink::CheckWriteValues(s.fileRecord, {o.bUnlockSn, o.bUnlockHardware}, check)) {
-                Complain(o.sFile + ": " + DescribeRefusal(check, s.fileRecord, t));
+                Complain(ShownText(o.sFile) + ": " + DescribeRefusal(check, s.fileRecord, t));
                 return false;
             }
             s.bHaveFile = true;
@@ -227,7 +231,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
     if (o.command == CliCommand::Upgrade) {
         const CFirmwareFile file(o.sFile);
         if (!file.IsOpen() || !file.IsLongEnough()) {
-            Complain(o.sFile + ": " +
+            Complain(ShownText(o.sFile) + ": " +
                      (file.IsOpen() ? t.Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload")
                                     : t.Tr("无法读取固件文件", "the firmware file cannot be read")));
             code = kExitBadInput;

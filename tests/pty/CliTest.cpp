@@ -344,6 +344,36 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
     }
 }
 
+// Values from a .cfg, from --set and file names come back in messages escaped, whole past a
+// NUL, and nothing is sent.
+TEST_F(Cli, ValuesInMessagesAreEscaped) {
+    std::string nul = kSimConfig;
+    nul.replace(nul.find("460.25000"), 9, std::string("\x1B[2J4\0" "60", 8));
+    WriteFile(File("nul.cfg"), nul);
+    struct {
+        std::vector<std::string> args;
+        int exit;
+        std::string text;
+    } cases[] = {
+        {{"write", "@nul.cfg"}, 3, "nul.cfg: channel3 \"\\x1B[2J4\\x0060\" is not valid: a frequency from 410 to 470 MHz"},
+        {{"write", "--set", "channel3=\x1B]0;x\x07"}, 3, "channel3 \"\\x1B]0;x\\x07\" is not valid"},
+        {{"write", "@missing\x1B[2J.cfg"}, 3, "cannot read the configuration file " + File("missing\\x1B[2J.cfg") + "\n"},
+        {{"write", "--set", "\x1B[8mkey=1"}, 64, "unknown key \\x1B[8mkey"},
+        {{"read", "--loud\x1B[8m"}, 64, "unknown option --loud\\x1B[8m\n"},
+    };
+    for (const auto& c : cases) {
+        CSimProcess sim;
+        ASSERT_TRUE(sim.Start());
+        std::vector<std::string> args = {"-p", "5"};
+        for (const std::string& a : c.args) args.push_back(a[0] == '@' ? File(a.substr(1)) : a);
+        const CCliOutcome out = RunCli(args);
+        EXPECT_EQ(out.nExit, c.exit) << c.text;
+        EXPECT_NE(out.sErr.find(c.text), std::string::npos) << out.sErr;
+        EXPECT_EQ(out.sErr.find('\x1B'), std::string::npos) << out.sErr;
+        EXPECT_TRUE(sim.Commands().empty());
+    }
+}
+
 TEST_F(Cli, BusyPortSaysWhoMayHoldIt) {
     CSimProcess sim;
     ASSERT_TRUE(sim.Start());
