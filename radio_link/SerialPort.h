@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+struct termios;
+#endif
+
 // Gets every received byte, one at a time and in arrival order, on the monitor thread,
 // outside the port lock.
 class ISerialReceiver {
@@ -26,6 +30,7 @@ enum class SerialOpenError {
     Busy,         // in use by another program
     Permission,   // the user may not open the device
     NotTerminal,  // the path is not a terminal device (regular file, FIFO, ...)
+    OwnTerminal,  // the program's own controlling terminal, not a line to a radio
     Other,
 };
 
@@ -90,6 +95,9 @@ private:
     void* m_hPort = nullptr;  // device HANDLE; null when closed
 #else
     int m_hPort = -1;  // device descriptor; -1 when closed
+    // The line settings the device had before Open, given back when it is closed, as a
+    // well-behaved serial program leaves a line (null when they could not be read).
+    std::unique_ptr<termios> m_pSavedLine;
 #endif
     std::thread m_hMonitor;
     std::mutex m_lock;  // every use of the device

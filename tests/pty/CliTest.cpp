@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "parameters/ConfigFile.h"
@@ -22,6 +23,7 @@
 #include "radio_link/FirmwareImage.h"
 #include "radio_link/RadioLink.h"
 #include "tests/support/core/CliProcess.h"
+#include "tests/support/core/PtyLine.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace fs = std::filesystem;
@@ -387,6 +389,43 @@ TEST_F(Cli, BusyPortSaysWhoMayHoldIt) {
               std::string::npos)
         << out.sOut;
     EXPECT_TRUE(sim.Commands().empty());
+}
+
+// The user's own terminal is refused as a port and keeps its line settings; a line that was
+// used gets its settings back when the port closes.
+TEST_F(Cli, OwnTerminalRefusedAndLineSettingsRestored) {
+    CCliProcess own({"-p", "/dev/tty", "connect"});
+    own.SetTerminalOutput();
+    ASSERT_TRUE(own.Start());
+    termios before{};
+    ASSERT_EQ(tcgetattr(own.TerminalMaster(), &before), 0);
+    const CCliOutcome refused = own.Wait();
+    EXPECT_EQ(refused.nExit, 2) << refused.sOut;
+    EXPECT_NE(refused.sOut.find("cannot open /dev/tty: the device is this program's own terminal"), std::string::npos)
+        << refused.sOut;
+    termios after{};
+    ASSERT_EQ(tcgetattr(own.TerminalMaster(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_NE(after.c_lflag & ECHO, 0u);
+
+    CPtyLine line(3);
+    ASSERT_TRUE(line.IsOpen());
+    termios cooked{};
+    ASSERT_EQ(tcgetattr(line.ToolSide(), &cooked), 0);
+    cooked.c_lflag |= ECHO | ICANON | ISIG;
+    cooked.c_oflag |= OPOST | ONLCR;
+    cfsetispeed(&cooked, B9600);
+    cfsetospeed(&cooked, B9600);
+    ASSERT_EQ(tcsetattr(line.ToolSide(), TCSANOW, &cooked), 0);
+    const CCliOutcome used = RunCli({"-p", "3", "connect"});
+    EXPECT_EQ(used.nExit, 1) << used.sOut;
+    EXPECT_NE(line.Receive(8, 1000), "");
+    termios restored{};
+    ASSERT_EQ(tcgetattr(line.ToolSide(), &restored), 0);
+    EXPECT_EQ(restored.c_lflag, cooked.c_lflag);
+    EXPECT_EQ(restored.c_oflag, cooked.c_oflag);
+    EXPECT_EQ(restored.c_iflag, cooked.c_iflag);
+    EXPECT_EQ(cfgetospeed(&restored), static_cast<speed_t>(B9600));
 }
 
 // Two radios at once, one that drops a setting: the read-back names the value; the other

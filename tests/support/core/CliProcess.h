@@ -23,8 +23,11 @@ public:
     CCliProcess(const CCliProcess&) = delete;
     CCliProcess& operator=(const CCliProcess&) = delete;
 
-    // Standard output on a pseudo-terminal, as in a user's terminal; call before Start.
+    // Standard input and output on a pseudo-terminal that is the child's controlling terminal,
+    // in a session of its own, as in a user's terminal; call before Start.
     void SetTerminalOutput() { m_bTerminal = true; }
+    // That terminal's own end, for a look at its line settings (-1 before Start).
+    int TerminalMaster() const { return m_hMaster; }
     bool Start();
     void Signal(int signal) const;
     // Waits for the end (at most timeoutMs; then kills the child).
