@@ -192,8 +192,9 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
 bool Prepare(CRunShared& s, CliExit& code) {
     const CCliOptions& o = s.o;
     const CCliTexts& t = s.t;
-    if (!o.sTrace.empty() && !s.sink.Open(o.sTrace)) {
-        Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + ShownText(o.sTrace));
+    EFileWriteFailure why = EFileWriteFailure::None;
+    if (!o.sTrace.empty() && !s.sink.Open(o.sTrace, &why)) {
+        Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + ShownText(o.sTrace) + ": " + t.WriteFailure(why));
         code = kExitBadInput;
         return false;
     }

@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include "parameters/TextCodec.h"
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -33,7 +35,7 @@ CTraceSink::~CTraceSink() {
     if (m_pFile && m_bOwnFile) std::fclose(m_pFile);
 }
 
-bool CTraceSink::Open(const std::string& path) {
+bool CTraceSink::Open(const std::string& path, EFileWriteFailure* pWhy) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_pFile && m_bOwnFile) std::fclose(m_pFile);
     m_pFile = nullptr;
@@ -46,9 +48,14 @@ bool CTraceSink::Open(const std::string& path) {
     // The name goes as UTF-16. No "e" here: the system's C runtime refuses modes it does not
     // know, and a handle reaches only a program started to inherit handles.
     m_pFile = _wfopen(Utf8ToUtf16(path).c_str(), L"a");
+    if (!m_pFile && pWhy) *pWhy = EFileWriteFailure::Failed;
 #else
-    // "e": the descriptor does not leak into programs the tool starts.
-    m_pFile = std::fopen(path.c_str(), "ae");
+    const int fd = OpenFileForAppend(path, pWhy);
+    m_pFile = fd >= 0 ? fdopen(fd, "a") : nullptr;
+    if (fd >= 0 && !m_pFile) {
+        close(fd);
+        if (pWhy) *pWhy = EFileWriteFailure::Failed;
+    }
 #endif
     m_bOwnFile = m_pFile != nullptr;
     return m_pFile != nullptr;

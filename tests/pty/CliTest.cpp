@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -426,6 +427,39 @@ TEST_F(Cli, OwnTerminalRefusedAndLineSettingsRestored) {
     EXPECT_EQ(restored.c_oflag, cooked.c_oflag);
     EXPECT_EQ(restored.c_iflag, cooked.c_iflag);
     EXPECT_EQ(cfgetospeed(&restored), static_cast<speed_t>(B9600));
+}
+
+// --trace follows the rule of --cfg: a link another user planted in a shared sticky folder is
+// refused with the reason, whether it points at a file or nowhere; one's own link is followed.
+TEST_F(Cli, TraceRefusesALinkPlantedInASharedFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+    const std::string sticky = File("tmp"), victim = File("victim.txt"), mine = File("mine.txt");
+    WriteFile(victim, "precious");
+    ASSERT_EQ(mkdir(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    auto plant = [](const std::string& link, const std::string& to, uid_t owner) {
+        EXPECT_EQ(symlink(to.c_str(), link.c_str()), 0);
+        EXPECT_EQ(lchown(link.c_str(), owner, owner), 0);
+    };
+    plant(sticky + "/trace.txt", victim, 65534);
+    plant(sticky + "/new.txt", File("planted-new.txt"), 65534);
+    plant(sticky + "/mine.txt", mine, 0);
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    for (const char* name : {"/trace.txt", "/new.txt"}) {
+        const CCliOutcome out = RunCli({"-p", "5", "connect", "--trace", sticky + name});
+        EXPECT_EQ(out.nExit, 3) << name;
+        EXPECT_NE(out.sErr.find("cannot open the trace file " + sticky + name +
+                                ": the name is a link another user put in a shared folder"),
+                  std::string::npos)
+            << out.sErr;
+    }
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_FALSE(fs::exists(File("planted-new.txt")));
+    EXPECT_TRUE(sim.Commands().empty());
+    const CCliOutcome own = RunCli({"-p", "5", "connect", "--trace", sticky + "/mine.txt"});
+    EXPECT_EQ(own.nExit, 0) << own.sErr;
+    EXPECT_NE(ReadFile(mine).find(" COM5 > \"control\\r\""), std::string::npos);
 }
 
 // Two radios at once, one that drops a setting: the read-back names the value; the other
