@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -21,17 +20,11 @@
 
 namespace {
 
-// Written whole: a value's escaped NUL must not end the message early.
-void Complain(const std::string& message) {
-    const std::string line = "quorin-cli: " + message + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
 // What every port's run shares: checked once before any port is opened.
 struct CRunShared {
     const CCliOptions& o;
     const CCliTexts& t;
-    CConsole console;
+    CConsole& console;
     CTraceSink sink;
     bool bHaveFile = false;
     RadioParameters fileRecord;  // write FILE.cfg: the file applied to a fresh record, with --set
@@ -194,35 +187,35 @@ bool Prepare(CRunShared& s, CliExit& code) {
     const CCliTexts& t = s.t;
     EFileWriteFailure why = EFileWriteFailure::None;
     if (!o.sTrace.empty() && !s.sink.Open(o.sTrace, &why)) {
-        Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + ShownText(o.sTrace) + ": " + t.WriteFailure(why));
+        s.console.Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + ShownText(o.sTrace) + ": " + t.WriteFailure(why));
         code = kExitBadInput;
         return false;
     }
     std::string error;
     if (o.command == CliCommand::Write) {
         if (!ParseSettings(o.settings, o.bUnlockSn, o.bUnlockHardware, t, s.settings, error, code)) {
-            Complain(error);
+            s.console.Complain(error);
             return false;
         }
         if (!o.sFile.empty()) {
             std::string bytes;
             code = kExitBadInput;
             if (!ReadConfigFile(o.sFile, bytes)) {
-                Complain(t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + ShownText(o.sFile));
+                s.console.Complain(t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + ShownText(o.sFile));
                 return false;
             }
             // An import into a window just started: its values on the window's first state.
             if (ApplyConfigFile(bytes, s.fileRecord) == 0) {
-                Complain(ShownText(o.sFile) + t.Tr(" 不是配置文件：没有任何已知的项", " is not a configuration file: it names no known key"));
+                s.console.Complain(ShownText(o.sFile) + t.Tr(" 不是配置文件：没有任何已知的项", " is not a configuration file: it names no known key"));
                 return false;
             }
             if (!ApplySettings(s.settings, s.fileRecord, t, error)) {
-                Complain(error);
+                s.console.Complain(error);
                 return false;
             }
             CRadioResult check;
             if (!CRadioLink::CheckWriteValues(s.fileRecord, {o.bUnlockSn, o.bUnlockHardware}, check)) {
-                Complain(ShownText(o.sFile) + ": " + DescribeRefusal(check, s.fileRecord, t));
+                s.console.Complain(ShownText(o.sFile) + ": " + DescribeRefusal(check, s.fileRecord, t));
                 return false;
             }
             s.bHaveFile = true;
@@ -232,7 +225,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
     if (o.command == CliCommand::Upgrade) {
         const CFirmwareFile file(o.sFile);
         if (!file.IsOpen() || !file.IsLongEnough()) {
-            Complain(ShownText(o.sFile) + ": " +
+            s.console.Complain(ShownText(o.sFile) + ": " +
                      (file.IsOpen() ? t.Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload")
                                     : t.Tr("无法读取固件文件", "the firmware file cannot be read")));
             code = kExitBadInput;
@@ -246,15 +239,14 @@ bool Prepare(CRunShared& s, CliExit& code) {
 
 }  // namespace
 
-CliExit RunPortsCommand(const CCliOptions& o, const CCliTexts& t) {
+CliExit RunPortsCommand(const CCliOptions& o, const CCliTexts& t, CConsole& console) {
     const std::vector<CSerialPortInfo> ports = ListSerialPortInfo();
-    std::string out = o.bJson ? JsonLine(PortsJson(ports)) : FormatPortsText(ports, t);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    console.Write(o.bJson ? JsonLine(PortsJson(ports)) : FormatPortsText(ports, t));
     return kExitOk;
 }
 
-CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t) {
-    CRunShared s{o, t};
+CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& console) {
+    CRunShared s{o, t, console};
     CliExit code = kExitOk;
     if (!Prepare(s, code)) return code;
 
@@ -273,10 +265,15 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t) {
     }
     while (interrupt && running.load() > 0) {
         if (interrupt->Wait(50) && !s.stop.exchange(true)) {
-            Complain(t.Tr("正在停止：当前页结束后停止升级", "stopping: the upgrade ends after the current page"));
+            s.console.Complain(t.Tr("正在停止：当前页结束后停止升级", "stopping: the upgrade ends after the current page"));
         }
     }
     for (std::thread& thread : threads) thread.join();
     for (CliExit c : codes) code = std::max(code, c);
+    if (const int err = s.sink.WriteError()) {
+        console.ReportFailure(o.sTrace == "-" ? t.Tr("跟踪（标准错误）", "the trace (standard error)")
+                                              : t.Tr("跟踪文件 ", "the trace file ") + ShownText(o.sTrace),
+                              err);
+    }
     return code;
 }

@@ -197,7 +197,7 @@ std::string CCliTexts::Help() const {
   0    成功
   1    电台故障: 没有应答、应答不符、--verify 发现不同、或升级被 Ctrl+C 停止
   2    无法打开串口
-  3    文件或值无效（未发送任何内容），或无法写入 --cfg 文件
+  3    文件或值无效（未发送任何内容），或无法写入 --cfg 文件、跟踪或输出
   64   用法错误
 多个串口时取其中最大的退出码。
 )";
@@ -244,8 +244,8 @@ Exit codes:
   1    radio failure: no reply, an unexpected reply, a difference found by --verify,
        or an upgrade stopped by Ctrl+C
   2    the port could not be opened
-  3    bad file or value (nothing was sent), or the --cfg file could not be
-       written
+  3    bad file or value (nothing was sent), or the --cfg file, the trace or
+       the output could not be written
   64   wrong usage
 With several ports, the highest code of them all.
 )";

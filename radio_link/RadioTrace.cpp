@@ -1,5 +1,6 @@
 #include "RadioTrace.h"
 
+#include <cerrno>
 #include <ctime>
 
 #ifdef _WIN32
@@ -39,6 +40,7 @@ bool CTraceSink::Open(const std::string& path, EFileWriteFailure* pWhy) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_pFile && m_bOwnFile) std::fclose(m_pFile);
     m_pFile = nullptr;
+    m_nWriteError = 0;
     if (path == "-") {
         m_pFile = stderr;
         m_bOwnFile = false;
@@ -64,10 +66,19 @@ bool CTraceSink::Open(const std::string& path, EFileWriteFailure* pWhy) {
 void CTraceSink::WriteLine(const std::string& line) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_pFile) return;
-    std::fwrite(line.data(), 1, line.size(), m_pFile);
-    std::fputc('\n', m_pFile);
-    // A trace is read after something went wrong, perhaps after a crash: keep it on disk.
-    std::fflush(m_pFile);
+    errno = 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), m_pFile) == line.size() &&
+                         std::fputc('\n', m_pFile) != EOF &&
+                         // A trace is read after something went wrong, perhaps after a crash: keep it on disk.
+                         std::fflush(m_pFile) == 0;
+    if (written) return;
+    if (m_nWriteError == 0) m_nWriteError = errno != 0 ? errno : EIO;
+    std::clearerr(m_pFile);
+}
+
+int CTraceSink::WriteError() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_nWriteError;
 }
 
 CRadioTrace::CRadioTrace(CTraceSink& sink, std::string label) : m_sink(sink), m_sLabel(std::move(label)) {}

@@ -26,11 +26,15 @@ public:
     bool Open(const std::string& path, EFileWriteFailure* pWhy = nullptr);
     bool IsOpen() const { return m_pFile != nullptr; }
     void WriteLine(const std::string& line);
+    // The system's error of the first line that could not be written whole (a full disk,
+    // /dev/full); 0 while every line was.
+    int WriteError() const;
 
 private:
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     FILE* m_pFile = nullptr;
     bool m_bOwnFile = false;
+    int m_nWriteError = 0;
 };
 
 // The trace of one link: sends and notes are written at once; received bytes are gathered

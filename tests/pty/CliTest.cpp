@@ -462,6 +462,46 @@ TEST_F(Cli, TraceRefusesALinkPlantedInASharedFolder) {
     EXPECT_NE(ReadFile(mine).find(" COM5 > \"control\\r\""), std::string::npos);
 }
 
+// Every write and flush of the output, the messages and the trace is checked: the first that
+// fails is reported once, and the run ends with 3, or with the radio's own failure code.
+TEST_F(Cli, OutputsThatCannotBeWrittenAreReportedOnce) {
+    const std::string normal = "out";  // the test's own file
+    struct {
+        std::vector<std::string> args;
+        std::string out;  // "" closed
+        int exit;
+        std::string message;  // on standard error, once
+        std::vector<std::string> sim = {};
+        std::string err = {};  // standard error's file, when not the test's own
+    } cases[] = {
+        {{"read"}, "/dev/full", 3, "quorin-cli: cannot write standard output: No space left on device\n"},
+        {{"read"}, "", 3, "quorin-cli: cannot write standard output: Bad file descriptor\n"},
+        {{"read", "--json"}, "/dev/full", 3, "cannot write standard output"},
+        {{"read", "--trace", "/dev/full"}, normal, 3, "quorin-cli: cannot write the trace file /dev/full: No space left on device\n"},
+        {{"read"}, "/dev/full", 1, "cannot write standard output", {"--silent", "cfg_ch_2"}},
+        {{"connect", "--trace", "-"}, normal, 3, "", {}, "/dev/full"},
+        {{"ports"}, "", 3, "cannot write standard output"},
+        {{"--help"}, "/dev/full", 3, "cannot write standard output"},
+    };
+    for (const auto& c : cases) {
+        CSimProcess sim(c.sim);
+        ASSERT_TRUE(sim.Start());
+        std::vector<std::string> args = c.args;
+        if (args[0] != "ports" && args[0] != "--help") args.insert(args.begin(), {"-p", "5"});
+        CCliProcess cli(args);
+        if (c.out != normal) cli.SetOutputFile(c.out);
+        if (!c.err.empty()) cli.SetErrorFile(c.err);
+        ASSERT_TRUE(cli.Start());
+        const CCliOutcome out = cli.Wait();
+        EXPECT_EQ(out.nExit, c.exit) << c.args[0] << " " << c.out << out.sErr;
+        if (c.err.empty()) {
+            const size_t at = out.sErr.find(c.message);
+            EXPECT_NE(at, std::string::npos) << out.sErr;
+            EXPECT_EQ(out.sErr.find("cannot write", at + c.message.size()), std::string::npos) << out.sErr;
+        }
+    }
+}
+
 // Two radios at once, one that drops a setting: the read-back names the value; the other
 // verifies. The worst outcome is the exit code.
 TEST_F(Cli, VerifyCatchesARadioThatIgnoresASetting) {

@@ -80,10 +80,17 @@ bool CCliProcess::Start() {
         posix_spawn_file_actions_adddup2(&actions, slave, STDOUT_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (m_dir.Path() + "/out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!m_bOutputFile) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (m_dir.Path() + "/out").c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        } else if (m_sOutputFile.empty()) {
+            posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_sOutputFile.c_str(), O_WRONLY, 0);
+        }
     }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (m_dir.Path() + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string err = m_sErrorFile.empty() ? m_dir.Path() + "/err" : m_sErrorFile;
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     // posix_spawn rather than fork: the test process has threads.
     const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, cargs.data(), cenv.data());
