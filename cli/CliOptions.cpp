@@ -100,13 +100,16 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         } else if (arg == "--baud" || arg == "-b") {
             if (!take(rate)) return false;
             rateGiven = true;
-        } else if (arg == "--cfg") {
-            if (!take(o.sCfgOut)) return false;
+        } else if (arg == "--cfg" || arg == "--trace") {
+            // An empty name is a script's empty variable: its save or trace would be lost unnoticed.
+            if (!take(arg == "--cfg" ? o.sCfgOut : o.sTrace)) return false;
+            if (value.empty()) {
+                error = arg + t.Tr(" 需要文件名", " needs a file name");
+                return false;
+            }
         } else if (arg == "--set") {
             if (!take(v)) return false;
             o.settings.push_back(v);
-        } else if (arg == "--trace") {
-            if (!take(o.sTrace)) return false;
         } else if (arg == "--lang") {
             if (!take(o.sLang)) return false;
             if (o.sLang != "zh" && o.sLang != "en") {

@@ -330,6 +330,9 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "upgrade"}, 64, "upgrade needs a firmware file"},
         {{"-p", "5", "read", "--lang", "fr"}, 64, "--lang takes zh or en"},
         {{"ports", "-p", "5"}, 64, "ports takes no --port"},
+        {{"-p", "5", "read", "--cfg", ""}, 64, "--cfg needs a file name"},
+        {{"-p", "5", "read", "--cfg="}, 64, "--cfg needs a file name"},
+        {{"-p", "5", "read", "--trace", ""}, 64, "--trace needs a file name"},
     };
     for (const auto& c : cases) {
         CSimProcess sim(c.sim);
