@@ -30,6 +30,9 @@ struct CRunShared {
     RadioParameters fileRecord;  // write FILE.cfg: the file applied to a fresh record, with --set
     std::vector<CCliSetting> settings;
     ProgressStyle progress = ProgressStyle::None;
+    // Set by the first SIGINT, SIGTERM or SIGHUP (signal says which, stored first): every
+    // link then ends after the exchange under way.
+    std::atomic<int> signal{0};
     std::atomic<bool> stop{false};
 };
 
@@ -68,6 +71,7 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
     if (s.sink.IsOpen()) trace = std::make_unique<CRadioTrace>(s.sink, port.Name());
     CRadioLink link;
     link.SetTrace(trace.get());
+    link.SetStopRequest(&s.stop);
 
     CRadioResult result;
     RadioParameters p;  // as a freshly started window holds it
@@ -78,6 +82,8 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
     // A failure the operation's result does not show: a value refused before the write
     // (before), or what went wrong after the operation succeeded.
     bool refused = false;
+    bool preRead = false;  // write: the read of what the radio holds failed
+    const CWriteOptions writeOptions{o.bUnlockSn, o.bUnlockHardware};
     auto fail = [&](CliExit failCode, const char* reason, const std::string& message, bool before) {
         code = failCode;
         refused = before;
@@ -99,12 +105,13 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         }
         break;
     case CliCommand::Write: {
-        const CWriteOptions options{o.bUnlockSn, o.bUnlockHardware};
+        const CWriteOptions& options = writeOptions;
         if (s.bHaveFile) {
             p = s.fileRecord;
         } else {
             // The settings go on top of what the radio holds.
             result = link.Read(port, p);
+            preRead = !result.bOk;
             if (!result.bOk) break;
             std::string error;
             CRadioResult check;
@@ -121,6 +128,12 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         if (!result.bOk || !o.bVerify) break;
         RadioParameters readBack;
         const CRadioResult verify = link.Read(port, readBack);
+        if (verify.failure == RadioFailure::Stopped) {
+            const std::string by = CCliTexts::SignalName(s.signal.load());
+            fail(kExitRadio, "stopped", t.Tr("读回（--verify）已被 " + by + " 停止", "the read-back (--verify) was stopped by " + by),
+                 false);
+            break;
+        }
         if (!verify.bOk) {
             fail(ExitOf(verify), "read-back-failed", t.Tr("读回失败：", "the read-back failed: ") + t.Failure(verify, port),
                  false);
@@ -152,6 +165,12 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
     }
     case CliCommand::Ports:
     case CliCommand::None: break;
+    }
+    if (result.failure == RadioFailure::Stopped) {
+        const size_t sent = static_cast<size_t>(
+            std::count_if(result.steps.begin(), result.steps.end(), [](const CRadioStep& step) { return step.bOk; }));
+        const size_t total = o.command == CliCommand::Write ? CRadioLink::WriteCommands(p, writeOptions).size() : 0;
+        fail(kExitRadio, "stopped", t.Stopped(o.command, s.signal.load(), result, preRead, sent, total), true);
     }
 
     std::string line;
@@ -250,9 +269,8 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
     CliExit code = kExitOk;
     if (!Prepare(s, code)) return code;
 
-    // Before the threads start, so that they inherit the blocked signal.
-    std::unique_ptr<CInterruptWatch> interrupt;
-    if (o.command == CliCommand::Upgrade) interrupt = std::make_unique<CInterruptWatch>();
+    // Before the threads start, so that they inherit the blocked signals.
+    CInterruptWatch interrupt;
 
     std::vector<CliExit> codes(o.ports.size(), kExitOk);
     std::atomic<size_t> running{o.ports.size()};
@@ -263,8 +281,12 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
             --running;
         });
     }
-    while (interrupt && running.load() > 0) {
-        if (interrupt->Wait(50) && !s.stop.exchange(true)) {
+    while (running.load() > 0) {
+        const int signal = interrupt.Wait(50);
+        if (signal == 0 || s.stop.load()) continue;
+        s.signal = signal;
+        s.stop = true;
+        if (o.command == CliCommand::Upgrade) {
             s.console.Complain(t.Tr("正在停止：当前页结束后停止升级", "stopping: the upgrade ends after the current page"));
         }
     }

@@ -1,5 +1,6 @@
 #include "CliTexts.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "radio_link/RadioTrace.h"
@@ -155,6 +156,44 @@ std::string CCliTexts::Failure(const CRadioResult& r, const CPortChoice& port) c
     return {};
 }
 
+std::string CCliTexts::SignalName(int signal) {
+    switch (signal) {
+    case SIGINT: return "Ctrl+C";
+    case SIGTERM: return "SIGTERM";
+#ifdef SIGHUP
+    case SIGHUP: return "SIGHUP";
+#endif
+    default: break;
+    }
+    return "signal " + std::to_string(signal);
+}
+
+std::string CCliTexts::Stopped(CliCommand command, int signal, const CRadioResult& r, bool reading, size_t sent,
+                               size_t total) const {
+    const std::string by = Tr("已被 " + SignalName(signal) + " 停止", "stopped by " + SignalName(signal));
+    const std::string name = CommandName(command);
+    if (command == CliCommand::Upgrade) {
+        return Tr(by + "。警告：电台停留在引导程序中，请重新升级以完成",
+                  by + ". Warning: the radio is left in its loader; run the upgrade again to finish it");
+    }
+    if (command == CliCommand::Write && reading) {
+        return Tr(by + "（正在读取电台现有参数，尚未写入任何内容）：写入未完成，电台未改变",
+                  by + " while reading what the radio holds, before anything was written: the write was left "
+                       "unfinished; the radio is unchanged");
+    }
+    if (command == CliCommand::Write && sent > 0) {
+        const std::string count = std::to_string(sent) + Tr(" / ", " of ") + std::to_string(total);
+        return Tr(by + "（已发送 " + count + " 条命令）：写入未完成。警告：电台只写入了一部分，请重新写入以完成",
+                  by + " after " + count + " commands: the write was left unfinished. Warning: the radio is "
+                       "half-written; write again to finish it");
+    }
+    const std::string before = CRadioTrace::Printable(r.sCommand);
+    std::string text = Tr(by + "（" + before + " 之前）：" + name + "未完成", by + " before " + before + ": the " + name +
+                                                                              " was left unfinished");
+    if (command == CliCommand::Write) text += Tr("；电台未改变", "; the radio is unchanged");
+    return text;
+}
+
 std::string CCliTexts::ResultLine(const CPortChoice& port, CliCommand command, const CRadioResult& result) const {
     std::string line = ShownText(port.Name()) + ": " + CommandName(command);
     if (result.bOk) return line + Tr("成功", " succeeded");
@@ -174,6 +213,7 @@ std::string CCliTexts::Help() const {
   write [FILE.cfg]   写入 FILE.cfg 的参数（与窗口中“导入配置”后“写入”相同），可用 --set 修改；
                      没有文件时在电台现有参数上修改（先读取）
   upgrade FILE.dwn   以 115200 波特率向电台的引导程序上传固件；Ctrl+C 在两页之间停止
+Ctrl+C、SIGTERM 或 SIGHUP 让当前的一问一答结束后停止，并说明哪项操作未完成。
 
 选项:
   -p, --port P       COM 编号（7、COM7）或设备路径（/dev/ttyUSB0）；多个 --port 并行执行
@@ -195,7 +235,7 @@ std::string CCliTexts::Help() const {
 
 退出码:
   0    成功
-  1    电台故障: 没有应答、应答不符、--verify 发现不同、或升级被 Ctrl+C 停止
+  1    电台故障: 没有应答、应答不符、--verify 发现不同、或操作被 Ctrl+C、SIGTERM、SIGHUP 停止
   2    无法打开串口
   3    文件或值无效（未发送任何内容），或无法写入 --cfg 文件、跟踪或输出
   64   用法错误
@@ -216,6 +256,8 @@ Commands:
                      holds (read first)
   upgrade FILE.dwn   upload firmware to the radio's loader at 115200 baud; Ctrl+C stops
                      it between pages
+Ctrl+C, SIGTERM or SIGHUP end the exchange under way, then the program, saying what was
+left unfinished.
 
 Options:
   -p, --port P       a COM number (7, COM7) or a device path (/dev/ttyUSB0); several
@@ -242,7 +284,7 @@ Options:
 Exit codes:
   0    success
   1    radio failure: no reply, an unexpected reply, a difference found by --verify,
-       or an upgrade stopped by Ctrl+C
+       or an operation stopped by Ctrl+C, SIGTERM or SIGHUP
   2    the port could not be opened
   3    bad file or value (nothing was sent), or the --cfg file, the trace or
        the output could not be written

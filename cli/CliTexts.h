@@ -31,6 +31,14 @@ public:
     static std::string FieldKey(RadioField field, int channel);
     // Why an operation failed: the step, what came back instead, and what to check.
     std::string Failure(const CRadioResult& result, const CPortChoice& port) const;
+    // What a signal (SIGINT for Ctrl+C, SIGTERM, SIGHUP) stopped, and what it left
+    // unfinished: "stopped by SIGTERM before cfg_sern\r: the read was left unfinished". For a
+    // write, sent of total commands went out first; a read before a write without a file is
+    // named as such (reading true).
+    std::string Stopped(CliCommand command, int signal, const CRadioResult& result, bool reading, size_t sent,
+                        size_t total) const;
+    // "Ctrl+C", "SIGTERM", "SIGHUP".
+    static std::string SignalName(int signal);
     // The line that ends one port's run: "COM5: read succeeded" or "COM5: read failed: ...".
     std::string ResultLine(const CPortChoice& port, CliCommand command, const CRadioResult& result) const;
 

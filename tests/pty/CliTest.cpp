@@ -625,27 +625,83 @@ TEST_F(Cli, UpgradeOnATerminalDrawsOneBar) {
     EXPECT_NE(out.sOut.find("0:00 left   \r\nCOM5: upgrade succeeded\r\n"), std::string::npos) << out.sOut;
 }
 
-TEST_F(Cli, CtrlCStopsTheUpgradeBetweenPagesAndWarns) {
-    CSimProcess sim;
-    ASSERT_TRUE(sim.Start());
+// Ctrl+C, SIGTERM and SIGHUP stop an upload between pages, with the warning; a bar on a
+// terminal gets its line ended first.
+TEST_F(Cli, SignalsStopTheUpgradeBetweenPagesAndWarn) {
     WriteFile(File("fw.dwn"), FirmwareBytes(400));
-    CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
-    ASSERT_TRUE(cli.Start());
-    ASSERT_TRUE(cli.WaitForOutput("%", 10000));
-    cli.Signal(SIGINT);
-    const CCliOutcome out = cli.Wait();
-    EXPECT_EQ(out.nExit, 1) << out.sOut << out.sErr;
-    EXPECT_NE(out.sOut.find("COM5: upgrade failed: stopped by Ctrl+C. Warning: the radio is left in its loader"),
-              std::string::npos)
-        << out.sOut;
-    EXPECT_NE(out.sErr.find("stopping"), std::string::npos);
-    const std::vector<std::string> commands = sim.Commands();
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), "ISP finish"), 0);
-    // Stopped between steps, long before the end.
-    const auto asked = std::count(commands.begin(), commands.end(), "write page");
-    const auto sent = std::count(commands.begin(), commands.end(), "<page 258 bytes sum ok>");
-    EXPECT_LE(asked - sent, 1);
-    EXPECT_LT(sent, 300);
+    for (const auto& [signal, name] : {std::pair{SIGINT, "Ctrl+C"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        CSimProcess sim;
+        ASSERT_TRUE(sim.Start());
+        CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
+        const bool terminal = signal == SIGTERM;
+        if (terminal) cli.SetTerminalOutput();
+        ASSERT_TRUE(cli.Start());
+        ASSERT_TRUE(cli.WaitForOutput("%", 10000));
+        cli.Signal(signal);
+        const CCliOutcome out = cli.Wait();
+        EXPECT_EQ(out.nExit, 1) << name << out.sOut << out.sErr;
+        EXPECT_NE(out.sOut.find(std::string(terminal ? "left   \r\n" : "\n") + "COM5: upgrade failed: stopped by " + name +
+                                ". Warning: the radio is left in its loader"),
+                  std::string::npos)
+            << out.sOut;
+        EXPECT_NE(out.sErr.find("stopping"), std::string::npos);
+        const std::vector<std::string> commands = sim.Commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "ISP finish"), 0);
+        // Stopped between steps, long before the end.
+        const auto asked = std::count(commands.begin(), commands.end(), "write page");
+        const auto sent = std::count(commands.begin(), commands.end(), "<page 258 bytes sum ok>");
+        EXPECT_LE(asked - sent, 1);
+        EXPECT_LT(sent, 300);
+    }
+}
+
+// A signal during a read or a write ends the exchange under way, then the program, with one
+// line that says what was left unfinished: a write cut between two commands is half-written.
+TEST_F(Cli, SignalsEndAReadOrWriteBetweenTwoCommands) {
+    WriteFile(File("sim.cfg"), kSimConfig);
+    struct {
+        std::vector<std::string> args;
+        int signal;
+        std::string text;  // the result line's beginning, up to what follows the count
+        std::string tail;
+    } cases[] = {
+        {{"read"}, SIGINT, "COM5: read failed: stopped by Ctrl+C before ", ": the read was left unfinished\n"},
+        {{"read", "--json"}, SIGTERM, "", ""},
+        {{"write", File("sim.cfg")}, SIGHUP, "COM5: write failed: stopped by SIGHUP after ",
+         " commands: the write was left unfinished. Warning: the radio is half-written; write again to finish it\n"},
+        {{"write", "--set", "channel3=455.125"}, SIGTERM, "COM5: write failed: stopped by SIGTERM while reading what the radio holds",
+         "the radio is unchanged\n"},
+    };
+    for (const auto& c : cases) {
+        CSimProcess sim({"--delay", "150"});
+        ASSERT_TRUE(sim.Start());
+        std::vector<std::string> args = {"-p", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CCliProcess cli(args);
+        ASSERT_TRUE(cli.Start());
+        // The line rate's record, then three commands.
+        ASSERT_TRUE(sim.WaitForTranscript(4, 10000));
+        cli.Signal(c.signal);
+        const CCliOutcome out = cli.Wait();
+        EXPECT_EQ(out.nExit, 1) << c.text << out.sOut << out.sErr;
+        const std::vector<std::string> commands = sim.Commands();
+        EXPECT_GE(commands.size(), 3u);
+        EXPECT_LE(commands.size(), 5u);
+        if (c.args.back() == "--json") {
+            const json j = json::parse(out.sOut, nullptr, false);
+            EXPECT_EQ(j["error"]["reason"], "stopped") << out.sOut;
+            EXPECT_EQ(j["exit"], 1);
+            continue;
+        }
+        EXPECT_EQ(Lines(out.sOut).size(), 1u) << out.sOut;
+        EXPECT_EQ(out.sOut.rfind(c.text, 0), 0u) << out.sOut;
+        EXPECT_NE(out.sOut.find(c.tail), std::string::npos) << out.sOut;
+        if (c.args[0] == "write" && c.args.size() == 2) {
+            // Every command the radio got was acknowledged, and the count says so.
+            EXPECT_NE(out.sOut.find("after " + std::to_string(commands.size()) + " of 12 commands"), std::string::npos)
+                << out.sOut;
+        }
+    }
 }
 
 // The port list from a device map with the simulator's link and a USB adapter.
