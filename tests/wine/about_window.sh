@@ -7,7 +7,7 @@ set -euo pipefail
 EXE=$1
 SHOTS=$2
 mkdir -p "$SHOTS"
-source "$(dirname "$0")/../xvfb/lib/session.sh"
+source "$(dirname "$0")/../xvfb/lib/session.sh" "$EXE" "" "$SHOTS"
 start_xvfb
 source "$(dirname "$0")/lib/prefix.sh"
 map_cjk_faces "$work/wine.log"

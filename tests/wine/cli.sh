@@ -5,7 +5,7 @@
 set -euo pipefail
 EXE=$1
 SIM=$2
-source "$(dirname "$0")/../xvfb/lib/session.sh"
+source "$(dirname "$0")/../xvfb/lib/session.sh" "$EXE" "$SIM"
 log=$work/wine.log
 # The simulator's link goes into the prefix's dosdevices; Wine's device map gets COM7 added,
 # as it lists only the ports it found itself.

@@ -6,10 +6,11 @@
 # A script may define on_fail, which fail() calls before it exits.
 
 set -euo pipefail
-APP=$1
+# A caller without a program or a screenshot folder (the package checks) passes none.
+APP=${1:-}
 SIM=${2:-}
-SHOTS=$3
-mkdir -p "$SHOTS"
+SHOTS=${3:-}
+[ -z "$SHOTS" ] || mkdir -p "$SHOTS"
 
 work=$(mktemp -d)
 pids=()
