@@ -212,6 +212,8 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
     WriteFile(File("badchannel.cfg"), badChannel);
     WriteFile(File("noprotocol.cfg"), kSimConfig + "ProtocolType,-1\r\n");
     WriteFile(File("short.dwn"), std::string(4096, 'x'));
+    // Cut at 1 MiB, its last line would read "CurrentChannel,1".
+    WriteFile(File("huge.cfg"), kSimConfig + std::string(1024 * 1024 - kSimConfig.size() - 18, '#') + "\r\nCurrentChannel,12\r\n");
 
     struct {
         std::vector<std::string> args;
@@ -249,6 +251,7 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "write", "@sim.cfg", "--set", "link-rate=4800"}, 3, "link-rate 4800 is not a rate that protocol SATEL offers (9600 19200)"},
         {{"-p", "5", "write", "@missing.cfg"}, 3, "cannot read the configuration file"},
         {{"-p", "5", "write", "@nokeys.cfg"}, 3, "names no known key"},
+        {{"-p", "5", "write", "@huge.cfg"}, 3, "huge.cfg is larger than 1 MiB: not a configuration file"},
         {{"-p", "5", "write", "@badchannel.cfg"}, 3, "channel2 \"480.00000\" is not valid"},
         {{"-p", "5", "write", "@noprotocol.cfg"}, 3, "protocol has no value"},
         {{"-p", "5", "upgrade", "@missing.dwn"}, 3, "the firmware file cannot be read"},
