@@ -248,6 +248,10 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR12345678"}, 3, "1 to 9 printable characters"},
         {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H2.10"}, 3, "1 to 4 printable characters"},
         {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H频道"}, 3, "(a Chinese one counts 2)"},
+        // Bytes that are not UTF-8 (Latin-1, a sequence cut short) would reach the radio as '?'.
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xFF\xFE" "1"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xE9\xA2"}, 3, "1 to 4 printable characters"},
+        {{"-p", "5", "write", "--set", "channel3=455.1\xFF"}, 3, "is not valid: a frequency from 410 to 470 MHz"},
         {{"-p", "5", "write", "@sim.cfg", "--set", "link-rate=4800"}, 3, "link-rate 4800 is not a rate that protocol SATEL offers (9600 19200)"},
         {{"-p", "5", "write", "@missing.cfg"}, 3, "cannot read the configuration file"},
         {{"-p", "5", "write", "@nokeys.cfg"}, 3, "names no known key"},
