@@ -412,6 +412,24 @@ TEST_F(Cli, UpgradeUploadsEveryWholePageWithProgressLines) {
     EXPECT_EQ(sim.Commands().back(), "ISP finish");
 }
 
+// The firmware file cut short once the upload is under way: the radio still gets every page
+// of the file as it was when the upgrade started.
+TEST_F(Cli, UpgradeSendsTheFileAsItWasWhenItStarted) {
+    CSimProcess sim({"--firmware-out", File("received.bin")});
+    ASSERT_TRUE(sim.Start());
+    const std::string firmware = FirmwareBytes(20);
+    WriteFile(File("fw.dwn"), firmware);
+    CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
+    ASSERT_TRUE(cli.Start());
+    ASSERT_TRUE(cli.WaitForOutput(" bytes ", 10000)) << cli.Output();
+    ASSERT_EQ(truncate(File("fw.dwn").c_str(), 4096 + 256), 0);
+    const CCliOutcome out = cli.Wait();
+    ASSERT_EQ(out.nExit, 0) << out.sOut << out.sErr;
+    EXPECT_NE(out.sOut.find("COM5: upgrade succeeded"), std::string::npos) << out.sOut;
+    const std::string received = ReadFile(File("received.bin"));
+    EXPECT_TRUE(received == firmware.substr(0, 256) + firmware.substr(4096, 20 * 256)) << received.size() << " bytes received";
+}
+
 // On a terminal one bar is redrawn in place, and the result takes a line of its own.
 TEST_F(Cli, UpgradeOnATerminalDrawsOneBar) {
     CSimProcess sim;
