@@ -204,9 +204,10 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
 bool Prepare(CRunShared& s, CliExit& code) {
     const CCliOptions& o = s.o;
     const CCliTexts& t = s.t;
-    EFileWriteFailure why = EFileWriteFailure::None;
-    if (!o.sTrace.empty() && !s.sink.Open(o.sTrace, &why)) {
-        s.console.Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + ShownText(o.sTrace) + ": " + t.WriteFailure(why));
+    EFileWriteFailure traceWhy = EFileWriteFailure::None;
+    if (!o.sTrace.empty() && !s.sink.Open(o.sTrace, &traceWhy)) {
+        s.console.Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + ShownText(o.sTrace) + ": " +
+                           t.WriteFailure(traceWhy));
         code = kExitBadInput;
         return false;
     }
@@ -219,8 +220,11 @@ bool Prepare(CRunShared& s, CliExit& code) {
         if (!o.sFile.empty()) {
             std::string bytes;
             code = kExitBadInput;
-            if (!ReadConfigFile(o.sFile, bytes)) {
-                s.console.Complain(t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + ShownText(o.sFile));
+            EConfigReadFailure why = EConfigReadFailure::None;
+            if (!ReadConfigFile(o.sFile, bytes, &why)) {
+                s.console.Complain(why == EConfigReadFailure::TooLarge
+                                       ? ShownText(o.sFile) + t.Tr(" 大于 1 MiB，不是配置文件", " is larger than 1 MiB: not a configuration file")
+                                       : t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + ShownText(o.sFile));
                 return false;
             }
             // An import into a window just started: its values on the window's first state.
