@@ -1,6 +1,6 @@
 // The Windows port list: the system's serial device map, HKLM\HARDWARE\DEVICEMAP\SERIALCOMM,
 // whose values name a device (\Device\Serial0) and hold its port name (COM3).
-#include "SerialPort.h"
+#include "SerialPorts.h"
 
 #include <windows.h>
 
