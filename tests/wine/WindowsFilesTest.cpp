@@ -12,7 +12,7 @@
 #include "parameters/AtomicFile.h"
 #include "parameters/SettingsFile.h"
 #include "parameters/TextCodec.h"
-#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPorts.h"
 
 namespace {
 
