@@ -137,6 +137,8 @@ protected:
     virtual void PaintStatusImage(IRenderer& r);
     virtual void PaintText(IRenderer& r);
     virtual void PaintBorder(IRenderer& r);
+    // The manager's font by index (a built-in default without a manager).
+    const TFontInfo& GetFontInfo(int index) const;
     // Draws an image string into this control's rectangle; false when nothing was drawn.
     bool DrawImage(IRenderer& r, const std::string& image);
 
@@ -159,7 +161,3 @@ protected:
     CContainerUI* m_pParent = nullptr;
     CPaintManagerUI* m_pManager = nullptr;
 };
-
-// Parses "l,t,r,b" into a rectangle and "#AARRGGBB" into a colour (helpers for attributes).
-CDuiRect ParseUIRect(const std::string& value);
-UIColor ParseUIColor(const std::string& value);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "UIContainer.h"
-#include "UIControls.h"
+#include "UIButton.h"
+#include "UIComboBox.h"
+#include "UIEdit.h"
 #include "UIResource.h"
 
 namespace {

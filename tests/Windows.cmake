@@ -46,7 +46,7 @@ endforeach()
 
 # The About dialog on the kit's Win32 host, for the screenshots of tests/wine/about_window.sh.
 add_executable(wine_about_window ${CMAKE_CURRENT_SOURCE_DIR}/wine/AboutWindow.cpp
-  ${CMAKE_SOURCE_DIR}/ui/DlgAbout.cpp ${CMAKE_SOURCE_DIR}/ui/Skin.cpp)
+  ${CMAKE_SOURCE_DIR}/ui/DlgAbout.cpp ${CMAKE_SOURCE_DIR}/ui/Skin.cpp ${CMAKE_SOURCE_DIR}/ui/TitleBar.cpp)
 target_link_libraries(wine_about_window PRIVATE quorin_kit_win32 quorin_resources)
 quorin_windows_resources(wine_about_window "Quorin About dialog on Win32")
 add_test(NAME window.about_window
