@@ -12,3 +12,14 @@ void CButtonUI::OnReleased(CDuiPoint pt) {
     // The handler may destroy this button: nothing touches it afterwards.
     if (IsReallyEnabled() && m_rcItem.Contains(pt) && m_pManager) m_pManager->SendNotify(this, "click");
 }
+
+void CButtonUI::DoEvent(TEventUI& event) {
+    if (event.Type == UIEventType::KeyDown && !event.bAlt &&
+        (event.nKey == UIKEY_SPACE || event.nKey == UIKEY_RETURN)) {
+        event.bHandled = true;
+        // The handler may destroy this button.
+        if (IsReallyEnabled() && IsReallyVisible() && m_pManager) m_pManager->SendNotify(this, "click");
+        return;
+    }
+    CPressableUI::DoEvent(event);
+}

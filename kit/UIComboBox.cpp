@@ -85,6 +85,63 @@ void CComboBoxUI::OnPressed() {
     if (IsReallyEnabled()) DropDown();  // may destroy this list
 }
 
+void CComboBoxUI::DoEvent(TEventUI& event) {
+    if (event.Type != UIEventType::KeyDown) {
+        CPressableUI::DoEvent(event);
+        return;
+    }
+    if ((event.bAlt && event.nKey == UIKEY_DOWN) || (!event.bAlt && event.nKey == UIKEY_F4)) {
+        event.bHandled = true;
+        DropDown();  // may destroy this list
+        return;
+    }
+    const int key = event.nKey;
+    if (event.bAlt || !(key == UIKEY_UP || key == UIKEY_DOWN || key == UIKEY_HOME || key == UIKEY_END || IsUIKeyChar(key)))
+        return;
+    event.bHandled = true;
+    const int entry = EntryForKey(key);
+    if (entry >= 0) SelectItem(entry);  // may destroy this list
+}
+
+int CComboBoxUI::EntryForKey(int key) const {
+    auto selectable = [this](int i) {
+        const CControlUI* entry = m_items[static_cast<size_t>(i)].get();
+        return entry->IsVisible() && entry->IsEnabled();
+    };
+    const int count = GetCount();
+    switch (key) {
+    case UIKEY_UP:
+        for (int i = m_iCurSel - 1; i >= 0; --i)
+            if (selectable(i)) return i;
+        return -1;
+    case UIKEY_DOWN:
+        for (int i = m_iCurSel + 1; i < count; ++i)
+            if (selectable(i)) return i;
+        return -1;
+    case UIKEY_HOME:
+        for (int i = 0; i < count; ++i)
+            if (selectable(i)) return i;
+        return -1;
+    case UIKEY_END:
+        for (int i = count - 1; i >= 0; --i)
+            if (selectable(i)) return i;
+        return -1;
+    default:
+        break;
+    }
+    if (!IsUIKeyChar(key)) return -1;
+    for (int step = 1; step <= count; ++step) {
+        const int i = ((m_iCurSel < 0 ? -1 : m_iCurSel) + step + count) % count;
+        if (!selectable(i)) continue;
+        const std::string text = m_items[static_cast<size_t>(i)]->GetText();
+        const size_t first = text.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const char c = text[first];
+        if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) == key) return i;
+    }
+    return -1;
+}
+
 // The control's own painting, without the entries that a container would paint.
 void CComboBoxUI::DoPaint(IRenderer& r, const CDuiRect& clip) { CControlUI::DoPaint(r, clip); }
 

@@ -12,7 +12,10 @@ extern template class CPressableUI<CContainerUI>;
 // Its entries are its children (CListLabelElementUI), owned by it; they are not laid out or
 // painted in the window, only in the popup. The control shows the text of the selected entry.
 // A press opens the popup; the list stays pushed while the mouse button that opened it is
-// held down.
+// held down. Keys while it has the focus: Up and Down select the entry before or after,
+// Home and End the first and the last, a letter or digit the next entry whose text (leading
+// spaces aside) begins with it, around the end; each selects as SelectItem does, with its
+// "itemselect". Alt+Down and F4 open the popup, whose own keys close it.
 class CComboBoxUI : public CPressableUI<CContainerUI> {
 public:
     CComboBoxUI();
@@ -44,6 +47,7 @@ public:
     // Opens the popup: sends "dropdown", then asks the host to show the entries.
     void DropDown();
 
+    void DoEvent(TEventUI& event) override;
     void SetPos(const CDuiRect& rc) override;
     CControlUI* FindControl(CDuiPoint pt) override;
     void DoPaint(IRenderer& r, const CDuiRect& clip) override;
@@ -53,6 +57,8 @@ protected:
     std::unique_ptr<CControlUI> CreateSame() const override;
     void OnPressed() override;
     void PaintText(IRenderer& r) override;
+    // The entry that a list key selects, or -1 when it selects none.
+    int EntryForKey(int key) const;
 
     int m_iCurSel = -1;
     CDuiRect m_rcTextPadding{4, 1, 22, 1};

@@ -30,6 +30,7 @@ void CControlUI::CopySettingsTo(CControlUI& o) const {
     o.m_rcFloat = m_rcFloat;
     o.m_bVisible = m_bVisible;
     o.m_bEnabled = m_bEnabled;
+    o.m_bTabStop = m_bTabStop;
     o.m_dwBkColor = m_dwBkColor;
     o.m_dwBkColor2 = m_dwBkColor2;
     o.m_nBorderSize = m_nBorderSize;

@@ -34,6 +34,8 @@ CHorizontalLayoutUI* DlgMain::BuildMenuBar() {
     m_pFileHeader = AddNew<CButtonUI>(bar.get());
     m_pFileHeader->SetFixedWidth(42);
     m_pFileHeader->SetHotImage(kHighlight);
+    // F10 and Alt with a letter reach the headers; Tab goes through the body.
+    m_pFileHeader->SetTabStop(false);
     m_pLanguageHeader = AddCopy(bar.get(), m_pFileHeader);
     m_pHelpHeader = AddCopy(bar.get(), m_pFileHeader);
     return bar.release();
@@ -117,6 +119,7 @@ CHorizontalLayoutUI* DlgMain::BuildBody() {
     auto* logo = AddNew<CButtonUI>(column3);
     logo->SetFixedHeight(24);
     logo->SetNormalImage("res='179' restype='png' dest='14,0,137,24'");
+    logo->SetTabStop(false);  // it does nothing
     AddNew<CControlUI>(column3)->SetFixedHeight(28);
 
     m_pPortGroup = AddTo(column3, std::make_unique<CGroupBoxUI>("端口设置"));
@@ -167,6 +170,8 @@ void DlgMain::BuildDropDowns(CContainerUI* root) {
     m_pAboutItem->SetFixedHeight(20);
     m_pAboutItem->SetFont(2);
     m_pAboutItem->SetHotImage(kHighlight);
+    // Items are reached with the menus' own keys, not with Tab.
+    m_pAboutItem->SetTabStop(false);
 
     m_pLanguageItem = AddCopy(m_pLanguageDropDown, m_pAboutItem);
     m_pConnectItem = AddCopy(m_pFileDropDown, m_pAboutItem);

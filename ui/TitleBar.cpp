@@ -38,6 +38,7 @@ std::unique_ptr<CHorizontalLayoutUI> BuildTitleBar(int titleWidth, const std::st
         button->SetNormalImage(ImageOf(b.nFirstImage));
         button->SetHotImage(ImageOf(b.nFirstImage + 1));
         button->SetPushedImage(ImageOf(b.nFirstImage + 2));
+        button->SetTabStop(false);  // the window's keys (Escape, Alt+F4) do what they do
         if (b.ppButton) *b.ppButton = button;
     }
     return bar;

@@ -18,6 +18,6 @@ struct TTitleButton {
 };
 
 // The bar, 33 pixels high; the title label is titleWidth wide and stored in *ppTitle unless
-// ppTitle is null.
+// ppTitle is null. The buttons are no tab stops.
 std::unique_ptr<CHorizontalLayoutUI> BuildTitleBar(int titleWidth, const std::string& title, CLabelUI** ppTitle,
                                                    std::initializer_list<TTitleButton> buttons);

@@ -230,14 +230,14 @@ TEST(KitInput, TabMovesAmongVisibleEnabledFocusableControlsInTreeOrder) {
     f.pm.OnKeyDown(UIKEY_TAB, true);
     EXPECT_EQ(f.pm.GetFocus(), f.c1);
     f.Take();
-    // Space clicks the focused button; Enter does nothing.
+    // Space and Enter click the focused button.
     f.pm.OnKeyDown(UIKEY_TAB, true);
     f.pm.OnKeyDown(UIKEY_TAB, true);
     EXPECT_EQ(f.pm.GetFocus(), f.b1);
     f.Take();
     EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_SPACE, false));
-    EXPECT_FALSE(f.pm.OnKeyDown(UIKEY_RETURN, false));
-    EXPECT_EQ(f.Take(), (TLog{"click b1"}));
+    EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_RETURN, false));
+    EXPECT_EQ(f.Take(), (TLog{"click b1", "click b1"}));
 }
 
 // Handlers that destroy, hide or refocus while they are being notified.
