@@ -86,12 +86,17 @@ void CMenuNavigator::Open(int i) {
     // The window may keep the focus elsewhere (a check that failed): then nothing opens.
     if (m_pm.GetFocus() != header) return;
     m_pBar->OpenMenu(i);
-    if (m_pBar->GetOpenMenu() == i) MoveHighlight(i, 1);
+    if (m_pBar->GetOpenMenu() != i) return;
+    const std::vector<CControlUI*> items = ItemsOf(m_pBar->GetMenuDropDown(i));
+    m_pm.SetHot(items.empty() ? nullptr : items.front());
 }
 
 void CMenuNavigator::Close() {
     CControlUI* back = m_pReturnFocus;
     m_pReturnFocus = nullptr;
+    // No item stays highlighted for the next time its drop-down opens.
+    const int open = m_pBar->GetOpenMenu();
+    if (m_pm.GetHot() && open >= 0 && m_pm.GetHot()->IsDescendantOf(m_pBar->GetMenuDropDown(open))) m_pm.SetHot(nullptr);
     if (HeaderIndex(m_pm.GetFocus()) >= 0) {
         m_pm.SetFocus(back);
         if (HeaderIndex(m_pm.GetFocus()) >= 0) m_pm.SetFocus(nullptr);
