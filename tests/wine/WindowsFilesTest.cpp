@@ -61,9 +61,10 @@ TEST_F(SettingsRegistry, TheProgramsKeyAndARoundTrip) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data)), "-1");
 
     // Written again, the values are replaced, not added.
-    ASSERT_TRUE(WriteSettingsFile(m_sKey, {{"Port", "0"}, {"Baud", "4"}, {"Chinese", "1"}}));
+    const Values again = {{"Port", "0"}, {"Baud", "4"}, {"Chinese", "1"}, {"Folder", "D:\\"}};
+    ASSERT_TRUE(WriteSettingsFile(m_sKey, again));
     ASSERT_TRUE(ReadSettingsFile(m_sKey, values));
-    EXPECT_EQ(Sorted(values), Sorted(Values{{"Port", "0"}, {"Baud", "4"}, {"Chinese", "1"}}));
+    EXPECT_EQ(Sorted(values), Sorted(again));
 }
 
 TEST_F(SettingsRegistry, ValuesOfOtherTypesAndSizesAsTheReaderSeesThem) {
