@@ -1,7 +1,8 @@
 # The tests of the Windows cross build, one CTest entry per program, run under Wine by
 # scripts/test-windows.sh (CMAKE_CROSSCOMPILING_EMULATOR). Labels as on Linux: unit, pty.
 #   tests/unit, tests/pty   the portable ones of the Linux tests
-#   tests/wine              the Windows files' own tests (registry, atomic files, port list)
+#   tests/wine              the Windows files' own tests (registry, atomic files, port list,
+#                           the file dialogs' start folder)
 # The pty tests run the Linux simulator (QUORIN_LINUX_RADIOSIM) beside Wine, one at a time, as
 # they share the prefix's COM port links.
 set(QUORIN_LINUX_RADIOSIM "" CACHE FILEPATH "quorin-radiosim of a Linux build, for the pty tests under Wine")
@@ -43,6 +44,14 @@ foreach(kind unit pty)
     endif()
   endforeach()
 endforeach()
+
+# The file dialogs' start folder: the window program's own files for it, alone.
+add_executable(unit_StartFolderWin32Test ${CMAKE_CURRENT_SOURCE_DIR}/wine/StartFolderWin32Test.cpp
+  ${CMAKE_SOURCE_DIR}/ui/StartFolder.cpp ${CMAKE_SOURCE_DIR}/ui/StartFolderWin32.cpp)
+target_include_directories(unit_StartFolderWin32Test PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(unit_StartFolderWin32Test PRIVATE quorin_params GTest::gtest_main shell32)
+add_test(NAME unit.StartFolderWin32Test COMMAND unit_StartFolderWin32Test)
+set_tests_properties(unit.StartFolderWin32Test PROPERTIES LABELS unit TIMEOUT 300)
 
 # The About dialog on the kit's Win32 host, for the screenshots of tests/wine/about_window.sh.
 add_executable(wine_about_window ${CMAKE_CURRENT_SOURCE_DIR}/wine/AboutWindow.cpp
