@@ -50,16 +50,14 @@ protected:
     }
     static std::string ProgramFolder() { return fs::canonical("/proc/self/exe").parent_path().string() + "/"; }
 
-    void Export(const std::string& answer) {
+    // A click on Export Config or Import Config, whose dialog answers with the path ("" cancels).
+    void ClickAnswering(CButtonUI* button, const std::string& answer) {
         Desktop().QueueFileAnswer(answer);
-        Click(Dlg().m_pExportButton);
+        Click(button);
         PumpEvents();
     }
-    void Import(const std::string& answer) {
-        Desktop().QueueFileAnswer(answer);
-        Click(Dlg().m_pImportButton);
-        PumpEvents();
-    }
+    void Export(const std::string& answer) { ClickAnswering(Dlg().m_pExportButton, answer); }
+    void Import(const std::string& answer) { ClickAnswering(Dlg().m_pImportButton, answer); }
     // The firmware's dialog runs for the worker thread; a file this small fails before any
     // port is opened.
     void Upgrade(const std::string& answer) {
