@@ -92,7 +92,7 @@ void DlgMain::ApplyLanguage() {
     SetWidthRun(m_pChannelLabels[0], m_pChannelLabels[kChannelSlots - 1], zh ? 36 : 58);
     // Room for an Unlock button with its text's margins, and beside it "硬件版本:" or
     // "Hardware:" whole and clear of the button.
-    SetWidthRun(m_pProtocolLabel, m_pSubFirmwareLabel, zh ? 88 : 110);
+    SetWidthRun(m_pProtocolLabel, m_pSubFirmwareLabel, zh ? 90 : 112);
     SetWidthRun(m_pPortLabel, m_pRateLabel, zh ? 42 : 32);
     m_pLanguageHeader->SetFixedWidth(zh ? 42 : 72);
 
@@ -116,8 +116,8 @@ void DlgMain::ApplyLanguage() {
     // button keeps 4 pixels between its text and each edge, as the other buttons do at least.
     m_pSnUnlockButton->SetFixedWidth(zh ? 32 : 47);
     m_pHardwareUnlockButton->SetFixedWidth(zh ? 32 : 47);
-    m_pSnLabel->SetFixedWidth(zh ? 56 : 63);
-    m_pHardwareLabel->SetFixedWidth(zh ? 56 : 63);
+    m_pSnLabel->SetFixedWidth(zh ? 58 : 65);
+    m_pHardwareLabel->SetFixedWidth(zh ? 58 : 65);
 
     SetWindowText(zh ? kTitleChinese : kTitleEnglish);
     // The file dialogs and message boxes speak the window's language too.

@@ -44,11 +44,11 @@ struct LanguageLayout {
     int nFrequencyCaption;
 };
 
-// The parameter labels are 88 and 110 wide (56 and 63 beside an Unlock button of 32 and 47),
+// The parameter labels are 90 and 112 wide (58 and 65 beside an Unlock button of 32 and 47),
 // so that an Unlock button's text has its margins and "硬件版本:" or "Hardware:" stays whole.
 const LanguageLayout kLayouts[] = {
-    {true, 36, 88, 56, 42, 42, 32, {10, 63, 100, 228}, {52, 63, 142, 85}, {94, 63, 184, 85}, 55, 89},
-    {false, 58, 110, 63, 32, 72, 47, {10, 63, 130, 228}, {52, 63, 172, 85}, {124, 63, 244, 85}, 122, 115},
+    {true, 36, 90, 58, 42, 42, 32, {10, 63, 100, 228}, {52, 63, 142, 85}, {94, 63, 184, 85}, 55, 89},
+    {false, 58, 112, 65, 32, 72, 47, {10, 63, 130, 228}, {52, 63, 172, 85}, {124, 63, 244, 85}, 122, 115},
 };
 
 }  // namespace
@@ -300,7 +300,7 @@ void CollectButtons(CControlUI* control, std::vector<CButtonUI*>& out) {
 // other edits and every parameter list still shows its longest entry whole.
 TEST_F(MainWindowLayout, ButtonTextsKeepAMargin) {
     constexpr int kMinMargin = 4;  // each side, between the text and the button's edge
-    constexpr int kMinGap = 3;     // between an Unlock button and its label's text
+    constexpr int kMinGap = 4;     // between an Unlock button and its label's text (Qt's measure)
     DlgMain& dlg = CreateWindow();
     QImage scratch(1, 1, QImage::Format_ARGB32);
     QPainter painter(&scratch);
