@@ -85,9 +85,11 @@ std::string FormatPortsText(const std::vector<CSerialPortInfo>& ports, const CCl
         std::string com = "COM" + std::to_string(port.nPort);
         com.resize(std::max<size_t>(com.size() + 1, 7), ' ');
         text += com + port.sDevice;
+        if (!port.sFriendlyName.empty()) text += "  " + port.sFriendlyName;
         std::string usb = port.sMaker;
         if (!port.sProduct.empty()) usb += (usb.empty() ? "" : " ") + port.sProduct;
         if (!usb.empty()) text += "  " + usb;
+        if (!port.sUsbId.empty()) text += "  USB " + port.sUsbId;
         if (!port.sSerialNumber.empty()) text += t.Tr("  序列号 ", "  serial ") + port.sSerialNumber;
         text += "\n";
     }
@@ -98,8 +100,9 @@ CJson PortsJson(const std::vector<CSerialPortInfo>& ports) {
     CJson list = CJson::array();
     for (const CSerialPortInfo& port : ports) {
         CJson entry = {{"port", "COM" + std::to_string(port.nPort)}, {"number", port.nPort}, {"device", port.sDevice}};
-        // USB adapters only; the parts the adapter does not tell stay out.
-        for (const auto& [key, value] : {std::pair{"maker", &port.sMaker}, std::pair{"product", &port.sProduct},
+        // The parts the system does not tell stay out.
+        for (const auto& [key, value] : {std::pair{"name", &port.sFriendlyName}, std::pair{"maker", &port.sMaker},
+                                         std::pair{"product", &port.sProduct}, std::pair{"usb-id", &port.sUsbId},
                                          std::pair{"serial", &port.sSerialNumber}}) {
             if (!value->empty()) entry[key] = *value;
         }

@@ -200,8 +200,11 @@ bool Prepare(CRunShared& s, CliExit& code) {
         if (!o.sFile.empty()) {
             std::string bytes;
             code = kExitBadInput;
-            if (!ReadConfigFile(o.sFile, bytes)) {
-                Complain(t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + o.sFile);
+            EConfigReadFailure why = EConfigReadFailure::None;
+            if (!ReadConfigFile(o.sFile, bytes, &why)) {
+                Complain(why == EConfigReadFailure::TooLarge
+                             ? o.sFile + t.Tr(" 大于 1 MiB，不是配置文件", " is larger than 1 MiB: not a configuration file")
+                             : t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + o.sFile);
                 return false;
             }
             // An import into a window just started: its values on the window's first state.

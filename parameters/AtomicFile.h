@@ -19,11 +19,13 @@ enum class ENewFileMode { Shared, OwnerOnly };
 
 // False when the file was not written; the target is then unchanged, no temporary file is
 // left, and *pWhy (when given) says why. An existing target keeps its permission bits, with
-// the owner's read bit added when they lack it. A link as the final name is followed where the
-// kernel's protected_symlinks rule would follow it for an open (the link is not in a sticky
+// the owner's read bit added when they lack it, and its owner and group as far as the writer
+// may give them (root always). A link as the final name is followed where the kernel's
+// protected_symlinks rule would follow it for an open (the link is not in a sticky
 // world-writable folder, or it belongs to the user or to the folder's owner), to an existing
 // file or to a new one alike; otherwise it is refused. Where the folder takes no new file but
-// the file itself may be written (someone else's folder, a sticky folder), the file is
+// the file itself may be written (someone else's folder, a sticky folder), and where the file
+// has more than one hard link (so that each of its names shows the new content), the file is
 // rewritten in place and flushed instead. Temporary files of an earlier write that was cut
 // off (".<name>.tmpXXXXXX", older than a minute) are removed on the way.
 bool WriteFileAtomically(const std::string& path, const std::string& content, EFileWriteFailure* pWhy = nullptr,

@@ -212,6 +212,8 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
     WriteFile(File("badchannel.cfg"), badChannel);
     WriteFile(File("noprotocol.cfg"), kSimConfig + "ProtocolType,-1\r\n");
     WriteFile(File("short.dwn"), std::string(4096, 'x'));
+    // Cut at 1 MiB, its last line would read "CurrentChannel,1".
+    WriteFile(File("huge.cfg"), kSimConfig + std::string(1024 * 1024 - kSimConfig.size() - 18, '#') + "\r\nCurrentChannel,12\r\n");
 
     struct {
         std::vector<std::string> args;
@@ -246,9 +248,14 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR12345678"}, 3, "1 to 9 printable characters"},
         {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H2.10"}, 3, "1 to 4 printable characters"},
         {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H频道"}, 3, "(a Chinese one counts 2)"},
+        // Bytes that are not UTF-8 (Latin-1, a sequence cut short) would reach the radio as '?'.
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xFF\xFE" "1"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xE9\xA2"}, 3, "1 to 4 printable characters"},
+        {{"-p", "5", "write", "--set", "channel3=455.1\xFF"}, 3, "is not valid: a frequency from 410 to 470 MHz"},
         {{"-p", "5", "write", "@sim.cfg", "--set", "link-rate=4800"}, 3, "link-rate 4800 is not a rate that protocol SATEL offers (9600 19200)"},
         {{"-p", "5", "write", "@missing.cfg"}, 3, "cannot read the configuration file"},
         {{"-p", "5", "write", "@nokeys.cfg"}, 3, "names no known key"},
+        {{"-p", "5", "write", "@huge.cfg"}, 3, "huge.cfg is larger than 1 MiB: not a configuration file"},
         {{"-p", "5", "write", "@badchannel.cfg"}, 3, "channel2 \"480.00000\" is not valid"},
         {{"-p", "5", "write", "@noprotocol.cfg"}, 3, "protocol has no value"},
         {{"-p", "5", "upgrade", "@missing.dwn"}, 3, "the firmware file cannot be read"},
@@ -403,6 +410,24 @@ TEST_F(Cli, UpgradeUploadsEveryWholePageWithProgressLines) {
     EXPECT_EQ(lines[6], "COM5: upgrade succeeded");
     EXPECT_EQ(sim.Transcript().front(), "@rate 115200");
     EXPECT_EQ(sim.Commands().back(), "ISP finish");
+}
+
+// The firmware file cut short once the upload is under way: the radio still gets every page
+// of the file as it was when the upgrade started.
+TEST_F(Cli, UpgradeSendsTheFileAsItWasWhenItStarted) {
+    CSimProcess sim({"--firmware-out", File("received.bin")});
+    ASSERT_TRUE(sim.Start());
+    const std::string firmware = FirmwareBytes(20);
+    WriteFile(File("fw.dwn"), firmware);
+    CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
+    ASSERT_TRUE(cli.Start());
+    ASSERT_TRUE(cli.WaitForOutput(" bytes ", 10000)) << cli.Output();
+    ASSERT_EQ(truncate(File("fw.dwn").c_str(), 4096 + 256), 0);
+    const CCliOutcome out = cli.Wait();
+    ASSERT_EQ(out.nExit, 0) << out.sOut << out.sErr;
+    EXPECT_NE(out.sOut.find("COM5: upgrade succeeded"), std::string::npos) << out.sOut;
+    const std::string received = ReadFile(File("received.bin"));
+    EXPECT_TRUE(received == firmware.substr(0, 256) + firmware.substr(4096, 20 * 256)) << received.size() << " bytes received";
 }
 
 // On a terminal one bar is redrawn in place, and the result takes a line of its own.
