@@ -1,6 +1,8 @@
 // Opening the port, the steps' record, Connect and Disconnect.
 #include "RadioLink.h"
 
+#include "SerialPorts.h"
+
 std::string CPortChoice::Name() const {
     if (!sDevice.empty() && nPort == 0) return sDevice;
     return "COM" + std::to_string(nPort);
@@ -37,6 +39,18 @@ bool CRadioLink::OpenPort(const CPortChoice& port, CRadioResult& result) {
 }
 
 void CRadioLink::Record(CRadioResult& result, const CRadioCommand& command, bool complete, bool ok) {
+    if (WasSendStopped()) {
+        // Nothing went out, and nothing after it will: the first command left unsent is named.
+        if (result.failure != RadioFailure::Stopped) {
+            result.failure = RadioFailure::Stopped;
+            result.sCommand = command.sText;
+            result.kind = command.kind;
+            result.sExpected.clear();
+            result.sReply.clear();
+            Note(CRadioTrace::Printable(command.sText) + ": not sent, stopped on request");
+        }
+        return;
+    }
     CRadioStep step;
     step.sCommand = command.sText;
     step.bComplete = complete;

@@ -25,6 +25,7 @@ DlgMain::~DlgMain() {
     // closes the port as its last step, must be gone before the settings are taken from the
     // controls.
     BeginShutdown();
+    GetManager().SetMenuBar(nullptr);  // the kit outlives this part of the window
     m_runner.Stop();
     m_settings.Save(m_ui, m_texts);
 }
@@ -35,6 +36,7 @@ void DlgMain::InitWindow() {
     auto* root = dynamic_cast<CContainerUI*>(m_pm.FindControl("main"));
     if (!root) return;
     m_view.Build(root, CMainTexts::kTitleChinese);
+    GetManager().SetMenuBar(&m_menus);
     m_texts.BuildTable(m_ui);
     m_portList.Init();
     m_view.InitParameterControls(m_texts.IsChinese());

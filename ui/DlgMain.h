@@ -48,7 +48,7 @@ public:
     bool ValidatePendingChannel(CControlUI* sender);
     bool IsChannelPending(int slot) const { return m_bChannelPending[static_cast<size_t>(slot)]; }
     bool IsInMenuMode() const { return m_menus.IsInMenuMode(); }
-    int OpenMenu() const { return m_menus.OpenMenu(); }
+    int OpenMenu() const { return m_menus.GetOpenMenu(); }
     // WM_OPERATION's handling: the lock, the outcome, a menu item's reset, the progress.
     bool OnOperationMessage(uint32_t msg, UIWPARAM w, UILPARAM l, UILRESULT& result);
 

@@ -84,7 +84,7 @@ void DlgMain::OnControlFocused(CControlUI* sender) {
         return;
     }
 
-    m_menus.Close();
+    m_menus.CloseMenus();
 
     if (sender == m_ui.pConnectItem) {
         ConnectRadio();

@@ -16,7 +16,7 @@ void DlgMain::UpgradeFirmware() {
     m_runner.RunOnUi([&] {
         const std::string title = m_texts.Tr("选择文件", "Select File");
         const TFileFilter filter{m_texts.Tr("程序文件(*.dwn)", "Firmware File(*.dwn)"), "*.dwn"};
-        chosen = ChooseFile(path, filter, title, false, this);
+        chosen = ChooseFile(path, filter, title, false, this, m_settings.FileFolder());
     });
     if (!chosen || m_runner.IsStopping()) return;
 

@@ -12,7 +12,7 @@ bool CMainMenus::IsHeaderFocused() const {
     return focus && (focus == m_ui.pFileHeader || focus == m_ui.pLanguageHeader || focus == m_ui.pHelpHeader);
 }
 
-void CMainMenus::Close() {
+void CMainMenus::CloseMenus() {
     m_bMenuMode = IsHeaderFocused();
     if (m_bMenuMode) return;
     m_ui.pFileDropDown->SetVisible(false);
@@ -27,16 +27,30 @@ void CMainMenus::Close() {
 
 void CMainMenus::TrackHover(CDuiPoint pt) {
     if (!m_bMenuMode) return;
-    CButtonUI* const headers[] = {m_ui.pFileHeader, m_ui.pLanguageHeader, m_ui.pHelpHeader};
-    CVerticalLayoutUI* const dropDowns[] = {m_ui.pFileDropDown, m_ui.pLanguageDropDown, m_ui.pHelpDropDown};
     const CControlUI* hit = m_pm.FindControl(pt);
-    int b = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (hit && hit == headers[i]) b = i;
+    for (int i = 0; i < GetMenuCount(); ++i) {
+        if (hit && hit == GetMenuHeader(i)) OpenMenu(i);
     }
-    if (b < 0) return;
+}
 
-    for (int i = 0; i < 3; ++i) dropDowns[i]->SetVisible(i == b);
+CControlUI* CMainMenus::GetMenuHeader(int i) const {
+    CButtonUI* const headers[] = {m_ui.pFileHeader, m_ui.pLanguageHeader, m_ui.pHelpHeader};
+    return i >= 0 && i < 3 ? headers[i] : nullptr;
+}
+
+CContainerUI* CMainMenus::GetMenuDropDown(int i) const {
+    CVerticalLayoutUI* const dropDowns[] = {m_ui.pFileDropDown, m_ui.pLanguageDropDown, m_ui.pHelpDropDown};
+    return i >= 0 && i < 3 ? dropDowns[i] : nullptr;
+}
+
+int CMainMenus::GetMenuAccessKey(int i) const {
+    static const int keys[] = {'F', 'L', 'H'};
+    return i >= 0 && i < 3 ? keys[i] : 0;
+}
+
+void CMainMenus::OpenMenu(int b) {
+    CButtonUI* const headers[] = {m_ui.pFileHeader, m_ui.pLanguageHeader, m_ui.pHelpHeader};
+    for (int i = 0; i < 3; ++i) GetMenuDropDown(i)->SetVisible(i == b);
     if (b == m_nOpenMenu) return;
     m_nOpenMenu = b;
     for (int i = 0; i < 3; ++i) {
@@ -47,7 +61,7 @@ void CMainMenus::TrackHover(CDuiPoint pt) {
 
 void CMainMenus::OnFocusLost() {
     if (IsHeaderFocused()) m_ui.pMinimizeButton->SetFocus();
-    Close();
+    CloseMenus();
 }
 
 void CMainMenus::ResetItem(CControlUI* item) {

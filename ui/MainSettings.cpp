@@ -1,4 +1,5 @@
-// The stored choices (port, rate, language): read at start-up, written at the end.
+// The stored choices (port, rate, language, the file dialogs' folder): read at start-up,
+// written at the end. Names the program does not know are passed over.
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ void CMainSettings::Load(const CMainControls& ui, CMainTexts& texts) {
             if (n >= 0) m_nStoredPort = n;
         } else if (name == "Chinese") {
             texts.SetChinese(LeadingInt(value) == 1);
+        } else if (name == "Folder") {
+            m_sFileFolder = value;
         }
     }
 }
@@ -48,7 +51,10 @@ void CMainSettings::ApplyStored(const CMainControls& ui) const {
 void CMainSettings::Save(const CMainControls& ui, const CMainTexts& texts) const {
     if (!ui.pPortList || !ui.pRateList) return;  // the window was never built
     // A failure leaves the old file as it was; nothing is reported.
-    (void)WriteSettingsFile(SettingsFilePath(), {{"Port", std::to_string(ui.pPortList->GetCurSel())},
-                                                 {"Baud", std::to_string(ui.pRateList->GetCurSel())},
-                                                 {"Chinese", texts.IsChinese() ? "1" : "0"}});
+    std::vector<std::pair<std::string, std::string>> values{{"Port", std::to_string(ui.pPortList->GetCurSel())},
+                                                            {"Baud", std::to_string(ui.pRateList->GetCurSel())},
+                                                            {"Chinese", texts.IsChinese() ? "1" : "0"}};
+    // A folder the store cannot hold (too long a path) is left out rather than losing the rest.
+    if (!m_sFileFolder.empty() && IsStorableSetting("Folder", m_sFileFolder)) values.emplace_back("Folder", m_sFileFolder);
+    (void)WriteSettingsFile(SettingsFilePath(), values);
 }

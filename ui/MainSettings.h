@@ -1,6 +1,8 @@
-// The main window's stored choices: the port, the rate and the language, read at start-up
-// and written at the end.
+// The main window's stored choices: the port, the rate, the language and the file dialogs'
+// folder, read at start-up and written at the end.
 #pragma once
+
+#include <string>
 
 #include "ui/MainControls.h"
 #include "ui/MainTexts.h"
@@ -15,7 +17,12 @@ public:
     // A failure leaves the old file as it was; nothing is reported.
     void Save(const CMainControls& ui, const CMainTexts& texts) const;
 
+    // The folder of the last file chosen in a file dialog, stored as "Folder" (empty: none).
+    // Only the UI thread touches it: the worker's dialog runs there too.
+    std::string& FileFolder() { return m_sFileFolder; }
+
 private:
+    std::string m_sFileFolder;
     // Stored connection indices found by Load (-1: none valid).
     int m_nStoredPort = -1;
     int m_nStoredBaud = -1;

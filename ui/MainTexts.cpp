@@ -94,8 +94,9 @@ void CMainTexts::Apply(const CMainControls& ui, WindowImplBase& window) const {
     ui.pFrequencyGroup->SetCaption(zh ? "发射频率(MHZ)" : "TX Frequency(MHZ)");
 
     SetWidthRun(ui.pChannelLabels[0], ui.pChannelLabels[kChannelSlots - 1], zh ? 36 : 58);
-    // 80 in Chinese: the SN and hardware labels keep 54 of it, room for "硬件版本:" whole.
-    SetWidthRun(ui.pProtocolLabel, ui.pSubFirmwareLabel, zh ? 80 : 100);
+    // Room for an Unlock button with its text's margins, and beside it "硬件版本:" or
+    // "Hardware:" whole and clear of the button.
+    SetWidthRun(ui.pProtocolLabel, ui.pSubFirmwareLabel, zh ? 90 : 112);
     SetWidthRun(ui.pPortLabel, ui.pRateLabel, zh ? 42 : 32);
     ui.pLanguageHeader->SetFixedWidth(zh ? 42 : 72);
 
@@ -115,11 +116,12 @@ void CMainTexts::Apply(const CMainControls& ui, WindowImplBase& window) const {
     }
     ui.pCurrentChannelList->Invalidate();
 
-    // The SN and hardware labels give up the width of the Unlock button beside them.
-    ui.pSnUnlockButton->SetFixedWidth(zh ? 26 : 40);
-    ui.pHardwareUnlockButton->SetFixedWidth(zh ? 26 : 40);
-    ui.pSnLabel->SetFixedWidth(zh ? 54 : 60);
-    ui.pHardwareLabel->SetFixedWidth(zh ? 54 : 60);
+    // The SN and hardware labels give up the width of the Unlock button beside them; the
+    // button keeps 4 pixels between its text and each edge, as the other buttons do at least.
+    ui.pSnUnlockButton->SetFixedWidth(zh ? 32 : 47);
+    ui.pHardwareUnlockButton->SetFixedWidth(zh ? 32 : 47);
+    ui.pSnLabel->SetFixedWidth(zh ? 58 : 65);
+    ui.pHardwareLabel->SetFixedWidth(zh ? 58 : 65);
 
     window.SetWindowText(zh ? kTitleChinese : kTitleEnglish);
     // The file dialogs and message boxes speak the window's language too.

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "kit/UIBuild.h"
 #include "ui/MainView.h"
+#include "ui/TitleBar.h"
 #include "ui/controls/GroupBoxUI.h"
 #include "ui/controls/LabelAndComboUI.h"
 #include "ui/controls/LabelAndEditUI.h"
@@ -18,27 +20,6 @@ const char* const kButtonHot = "res='161' restype='png' corner='2,2,2,2'";
 const char* const kButtonPushed = "res='162' restype='png' corner='2,2,2,2'";
 const char* const kButtonDisabled = "res='169' restype='png' corner='2,2,2,2'";
 const char* const kHighlight = "res='175' restype='png' corner='3,3,3,3'";
-
-// Hands a new control to a container, which owns it from then on.
-template <class T>
-T* AddTo(IContainerUI* parent, std::unique_ptr<T> control) {
-    T* p = control.get();
-    if (!parent->Add(p)) return nullptr;
-    (void)control.release();
-    return p;
-}
-
-template <class T>
-T* AddNew(IContainerUI* parent) {
-    return AddTo(parent, std::make_unique<T>());
-}
-
-// A copy of a template control with all the settings it has now, added to a container.
-template <class T>
-T* AddCopy(IContainerUI* parent, const T* templ) {
-    std::unique_ptr<CControlUI> copy = templ->Clone();
-    return static_cast<T*>(AddTo(parent, std::move(copy)));
-}
 
 }  // namespace
 
@@ -55,41 +36,8 @@ void CMainView::Build(CContainerUI* root, const std::string& title) {
 }
 
 CHorizontalLayoutUI* CMainView::BuildTitleBar(const std::string& title) {
-    auto bar = std::make_unique<CHorizontalLayoutUI>();
-    bar->SetFixedHeight(33);
-    bar->SetInset({3, 2, 3, 2});
-    bar->SetBkColor(0xFFD1E8F5);
-    bar->SetBkColor2(0xFFC9E3F4);
-
-    auto* iconBox = AddNew<CVerticalLayoutUI>(bar.get());
-    iconBox->SetFixedWidth(26);
-    iconBox->SetInset({0, 5, 5, 0});
-    auto* icon = AddNew<CControlUI>(iconBox);
-    icon->SetBkImage("res='174' restype='png'");
-
-    m_ui.pTitleLabel = AddNew<CLabelUI>(bar.get());
-    m_ui.pTitleLabel->SetFixedWidth(300);
-    m_ui.pTitleLabel->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
-    m_ui.pTitleLabel->SetFont(1);
-    m_ui.pTitleLabel->SetTextColor(0xFF447AA1);
-    m_ui.pTitleLabel->SetText(title);
-
-    AddNew<CControlUI>(bar.get());
-
-    m_ui.pMinimizeButton = AddNew<CButtonUI>(bar.get());
-    m_ui.pMinimizeButton->SetFixedWidth(26);
-    m_ui.pMinimizeButton->SetFixedHeight(17);
-    m_ui.pMinimizeButton->SetNormalImage("res='150' restype='png'");
-    m_ui.pMinimizeButton->SetHotImage("res='151' restype='png'");
-    m_ui.pMinimizeButton->SetPushedImage("res='152' restype='png'");
-
-    m_ui.pCloseButton = AddNew<CButtonUI>(bar.get());
-    m_ui.pCloseButton->SetFixedWidth(45);
-    m_ui.pCloseButton->SetFixedHeight(17);
-    m_ui.pCloseButton->SetNormalImage("res='144' restype='png'");
-    m_ui.pCloseButton->SetHotImage("res='145' restype='png'");
-    m_ui.pCloseButton->SetPushedImage("res='146' restype='png'");
-    return bar.release();
+    return ::BuildTitleBar(300, title, &m_ui.pTitleLabel, {{26, 150, &m_ui.pMinimizeButton}, {45, 144, &m_ui.pCloseButton}})
+        .release();
 }
 
 CHorizontalLayoutUI* CMainView::BuildMenuBar() {
@@ -102,6 +50,8 @@ CHorizontalLayoutUI* CMainView::BuildMenuBar() {
     m_ui.pFileHeader = AddNew<CButtonUI>(bar.get());
     m_ui.pFileHeader->SetFixedWidth(42);
     m_ui.pFileHeader->SetHotImage(kHighlight);
+    // F10 and Alt with a letter reach the headers; Tab goes through the body.
+    m_ui.pFileHeader->SetTabStop(false);
     m_ui.pLanguageHeader = AddCopy(bar.get(), m_ui.pFileHeader);
     m_ui.pHelpHeader = AddCopy(bar.get(), m_ui.pFileHeader);
     return bar.release();
@@ -143,7 +93,9 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
     panel->SetFixedHeight(349);
     // The top padding puts the panel's top border level with the group's top line.
     panel->SetPadding({0, 6, 0, 0});
-    panel->SetInset({2, 18, 15, 0});
+    // 7 on the right, not 15: the Unlock lines need the room for their buttons' margins and
+    // for the gap to their labels (GDI+ draws "Hardware:" 2 pixels wider than Qt).
+    panel->SetInset({2, 18, 7, 0});
     panel->SetChildPadding(18);
     panel->SetBorderSize(1);
     panel->SetBorderColor(kPanelBorder);
@@ -185,6 +137,7 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
     auto* logo = AddNew<CButtonUI>(column3);
     logo->SetFixedHeight(24);
     logo->SetNormalImage("res='179' restype='png' dest='14,0,137,24'");
+    logo->SetTabStop(false);  // it does nothing
     AddNew<CControlUI>(column3)->SetFixedHeight(28);
 
     m_ui.pPortGroup = AddTo(column3, std::make_unique<CGroupBoxUI>("端口设置"));
@@ -235,6 +188,8 @@ void CMainView::BuildDropDowns(CContainerUI* root) {
     m_ui.pAboutItem->SetFixedHeight(20);
     m_ui.pAboutItem->SetFont(2);
     m_ui.pAboutItem->SetHotImage(kHighlight);
+    // Items are reached with the menus' own keys, not with Tab.
+    m_ui.pAboutItem->SetTabStop(false);
 
     m_ui.pLanguageItem = AddCopy(m_ui.pLanguageDropDown, m_ui.pAboutItem);
     m_ui.pConnectItem = AddCopy(m_ui.pFileDropDown, m_ui.pAboutItem);

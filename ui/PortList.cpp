@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "parameters/RadioParameters.h"
-#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPorts.h"
 
 void CPortList::Init() {
     Refresh();
