@@ -816,6 +816,19 @@ TEST_F(Cli, DetectSearchesThePortsInParallel) {
     EXPECT_EQ(b.Commands().back(), "exitcnt\\r");
 }
 
+// On a terminal one line shows the rate each port is at, and the result takes its place.
+TEST_F(Cli, DetectOnATerminalShowsTheRateBeingTried) {
+    CSimProcess sim({"--rate", "115200"});
+    ASSERT_TRUE(sim.Start());
+    CCliProcess cli({"detect", "-p", "5"});
+    cli.SetTerminalOutput();
+    ASSERT_TRUE(cli.Start());
+    const CCliOutcome out = cli.Wait();
+    EXPECT_EQ(out.nExit, 0) << out.sOut;
+    EXPECT_EQ(out.sOut, "\rCOM5 38400\rCOM5 115200\rCOM5: radio at 115200 baud, in configuration mode, firmware V1.2.0, "
+                        "serial number QR1234567\r\nCOM5 found\r\n");
+}
+
 // The port list from a device map with the simulator's link and a USB adapter.
 TEST_F(Cli, PortsListNumbersDevicesAndUsbDetails) {
     CSimProcess sim;
