@@ -309,6 +309,12 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         // Bytes that are not UTF-8 (Latin-1, a sequence cut short) would reach the radio as '?'.
         {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xFF\xFE" "1"}, 3, "1 to 9 printable characters"},
         {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xE9\xA2"}, 3, "1 to 4 printable characters"},
+        // Characters the radio's code page has no form for would reach it as '?' too: an
+        // emoji, a bidi override, a C1 control (U+009B, a terminal's CSI).
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xF0\x9F\x98\x80" "1"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xE2\x80\xAE" "1"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xC2\x9B" "1"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xF0\x9F\x98\x80"}, 3, "1 to 4 printable characters"},
         {{"-p", "5", "write", "--set", "channel3=455.1\xFF"}, 3, "is not valid: a frequency from 410 to 470 MHz"},
         {{"-p", "5", "write", "@sim.cfg", "--set", "link-rate=4800"}, 3, "link-rate 4800 is not a rate that protocol SATEL offers (9600 19200)"},
         {{"-p", "5", "write", "@missing.cfg"}, 3, "cannot read the configuration file"},
