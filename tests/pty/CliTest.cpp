@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 #include <signal.h>
@@ -681,17 +684,29 @@ TEST_F(Cli, UpgradeOnATerminalDrawsOneBar) {
 }
 
 // Ctrl+C, SIGTERM and SIGHUP stop an upload between pages, with the warning; a bar on a
-// terminal gets its line ended first.
+// terminal gets its line ended first. A signal that comes while the loader answers "write
+// page" still lets that page go, so the loader is left between pages and the next upgrade
+// runs from its start to its end.
 TEST_F(Cli, SignalsStopTheUpgradeBetweenPagesAndWarn) {
     WriteFile(File("fw.dwn"), FirmwareBytes(400));
+    WriteFile(File("small.dwn"), FirmwareBytes(2));
     for (const auto& [signal, name] : {std::pair{SIGINT, "Ctrl+C"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
-        CSimProcess sim;
+        CSimProcess sim({"--delay", "100"});
         ASSERT_TRUE(sim.Start());
-        CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
+        std::remove(File("trace.txt").c_str());
+        CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn"), "--trace", File("trace.txt")});
         const bool terminal = signal == SIGTERM;
         if (terminal) cli.SetTerminalOutput();
         ASSERT_TRUE(cli.Start());
         ASSERT_TRUE(cli.WaitForOutput("%", 10000));
+        // The signal lands while the tool waits for the answer to "write page".
+        const auto waiting = [&] {
+            const std::string trace = ReadFile(File("trace.txt"));
+            const size_t last = trace.rfind('\n', trace.size() - 2);
+            return !trace.empty() && trace.find(" > \"write page\"", last == std::string::npos ? 0 : last) != std::string::npos;
+        };
+        for (int i = 0; i < 2000 && !waiting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(waiting()) << ReadFile(File("trace.txt"));
         cli.Signal(signal);
         const CCliOutcome out = cli.Wait();
         EXPECT_EQ(out.nExit, 1) << name << out.sOut << out.sErr;
@@ -702,11 +717,15 @@ TEST_F(Cli, SignalsStopTheUpgradeBetweenPagesAndWarn) {
         EXPECT_NE(out.sErr.find("stopping"), std::string::npos);
         const std::vector<std::string> commands = sim.Commands();
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "ISP finish"), 0);
-        // Stopped between steps, long before the end.
+        // Stopped between pages, long before the end: every page asked for was sent.
         const auto asked = std::count(commands.begin(), commands.end(), "write page");
         const auto sent = std::count(commands.begin(), commands.end(), "<page 258 bytes sum ok>");
-        EXPECT_LE(asked - sent, 1);
+        EXPECT_EQ(asked, sent) << name;
         EXPECT_LT(sent, 300);
+
+        const CCliOutcome again = RunCli({"-p", "5", "upgrade", File("small.dwn")});
+        EXPECT_EQ(again.nExit, 0) << name << again.sOut << again.sErr;
+        EXPECT_NE(again.sOut.find("COM5: upgrade succeeded"), std::string::npos) << again.sOut;
     }
 }
 
