@@ -481,6 +481,32 @@ TEST_F(Cli, TraceRefusesALinkPlantedInASharedFolder) {
     EXPECT_NE(ReadFile(mine).find(" COM5 > \"control\\r\""), std::string::npos);
 }
 
+// A pipe as the trace: one that nobody reads is refused at once with the reason (an open that
+// waited for a reader would hang past every signal); one that is read gets the trace.
+TEST_F(Cli, TraceIntoAPipeNeedsAReader) {
+    const std::string fifo = File("trace.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    CCliProcess unread({"-p", "5", "read", "--trace", fifo});
+    ASSERT_TRUE(unread.Start());
+    const CCliOutcome refused = unread.Wait(10000);
+    EXPECT_EQ(refused.nExit, 3);
+    EXPECT_NE(refused.sErr.find("cannot open the trace file " + fifo + ": it is not a plain file"), std::string::npos)
+        << refused.sErr;
+    EXPECT_TRUE(sim.Commands().empty());
+
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const CCliOutcome read = RunCli({"-p", "5", "read", "--trace", fifo});
+    EXPECT_EQ(read.nExit, 0) << read.sErr;
+    std::string trace;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) trace.append(buf, static_cast<size_t>(n));
+    close(reader);
+    EXPECT_NE(trace.find(" COM5 - read succeeded"), std::string::npos) << trace;
+}
+
 // Every write and flush of the output, the messages and the trace is checked: the first that
 // fails is reported once, and the run ends with 3, or with the radio's own failure code.
 TEST_F(Cli, OutputsThatCannotBeWrittenAreReportedOnce) {
