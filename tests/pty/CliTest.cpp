@@ -19,6 +19,8 @@
 #include <sys/file.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -411,9 +413,11 @@ TEST_F(Cli, BusyPortSaysWhoMayHoldIt) {
     EXPECT_TRUE(sim.Commands().empty());
 }
 
-// The user's own terminal is refused as a port and keeps its line settings; a line that was
-// used gets its settings back when the port closes.
-TEST_F(Cli, OwnTerminalRefusedAndLineSettingsRestored) {
+// The user's own terminal, and a terminal another session works in (the user's terminal
+// reached from a program without one, another terminal window), are refused as ports and
+// keep their line settings; a line that was used gets its settings back when the port closes.
+TEST_F(Cli, SessionTerminalsRefusedAndLineSettingsRestored) {
+    const std::string reason = ": the device is a terminal a session works in (this program's or another), not a serial line";
     CCliProcess own({"-p", "/dev/tty", "connect"});
     own.SetTerminalOutput();
     ASSERT_TRUE(own.Start());
@@ -421,12 +425,43 @@ TEST_F(Cli, OwnTerminalRefusedAndLineSettingsRestored) {
     ASSERT_EQ(tcgetattr(own.TerminalMaster(), &before), 0);
     const CCliOutcome refused = own.Wait();
     EXPECT_EQ(refused.nExit, 2) << refused.sOut;
-    EXPECT_NE(refused.sOut.find("cannot open /dev/tty: the device is this program's own terminal"), std::string::npos)
-        << refused.sOut;
+    EXPECT_NE(refused.sOut.find("cannot open /dev/tty" + reason), std::string::npos) << refused.sOut;
     termios after{};
     ASSERT_EQ(tcgetattr(own.TerminalMaster(), &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_NE(after.c_lflag & ECHO, 0u);
+
+    // A child in a session of its own takes COM4's line as its terminal and waits.
+    CPtyLine other(4);
+    ASSERT_TRUE(other.IsOpen());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        setsid();
+        const bool taken = ioctl(other.ToolSide(), TIOCSCTTY, 0) == 0;
+        if (write(ready[1], &taken, 1) != 1) _exit(2);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    bool taken = false;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1);
+    close(ready[0]);
+    termios otherBefore{};
+    ASSERT_EQ(tcgetattr(other.ToolSide(), &otherBefore), 0);
+    const CCliOutcome theirs = RunCli({"-p", "4", "connect"});
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(theirs.nExit, 2) << theirs.sOut;
+    EXPECT_EQ(theirs.sOut.rfind("COM4: connect failed: cannot open /dev/", 0), 0u) << theirs.sOut;
+    EXPECT_NE(theirs.sOut.find(reason), std::string::npos) << theirs.sOut;
+    EXPECT_EQ(other.Receive(1, 200), "");
+    termios otherAfter{};
+    ASSERT_EQ(tcgetattr(other.ToolSide(), &otherAfter), 0);
+    EXPECT_EQ(otherAfter.c_lflag, otherBefore.c_lflag);
 
     CPtyLine line(3);
     ASSERT_TRUE(line.IsOpen());
