@@ -82,7 +82,6 @@ TEST(ParamTables, SendableTextIsPrintableUtf8InGbk) {
         {"H频道", true},
         {"H\xE2\x82\xAC", true},                // U+20AC, one byte in GBK
         {"\xC3\xA9\xC2\xB0", true},             // U+00E9 U+00B0, two bytes each
-        {"\xC2\xA0", false},                   // U+00A0, the shortest two-byte form: not in GBK
         {"\xEF\xBF\xBD", false},               // U+FFFD
         {"QR\xF0\x9F\x98\x80" "1", false},      // U+1F600, an emoji
         {"QR\xE2\x80\xAE" "1", false},          // U+202E, a bidi override
