@@ -27,6 +27,7 @@ enum class SerialOpenError {
     Busy,         // in use by another program
     Permission,   // the user may not open the device
     NotTerminal,  // the path is not a terminal device (regular file, FIFO, ...)
+    OwnTerminal,  // the program's own controlling terminal, not a line to a radio
     Other,
 };
 

@@ -108,6 +108,9 @@ struct CSerialPort::CDevice {
     // eventfd descriptors of the stop and send slots (the device is the I/O slot).
     int hStopEvent = -1;
     int hSendEvent = -1;
+    // The line settings the device had before Open, given back when it is closed, as a
+    // well-behaved serial program leaves a line (null when they could not be read).
+    std::unique_ptr<termios> pSavedLine;
 };
 
 CSerialPort::CSerialPort(ISerialReceiver* receiver) : m_pReceiver(receiver), m_pDevice(std::make_unique<CDevice>()) {}
@@ -138,6 +141,8 @@ void CSerialPort::CloseDevice() {
     // Exclusive mode stays on the terminal while anyone else holds it open (the simulator
     // keeps its side open): give it up, or the next non-root open would be refused.
     ioctl(m_pDevice->hPort, TIOCNXCL);
+    if (m_pDevice->pSavedLine) tcsetattr(m_pDevice->hPort, TCSANOW, m_pDevice->pSavedLine.get());
+    m_pDevice->pSavedLine.reset();
     close(m_pDevice->hPort);
     m_pDevice->hPort = -1;
     m_bPortOpen = false;
@@ -190,6 +195,14 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
         m_lastOpenError = SerialOpenError::NotTerminal;
         return false;
     }
+    // The terminal the user types in (/dev/tty, or its own /dev/pts name) is no radio: raw
+    // mode would take its echo and line editing, and the commands would land on the screen.
+    pid_t session = 0;
+    if (ioctl(fd, TIOCGSID, &session) == 0 && session == getsid(0)) {
+        close(fd);
+        m_lastOpenError = SerialOpenError::OwnTerminal;
+        return false;
+    }
     // TIOCEXCL keeps out other programs but not root; the lock keeps out root too.
     if (ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
         close(fd);
@@ -206,6 +219,7 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
     // Line settings that fail stay silent: the port is open with what did take effect.
     termios tio;
     if (tcgetattr(fd, &tio) == 0) {
+        m_pDevice->pSavedLine = std::make_unique<termios>(tio);
         cfmakeraw(&tio);
         tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
         tio.c_cflag |= CS8 | CLOCAL | CREAD;

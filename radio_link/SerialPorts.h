@@ -14,9 +14,11 @@ std::vector<unsigned int> ListSerialPorts();
 
 // The device path that COM port maps to (empty when none; "\\.\COMn" on Windows), and a
 // description of it for the port list's tooltip: the path and, for a USB adapter, its maker
-// and product names (Windows: the system's device name). On Linux both look the port up in
-// the latest listing (a comN link is read afresh), so that an Open or a tooltip does not
-// scan the system again; without a listing they make one.
+// and product names (Windows: the device manager's name of the port, its maker and product,
+// and a USB adapter's vendor and product IDs; the device map's device name when the manager
+// knows no device). Both look the port up in the latest listing (on Linux a comN link is
+// read afresh), so that an Open or a tooltip does not scan the system again; without a
+// listing they make one.
 std::string SerialPortDevicePath(unsigned int port);
 std::string SerialPortDescription(unsigned int port);
 
@@ -26,9 +28,14 @@ struct CSerialPortInfo {
     unsigned int nPort = 0;
     std::string sDevice;
     // For a USB adapter, from its USB device; empty for other ports and unknown strings.
+    // Windows: the maker is the one the driver names (Mfg), for every port that has one.
     std::string sMaker;
     std::string sProduct;
     std::string sSerialNumber;
+    // Windows only: the name Device Manager shows ("USB Serial Port (COM3)"), else the device
+    // map's device name (\Device\Serial0); and a USB adapter's vendor and product IDs, "0403:6001".
+    std::string sFriendlyName;
+    std::string sUsbId;
 };
 // Every port of ListSerialPorts, in its order, from one look at the system.
 std::vector<CSerialPortInfo> ListSerialPortInfo();

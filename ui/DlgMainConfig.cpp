@@ -35,7 +35,7 @@ std::string WriteFailureText(EFileWriteFailure why, bool chinese) {
 void DlgMain::ExportConfig() {
     std::string path;
     const std::string title = Tr("导出配置", "Export Config");
-    if (!ChooseFile(path, kConfigFilter, title, true, this)) return;
+    if (!ChooseFile(path, kConfigFilter, title, true, this, m_sFileFolder)) return;
 
     const RadioParameters p = CollectParameters();
 
@@ -48,11 +48,16 @@ void DlgMain::ExportConfig() {
 void DlgMain::ImportConfig() {
     std::string path;
     const std::string title = Tr("导入配置", "Import Config");
-    if (!ChooseFile(path, kConfigFilter, title, false, this)) return;
+    if (!ChooseFile(path, kConfigFilter, title, false, this, m_sFileFolder)) return;
 
     std::string bytes;
-    if (!ReadConfigFile(path, bytes)) {
-        ReportStatus(false, m_pImportButton, Tr("无法读取文件", "The file cannot be read"));
+    EConfigReadFailure why = EConfigReadFailure::None;
+    if (!ReadConfigFile(path, bytes, &why)) {
+        ReportStatus(false, m_pImportButton,
+                     why == EConfigReadFailure::TooLarge
+                         ? Tr("文件大于 1 MiB，不是配置文件；未导入任何内容",
+                              "The file is larger than 1 MiB, so it is not a configuration file: nothing was imported")
+                         : Tr("无法读取文件", "The file cannot be read"));
         return;
     }
     RadioParameters p = CollectParameters();

@@ -1,9 +1,10 @@
 #!/bin/bash
 # The window program on the kit's Win32 host, under Wine on a virtual X server, against the
-# Linux simulator on COM7: shown in each language, Connect, Read and Write by clicks, the
-# commands on the line checked, screenshots of each; the close button ends it and the
-# settings are in the registry afterwards. A click on the File header, with no move, opens its
-# drop-down; text weight, one-line labels, seamless frames and text heights as on Linux.
+# Linux simulator on COM7: shown in each language; Write with the channels empty refused in a
+# Chinese message box before anything is sent; Connect, Read and Write by clicks, the commands
+# on the line checked, screenshots of each; the close button ends it and the settings are in
+# the registry afterwards. A click on the File header, with no move, opens its drop-down; text
+# weight, one-line labels, seamless frames and text heights as on Linux.
 # Args: quorin-config.exe path, Linux quorin-radiosim path, screenshot folder. WINEPREFIX is
 # the test run's prefix.
 set -euo pipefail
@@ -18,8 +19,9 @@ log=${WINE_LOG:-$work/wine.log}
 version=$(wine "$EXE" --version 2>> "$log" | tr -d '\r')
 [[ "$version" == "quorin-config "* ]] || fail "--version printed \"$version\""
 reg() { wine reg "$@" >> "$log" 2>&1; }
-reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'Noto Sans CJK SC' /f
-reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /d 'Noto Sans CJK SC' /f
+source "$(dirname "$0")/lib/prefix.sh"
+map_cjk_faces "$log"
+wait_headless_desktop_gone || fail "a desktop without a display stays"
 
 # The simulator links itself into the prefix's dosdevices as com7, where Wine finds \\.\COM7.
 # Wine lists only the serial ports it found itself in the device map: the test adds COM7
@@ -71,11 +73,11 @@ shot wine-main-en
 # 58% gray (GDI+ drawing on a device context under Wine gave half of that).
 ink=$(dark_count wine-main-en 60x330+25+100 58)
 [ "$ink" -ge 900 ] || fail "the channel labels are too light: $ink dark pixels"
-# "Hardware:" on one line (one line's height of ink) with its colon at its end (x 281-284).
-box=$(dark_box wine-main-en 60x34+229+298 72)
-IFS='x+' read -r _ bh _ <<< "$box"
-colon=$(dark_count wine-main-en 4x12+281+311 72)
-[ "$bh" -le 12 ] && [ "$colon" -ge 3 ] || fail "\"Hardware:\" is not on one line with its colon ($box, $colon)"
+# "Hardware:" on one line (one line's height of ink) with its colon at its end: its ink reaches
+# x 296, where the word without the colon ends at 293.
+box=$(dark_box wine-main-en 60x22+238+305 72)
+IFS='x+' read -r bw bh bx _ <<< "$box"
+[ "$bh" -le 12 ] && [ $((238 + bx + bw)) -ge 297 ] || fail "\"Hardware:\" is not on one line with its colon ($box)"
 # The stretched pieces of an edit's frame meet without a gap: inside Channel7's frame, next to
 # its left and top edges, the edit is white.
 white_at wine-main-en 93 360 && white_at wine-main-en 120 354 || fail "a gap inside Channel7's frame"
@@ -99,6 +101,19 @@ win=$(wait_window "璞拓外置电台配置工具") || fail "Chinese window not 
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 shot wine-main-zh
+# Write with the channels still empty: the system's message box in Chinese (its faces mapped
+# above), and nothing on the line; Return closes it.
+before=$(lines)
+click_at "$win" 491 333
+box=$(wait_window "错误") || fail "no message box for an empty channel"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$box")"
+/usr/bin/import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$SHOTS/wine-messagebox-zh.png"
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus "$box" || true
+xdotool key Return
+window_gone "错误" || fail "the message box did not close on Return"
+[ "$(lines)" -eq "$before" ] || fail "Write sent commands with a channel empty"
+eval "$(xdotool getwindowgeometry --shell "$win")"
 before=$(lines)
 click_at "$win" 491 251; sleep 1.5
 grep -q '^control' "$work/transcript.txt" || fail "Connect sent nothing"
