@@ -107,6 +107,9 @@ before=$(lines)
 click_at "$win" 491 333
 box=$(wait_window "错误") || fail "no message box for an empty channel"
 sleep 0.5
+# Owned by the main window, so that window managers keep it above it.
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+[ -n "$owner" ] && [ "$(printf '%d' "$owner")" = "$win" ] || fail "the message box is not owned by the main window"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 /usr/bin/import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$SHOTS/wine-messagebox-zh.png"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus "$box" || true
