@@ -34,15 +34,6 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 wx=$X
 wy=$Y
 
-shot() { /usr/bin/import -window root "$work/root.png"; /usr/bin/convert "$work/root.png" -crop "588x489+$wx+$wy" +repage "$SHOTS/$1"; }
-# How many pixels of the window's area w x h + x + y differ between two screenshots.
-changed() {
-    /usr/bin/convert "$SHOTS/$1" -crop "$3" +repage "$work/a.png"
-    /usr/bin/convert "$SHOTS/$2" -crop "$3" +repage "$work/b.png"
-    local n
-    n=$(/usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
-    echo "${n%%.*}"
-}
 click_win() { xdotool mousemove $((wx + $1)) $((wy + $2)); sleep 0.3; xdotool click 1; sleep 0.5; }
 key() { xdotool key --clearmodifiers "$1"; sleep 0.4; }
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended after $1"; }
