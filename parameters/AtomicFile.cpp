@@ -286,3 +286,21 @@ bool ReadWholeFile(const std::string& path, std::string& content, size_t maxByte
     }
     return true;
 }
+
+int OpenFileForAppend(const std::string& path, EFileWriteFailure* pWhy) {
+    if (pWhy) *pWhy = EFileWriteFailure::None;
+    std::string target;
+    EFileWriteFailure why = EFileWriteFailure::Failed;
+    if (path.empty() || !ResolveFinalLinks(path, target, why)) {
+        Fail(pWhy, why);
+        return -1;
+    }
+    const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    Fail(pWhy, err == ELOOP                                  ? EFileWriteFailure::UnsafeLink
+               : err == EISDIR                               ? EFileWriteFailure::NotAFile
+               : IsPermissionError(err) || err == EROFS      ? EFileWriteFailure::NotWritable
+                                                             : EFileWriteFailure::Failed);
+    return -1;
+}

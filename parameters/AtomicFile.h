@@ -39,3 +39,11 @@ bool ReadWholeFile(const std::string& path, std::string& content, size_t maxByte
 // Reads the first maxBytes of a regular file (all of it when shorter); false when it cannot be
 // opened as a regular file or a read fails. Folders, pipes and devices are refused.
 bool ReadFilePrefix(const std::string& path, std::string& content, size_t maxBytes);
+
+#ifndef _WIN32
+// Opens a file to append to, as a log is written: created when missing (0666 less the umask),
+// a link as its final name followed only where WriteFileAtomically follows one, and the name
+// finally opened without following a link, so that one planted after the look is refused too.
+// The descriptor (close-on-exec), or -1 with *pWhy (when given) saying why.
+int OpenFileForAppend(const std::string& path, EFileWriteFailure* pWhy = nullptr);
+#endif

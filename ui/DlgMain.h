@@ -275,6 +275,9 @@ public:
     // Stored connection indices found by LoadSettings (-1: none valid).
     int m_nStoredPort = -1;
     int m_nStoredBaud = -1;
+    // The folder of the last file chosen in a file dialog, stored as "Folder" (empty: none).
+    // Only the UI thread touches it: the worker's dialog runs there too.
+    std::string m_sFileFolder;
 
 private:
     // Runs fn on the UI thread for the firmware worker, which waits meanwhile: work that

@@ -77,7 +77,9 @@ CHorizontalLayoutUI* DlgMain::BuildBody() {
     panel->SetFixedHeight(349);
     // The top padding puts the panel's top border level with the group's top line.
     panel->SetPadding({0, 6, 0, 0});
-    panel->SetInset({2, 18, 15, 0});
+    // 7 on the right, not 15: the Unlock lines need the room for their buttons' margins and
+    // for the gap to their labels (GDI+ draws "Hardware:" 2 pixels wider than Qt).
+    panel->SetInset({2, 18, 7, 0});
     panel->SetChildPadding(18);
     panel->SetBorderSize(1);
     panel->SetBorderColor(kPanelBorder);

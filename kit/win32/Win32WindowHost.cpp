@@ -1,14 +1,18 @@
 // One kit window on a WS_POPUP window: GDI+ painting into a back buffer, mouse and keys to
 // the kit, the caption drag, the rounded region, native tooltips, the EDIT control laid over
 // an edit while it is edited and the drop-down list of a combo.
-#include "kit/win32/Win32Internal.h"
-
+#include "kit/win32/Win32WindowHost.h"
 
 #include <algorithm>
 
 #include "kit/UIControls.h"
 #include "kit/UIResource.h"
 #include "kit/WindowImplBase.h"
+#include "kit/win32/Win32Fonts.h"
+#include "kit/win32/Win32Image.h"
+#include "kit/win32/Win32PlatformImpl.h"
+#include "kit/win32/Win32Renderer.h"
+#include "kit/win32/Win32Text.h"
 
 namespace {
 
