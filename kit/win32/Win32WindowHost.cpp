@@ -330,6 +330,8 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         Manager().OnMouseLeave();
         return 0;
     case WM_KEYDOWN:
+        // The window keeps the keyboard focus while its list is open: the list's keys go there.
+        if (m_hDrop) return SendMessageW(m_hDrop, WM_KEYDOWN, w, l);
         if (const int key = KeyOf(w)) {
             m_pWindow->OnHostKeyDown(key, ShiftDown(), AltDown());
             return 0;
@@ -669,7 +671,20 @@ LRESULT CWin32WindowHost::OnDropMessage(UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_KEYDOWN:
-        if (w == VK_ESCAPE) CloseDropDown();
+        // Up and Down move the highlight, Enter chooses it, Escape closes; other keys wait.
+        if (w == VK_UP || w == VK_DOWN) {
+            m_nDropHot = std::clamp(m_nDropHot + (w == VK_UP ? -1 : 1), 0, std::max(0, count - 1));
+            if (m_nDropHot < m_nDropTop) m_nDropTop = m_nDropHot;
+            else if (m_nDropHot >= m_nDropTop + m_nDropRows) m_nDropTop = m_nDropHot - m_nDropRows + 1;
+            InvalidateRect(hwnd, nullptr, FALSE);
+        } else if (w == VK_RETURN) {
+            CComboBoxUI* combo = DropCombo();
+            const int index = m_nDropHot >= 0 && m_nDropHot < count ? m_dropItems[static_cast<size_t>(m_nDropHot)] : -1;
+            CloseDropDown();
+            if (combo && index >= 0) combo->SelectItem(index);
+        } else if (w == VK_ESCAPE) {
+            CloseDropDown();
+        }
         return 0;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(l) != hwnd) CloseDropDown();
