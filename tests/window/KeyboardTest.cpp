@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QWidget>
@@ -109,8 +110,8 @@ TEST_F(KeyboardTest, ListKeysSelectWithTheSameSideEffects) {
     }
 }
 
-// Alt+Down and F4 open the focused list's popup; in it Down and Enter choose the next entry
-// (with the same "itemselect"), Escape closes it and leaves the program running.
+// Alt+Down and F4 open the focused list's popup; in it Down, Home, End and a digit move the
+// highlight and Enter chooses, Escape closes it and leaves the program running.
 TEST_F(KeyboardTest, AltDownAndF4OpenTheListWhoseKeysChooseAndClose) {
     StartSim();
     DlgMain& dlg = CreateWindow();
@@ -126,11 +127,21 @@ TEST_F(KeyboardTest, AltDownAndF4OpenTheListWhoseKeysChooseAndClose) {
     KitKey(host->DropDown(), Qt::Key_Return);
     EXPECT_TRUE(KitWaitFor([&] { return !host->DropDown() || !host->DropDown()->isVisible(); }));
     EXPECT_EQ(rates->GetCurSel(), 1);
+    // Home, End and a digit move the popup's highlight by the list's own rules.
+    for (const auto& [qtKey, text] : std::initializer_list<std::pair<int, std::string>>{
+             {Qt::Key_End, " 115200"}, {Qt::Key_Home, " 9600"}, {Qt::Key_5, " 57600"}}) {
+        KitKey(Widget(), Qt::Key_F4);
+        ASSERT_TRUE(host->DropDown() && host->DropDown()->isVisible());
+        KitKey(host->DropDown(), qtKey);
+        KitKey(host->DropDown(), Qt::Key_Return);
+        EXPECT_TRUE(KitWaitFor([&] { return !host->DropDown() || !host->DropDown()->isVisible(); }));
+        EXPECT_EQ(rates->GetText(), text);
+    }
     KitKey(Widget(), Qt::Key_F4);
     ASSERT_TRUE(host->DropDown() && host->DropDown()->isVisible());
     KitKey(host->DropDown(), Qt::Key_Escape);
     EXPECT_TRUE(KitWaitFor([&] { return !host->DropDown() || !host->DropDown()->isVisible(); }));
-    EXPECT_EQ(rates->GetCurSel(), 1);
+    EXPECT_EQ(rates->GetText(), " 57600");
     PumpEvents(50);
     EXPECT_EQ(TakeQuit(), -1);
 }
