@@ -135,7 +135,7 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
             break;
         }
         if (!verify.bOk) {
-            fail(ExitOf(verify), "read-back-failed", t.Tr("读回失败：", "the read-back failed: ") + t.Failure(verify, port),
+            fail(ExitOf(verify), "read-back-failed", t.Tr("读回失败：", "the read-back failed: ") + t.Failure(verify),
                  false);
             break;
         }

@@ -1,5 +1,6 @@
 #include "CliTexts.h"
 
+#include "radio_link/RadioFailureText.h"
 #include <csignal>
 #include <cstdio>
 
@@ -78,12 +79,6 @@ std::string CCliTexts::CommandName(CliCommand command) const {
     return {};
 }
 
-std::string CCliTexts::OpenError(SerialOpenError error) const {
-    std::string text = SerialOpenErrorText(error, m_bChinese);
-    if (error == SerialOpenError::Missing) text += Tr("（quorin-cli ports 列出现有串口）", " (quorin-cli ports lists the ports)");
-    return text;
-}
-
 std::string CCliTexts::WriteFailure(EFileWriteFailure why) const {
     switch (why) {
     case EFileWriteFailure::UnsafeLink:
@@ -105,55 +100,16 @@ std::string CCliTexts::FieldKey(RadioField field, int channel) {
     case RadioField::LinkBaudRate: return "link-rate";
     case RadioField::SerialNumber: return "sn";
     case RadioField::HardwareVersion: return "hardware";
+    case RadioField::FirmwareVersion: return "firmware";
+    case RadioField::SubFirmwareVersion: return "sub-firmware";
     case RadioField::None: break;
     }
     return {};
 }
 
-std::string CCliTexts::Failure(const CRadioResult& r, const CPortChoice& port) const {
-    const std::string command = CRadioTrace::Printable(r.sCommand);
-    // Appended rather than prefixed: GCC 12 at -O3 warns wrongly of a literal before a string.
-    std::string reply = "\"";
-    reply += CRadioTrace::Printable(r.sReply);
-    reply += "\"";
-    const std::string check = Tr("请检查波特率（" + std::to_string(port.nRate) + "，--baud）和电缆",
-                                 "check the rate (" + std::to_string(port.nRate) + ", --baud) and the cable");
-    const bool page = r.sCommand.rfind("<page", 0) == 0;
-    switch (r.failure) {
-    case RadioFailure::PortNotOpened:
-        if (r.sDevice.empty()) return ShownText(port.Name()) + Tr(" 不在串口列表中（quorin-cli ports 列出现有串口）",
-                                                       " is not in the port list (quorin-cli ports lists the ports)");
-        return Tr("无法打开 ", "cannot open ") + ShownText(r.sDevice) + ": " + OpenError(r.openError);
-    case RadioFailure::NoReply: {
-        std::string text = page ? Tr("第 " + std::to_string(r.nPage) + " 页没有应答", "no reply to page " + std::to_string(r.nPage))
-                                : Tr(command + " 没有应答", "no reply to " + command);
-        text += Tr("（第 " + std::to_string(r.steps.size()) + " 步）；", " (step " + std::to_string(r.steps.size()) + "); ") +
-                check + Tr("，并确认电台已上电", ", and that the radio is on");
-        // The radio answers settings only in its configuration mode.
-        if (r.sCommand.rfind("cfg_", 0) == 0 && r.steps.size() == 1) {
-            text += Tr("；电台可能不在配置模式（先运行 connect）", "; or the radio is not in configuration mode (connect first)");
-        }
-        return text;
-    }
-    case RadioFailure::UnexpectedReply:
-        if (page) {
-            return Tr("第 " + std::to_string(r.nPage) + " 页被拒绝：电台应答 " + reply,
-                      "page " + std::to_string(r.nPage) + " was refused: the loader answered " + reply);
-        }
-        return Tr(command + " 的应答是 " + reply + "，应为 " + r.sExpected + "；" + check,
-                  command + " was answered " + reply + " instead of " + r.sExpected + "; " + check);
-    case RadioFailure::InvalidValue: return FieldKey(r.field, r.nChannel) + Tr(" 无效", " is not valid");
-    case RadioFailure::CommandTooLong:
-        return FieldKey(r.field, r.nChannel) + Tr(" 太长，无法作为一条命令发送", " is too long to send as one command");
-    case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "the firmware file cannot be read");
-    case RadioFailure::FileTooShort:
-        return Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload");
-    case RadioFailure::Stopped:
-        return Tr("已按 Ctrl+C 停止。警告：电台停留在引导程序中，请重新升级以完成",
-                  "stopped by Ctrl+C. Warning: the radio is left in its loader; run the upgrade again to finish it");
-    case RadioFailure::None: break;
-    }
-    return {};
+std::string CCliTexts::Failure(const CRadioResult& result) const {
+    // A port or device name as given may hold bytes a terminal would obey.
+    return ShownText(RadioFailureText(result, m_bChinese, FailureReader::CommandLine, &CCliTexts::FieldKey));
 }
 
 std::string CCliTexts::SignalName(int signal) {
@@ -197,7 +153,7 @@ std::string CCliTexts::Stopped(CliCommand command, int signal, const CRadioResul
 std::string CCliTexts::ResultLine(const CPortChoice& port, CliCommand command, const CRadioResult& result) const {
     std::string line = ShownText(port.Name()) + ": " + CommandName(command);
     if (result.bOk) return line + Tr("成功", " succeeded");
-    return line + Tr("失败：", " failed: ") + Failure(result, port);
+    return line + Tr("失败：", " failed: ") + Failure(result);
 }
 
 std::string CCliTexts::Help() const {

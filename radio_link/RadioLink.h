@@ -2,7 +2,8 @@
 // firmware upload. Each opens the port, runs its steps in order (each only while the ones
 // before succeeded, as the operation says), closes the port and returns plain data: the
 // values read, what the radio said at each step, and on failure the step and why. The
-// window and the command line both drive the radio through this class only.
+// window and the command line each hold one and drive the radio through it only; the
+// commands themselves are the tables of RadioCommands.h.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "CommandExchange.h"
+#include "RadioCommands.h"
 #include "parameters/RadioParameters.h"
 
 class CRadioLink;
@@ -27,16 +29,13 @@ enum class RadioFailure {
                       // sCommand is the first command not sent; an upload leaves the radio in its loader
 };
 
-// The values a Write checks and sends, to name the one that was refused.
-enum class RadioField {
-    None,
-    Channel,
-    ProtocolType,
-    CurrentChannel,
-    PortBaudRate,
-    LinkBaudRate,
-    SerialNumber,
-    HardwareVersion,
+// Which port, at which rate: a COM number of the device map, or a device path.
+struct CPortChoice {
+    unsigned int nPort = 0;  // 0 when sDevice names the device
+    std::string sDevice;
+    unsigned int nRate = 38400;
+    // "COM7", or the path for a port given by its device.
+    std::string Name() const;
 };
 
 // One command and what came back.
@@ -45,30 +44,26 @@ struct CRadioStep {
     bool bComplete = false;  // a complete reply arrived in time
     std::string sReply;      // the reply as received, without its leading CR
     bool bOk = false;        // the reply passed the step's test
+    RadioField field = RadioField::None;  // the value the step reads or sends
+    int nChannel = 0;                     // Channel: the slot, 1 to 8
+    RadioStepKind kind = RadioStepKind::None;
 };
 
 struct CRadioResult {
     bool bOk = false;
     bool bOpenTried = false;  // false when the operation ended before opening the port
+    CPortChoice port;         // the port and rate the operation used (an upload's at 115200)
     RadioFailure failure = RadioFailure::None;
     SerialOpenError openError = SerialOpenError::None;
     std::string sDevice;    // the device the port choice named (empty: none)
     std::string sCommand;   // the failing step's command
+    RadioStepKind kind = RadioStepKind::None;  // the failing step's kind
     std::string sExpected;  // the text its reply had to contain
     std::string sReply;     // what the radio answered instead
-    RadioField field = RadioField::None;
+    RadioField field = RadioField::None;  // Write: the value refused or not acknowledged
     int nChannel = 0;  // Channel: the slot, 1 to 8
     int nPage = -1;    // Upgrade: the page being sent when it failed, 0 for the header page
     std::vector<CRadioStep> steps;
-};
-
-// Which port, at which rate: a COM number of the device map, or a device path.
-struct CPortChoice {
-    unsigned int nPort = 0;  // 0 when sDevice names the device
-    std::string sDevice;
-    unsigned int nRate = 38400;
-    // "COM7", or the path for a port given by its device.
-    std::string Name() const;
 };
 
 struct CWriteOptions {
@@ -97,6 +92,9 @@ public:
 
     // Opens the chosen port and starts its monitor. On failure fills result (PortNotOpened).
     bool OpenPort(const CPortChoice& port, CRadioResult& result);
+    // The port is open or its monitor still runs: between operations it is neither, during
+    // an upload it is both.
+    bool IsPortOpen() { return m_serialPort.IsOpen() || m_serialPort.IsMonitorRunning(); }
 
     // "control\r" answered with "into config", "exitcnt\r" with "exit config".
     CRadioResult Connect(const CPortChoice& port);
@@ -123,16 +121,13 @@ public:
     CRadioResult Upgrade(const CPortChoice& port, const std::string& path, IUpgradeObserver& observer);
 
 private:
-    // Sends, waits, records the step and its outcome (and the failure when it failed).
-    bool Step(CRadioResult& result, const void* bytes, size_t count, const std::string& label,
-              const std::string& expected);
-    bool Step(CRadioResult& result, const std::string& command, const std::string& expected) {
-        return Step(result, command.data(), command.size(), command, expected);
-    }
+    // Sends the command's text (or the bytes given for it), waits, records the step and its
+    // outcome (and the failure when it failed).
+    bool Step(CRadioResult& result, const CRadioCommand& command, const void* bytes = nullptr, size_t count = 0);
     // Records a step that was sent already (the reply is in the buffer).
-    void Record(CRadioResult& result, const std::string& label, bool complete, bool ok, const std::string& expected);
+    void Record(CRadioResult& result, const CRadioCommand& command, bool complete, bool ok);
     void Note(const std::string& text);
-    // Closes the port and fills in the outcome.
+    // The operation's last step: closes the port and fills in the outcome.
     void Finish(CRadioResult& result, bool ok, const char* operation);
 };
 

@@ -543,6 +543,30 @@ TEST_F(Cli, VerifyCatchesARadioThatIgnoresASetting) {
     EXPECT_EQ(lines[1]["differences"], json::array());
 }
 
+// Each of the values a Write sends is compared on the read-back: a radio that acknowledges
+// but drops that one setting fails --verify, and the difference names its key.
+TEST_F(Cli, VerifyComparesEveryListValue) {
+    struct Case {
+        const char* ignored;  // the command the radio acknowledges but does not apply
+        const char* set;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"cfg_prtl", "protocol=TRIMTALK", "protocol"},
+        {"cfg_ch_n", "current-channel=4", "current-channel"},
+        {"cfg_sbau", "port-rate=9600", "port-rate"},
+        {"cfg_baud", "link-rate=9600", "link-rate"},
+    };
+    for (const Case& c : cases) {
+        CSimProcess sim({"--ignore", c.ignored}, 5);
+        ASSERT_TRUE(sim.Start());
+        const CCliOutcome out = RunCli({"-p", "5", "write", "--set", c.set, "--verify"});
+        EXPECT_EQ(out.nExit, 1) << c.key << ": " << out.sOut << out.sErr;
+        EXPECT_NE(out.sOut.find(std::string("  ") + c.key + ": written "), std::string::npos) << c.key << ": " << out.sOut;
+        EXPECT_NE(out.sOut.find("COM5: write succeeded, but the read-back differs"), std::string::npos) << out.sOut;
+    }
+}
+
 // Several ports: one line of result each, the ports at once, one trace with every line whole
 // and labelled by its port, the highest exit code.
 TEST_F(Cli, SeveralPortsRunInParallelIntoOneTrace) {
