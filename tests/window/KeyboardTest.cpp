@@ -117,7 +117,7 @@ TEST_F(KeyboardTest, AltDownAndF4OpenTheListWhoseKeysChooseAndClose) {
     DlgMain& dlg = CreateWindow();
     auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
     ASSERT_NE(host, nullptr);
-    CComboBoxUI* rates = dlg.m_pRateList;
+    CComboBoxUI* rates = Ui(dlg).List("RateList");
     rates->SelectItem(0);
     rates->SetFocus();
     KitKey(Widget(), Qt::Key_Down, Qt::AltModifier);
