@@ -254,14 +254,7 @@ void CPaintManagerUI::OnMouseMove(CDuiPoint pt) {
     SetHot(FindControl(pt), pt);
 }
 
-void CPaintManagerUI::OnMouseLeave() {
-    CControlUI* old = m_pHot;
-    m_pHot = nullptr;
-    if (!old) return;
-    TEventUI ev;
-    ev.Type = UIEventType::MouseLeave;
-    old->DoEvent(ev);
-}
+void CPaintManagerUI::OnMouseLeave() { SetHot(nullptr); }
 
 bool CPaintManagerUI::OnKeyDown(int key, bool shift, bool alt) {
     ShowFocusMark(true);

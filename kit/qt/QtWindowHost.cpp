@@ -498,6 +498,15 @@ int CQtWindowHost::DropDownSelectedRow() const {
     return it == m_dropItems.end() ? -1 : static_cast<int>(it - m_dropItems.begin());
 }
 
+int CQtWindowHost::DropDownRowForKey(int key, int row) const {
+    CComboBoxUI* combo = DropDownCombo();
+    if (!combo) return -1;
+    const int from = row >= 0 && row < static_cast<int>(m_dropItems.size()) ? m_dropItems[static_cast<size_t>(row)] : -1;
+    const int entry = combo->EntryForKey(key, from);
+    auto it = std::find(m_dropItems.begin(), m_dropItems.end(), entry);
+    return entry < 0 || it == m_dropItems.end() ? -1 : static_cast<int>(it - m_dropItems.begin());
+}
+
 void CQtWindowHost::OnDropDownRelease() {
     if (!m_bReleasePending || m_bDestroyed) return;
     m_bReleasePending = false;

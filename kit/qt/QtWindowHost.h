@@ -85,6 +85,9 @@ public:
     // The drop-down list's rows: the combo's visible entries.
     CControlUI* DropDownEntry(int row) const;
     int DropDownSelectedRow() const;
+    // The row that a list key of the kit's (UIKEY_HOME, a letter, ...) leads to from row, by
+    // the list's own rules; -1 when it leads nowhere.
+    int DropDownRowForKey(int key, int row) const;
     // A choice in the drop-down list (a row), a release in it, its end.
     void OnDropDownChoice(int row);
     void OnDropDownRelease();

@@ -330,6 +330,8 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         Manager().OnMouseLeave();
         return 0;
     case WM_KEYDOWN:
+        // The window keeps the keyboard focus while its list is open: the list's keys go there.
+        if (m_hDrop) return SendMessageW(m_hDrop, WM_KEYDOWN, w, l);
         if (const int key = KeyOf(w)) {
             m_pWindow->OnHostKeyDown(key, ShiftDown(), AltDown());
             return 0;
@@ -668,9 +670,34 @@ LRESULT CWin32WindowHost::OnDropMessage(UINT msg, WPARAM w, LPARAM l) {
         if (!PtInRect(&rc, pt)) CloseDropDown();
         return 0;
     }
-    case WM_KEYDOWN:
-        if (w == VK_ESCAPE) CloseDropDown();
+    case WM_KEYDOWN: {
+        // Up and Down move the highlight, and Home, End and letters as they move the closed
+        // list's selection; Enter chooses it, Escape closes; other keys wait.
+        CComboBoxUI* combo = DropCombo();
+        const int key = KeyOf(w);
+        int hot = -1;
+        if (w == VK_UP || w == VK_DOWN) {
+            hot = std::clamp(m_nDropHot + (w == VK_UP ? -1 : 1), 0, std::max(0, count - 1));
+        } else if (w == VK_RETURN) {
+            const int index = m_nDropHot >= 0 && m_nDropHot < count ? m_dropItems[static_cast<size_t>(m_nDropHot)] : -1;
+            CloseDropDown();
+            if (combo && index >= 0) combo->SelectItem(index);
+            return 0;
+        } else if (w == VK_ESCAPE) {
+            CloseDropDown();
+            return 0;
+        } else if (combo && (key == UIKEY_HOME || key == UIKEY_END || IsUIKeyChar(key))) {
+            const int from = m_nDropHot >= 0 && m_nDropHot < count ? m_dropItems[static_cast<size_t>(m_nDropHot)] : -1;
+            const auto it = std::find(m_dropItems.begin(), m_dropItems.end(), combo->EntryForKey(key, from));
+            if (it != m_dropItems.end()) hot = static_cast<int>(it - m_dropItems.begin());
+        }
+        if (hot < 0) return 0;
+        m_nDropHot = hot;
+        if (hot < m_nDropTop) m_nDropTop = hot;
+        else if (hot >= m_nDropTop + m_nDropRows) m_nDropTop = hot - m_nDropRows + 1;
+        InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
+    }
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(l) != hwnd) CloseDropDown();
         return 0;
