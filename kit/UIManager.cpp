@@ -119,6 +119,8 @@ void CPaintManagerUI::UpdateLayout() {
 }
 
 void CPaintManagerUI::Invalidate(const CDuiRect& rc) {
+    // Every change a user could see passes here; assistive technology hears of it too.
+    m_accessibility.OnChanged();
     if (m_pHost && !rc.IsEmpty()) m_pHost->Invalidate(rc);
 }
 
@@ -129,6 +131,8 @@ void CPaintManagerUI::Paint(IRenderer& r, const CDuiRect& rcPaint) {
 
 void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     if (pControl == m_pFocus) return;
+    // The one place where the focus moves: assistive technology follows it.
+    m_accessibility.OnChanged();
     if (pControl && (pControl->GetManager() != this || !pControl->IsReallyEnabled() || !pControl->IsReallyVisible()))
         return;
     CControlWatch target(*this, pControl);
@@ -281,6 +285,7 @@ bool CPaintManagerUI::OnKeyDown(int key, bool shift) {
 
 void CPaintManagerUI::ReleaseControl(CControlUI* pControl) {
     if (!pControl) return;
+    m_accessibility.Forget(pControl);
     if (m_pEditing == pControl) EndEdit();
     if (m_pFocus == pControl) m_pFocus = nullptr;
     if (m_pHot == pControl) m_pHot = nullptr;

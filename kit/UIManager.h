@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "UIAccessibility.h"
 #include "UIControl.h"
 #include "UIPlatform.h"
 #include "UIRender.h"
@@ -142,6 +143,10 @@ public:
     void SetWindow(WindowImplBase* wnd) { m_pWindow = wnd; }
     WindowImplBase* GetWindow() const { return m_pWindow; }
 
+    // What assistive technology sees of this window, and its change events.
+    CAccessibilityUI& GetAccessibility() { return m_accessibility; }
+    const CAccessibilityUI& GetAccessibility() const { return m_accessibility; }
+
 private:
     IWindowHost* m_pHost = nullptr;
     WindowImplBase* m_pWindow = nullptr;
@@ -166,4 +171,5 @@ private:
     CControlUI* m_pHot = nullptr;
     CControlUI* m_pCaptured = nullptr;
     std::vector<INotifyUI*> m_notifiers;
+    CAccessibilityUI m_accessibility{*this};
 };
