@@ -42,6 +42,7 @@ void DlgMain::InitWindow() {
         if (root->Add(row)) (void)owned.release();
     }
     BuildDropDowns(root);
+    DescribeForAssistiveTechnology();
     BuildTextTable();
     InitParameterControls();
     LoadSettings();

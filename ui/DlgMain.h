@@ -69,6 +69,9 @@ public:
     CHorizontalLayoutUI* BuildMenuBar();
     CHorizontalLayoutUI* BuildBody();
     void BuildDropDowns(CContainerUI* root);
+    // What assistive technology sees beyond what the kit tells by itself: menus, groups, the
+    // status colours (ui/DlgMainAccessibility.cpp).
+    void DescribeForAssistiveTechnology();
 
     // Texts (ui/DlgMainTexts.cpp).
     void BuildTextTable();
@@ -168,6 +171,10 @@ public:
     // The window's title in each language (the caption and the title bar's label).
     static const char* const kTitleChinese;
     static const char* const kTitleEnglish;
+
+    // The status label's background after a success and after a failure.
+    static constexpr UIColor kStatusSuccessColor = 0xFF99FF99;
+    static constexpr UIColor kStatusFailureColor = 0xFFFF9999;
 
     // Skin size.
     static constexpr int kWidth = 588;

@@ -29,7 +29,7 @@ void DlgMain::ReportStatus(bool ok, CControlUI* source, const std::string& reaso
     // Padding 0 undoes the progress display, which uses the right side.
     m_pStatusLabel->SetPadding({0, 0, 0, 0});
     m_pStatusLabel->SetText(text);
-    m_pStatusLabel->SetBkColor(ok ? 0xFF99FF99 : 0xFFFF9999);
+    m_pStatusLabel->SetBkColor(ok ? kStatusSuccessColor : kStatusFailureColor);
     m_pStatusLabel->SetToolTip(reason);
     m_serialPort.Close();
 }

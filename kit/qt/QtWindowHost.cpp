@@ -19,6 +19,7 @@
 #include "kit/UIControls.h"
 #include "kit/UIResource.h"
 #include "kit/WindowImplBase.h"
+#include "kit/qt/QtAccessibleWindow.h"
 #include "kit/qt/QtHostInternal.h"
 #include "kit/qt/QtLineEdit.h"
 #include "kit/qt/QtPlatformImpl.h"
@@ -225,6 +226,10 @@ void CQtWindowHost::OnActivationChange() {
             if (CQtWindowHost* host = widget->Host()) host->CheckActivation();
         },
         Qt::QueuedConnection);
+}
+
+void CQtWindowHost::NotifyAccessibility(const TAccEvent& event) {
+    if (!m_bDestroyed && m_pWidget) NotifyQtAccessibility(m_pWidget, event);
 }
 
 void CQtWindowHost::CheckActivation() {
@@ -481,6 +486,7 @@ void CQtWindowHost::ShowDropDown(CComboBoxUI* combo) {
     }
     popup->setGeometry(at.x(), at.y(), std::max(1, pos.GetWidth()), height);
     popup->show();
+    Manager().GetAccessibility().SetOpenDropDown(combo);
 }
 
 CControlUI* CQtWindowHost::DropDownEntry(int row) const {
@@ -526,6 +532,7 @@ void CQtWindowHost::OnDropDownClosed() {
         m_pDropDown = nullptr;
     }
     if (m_bDestroyed || !m_pWidget) return;
+    Manager().GetAccessibility().SetOpenDropDown(nullptr);
     m_pWidget->update();
     // The input comes back to the window that opened the list.
     if (m_bActive) m_pWidget->activateWindow();

@@ -51,6 +51,7 @@ public:
     void BeginEdit(CEditUI* edit) override;
     void EndEdit() override;
     void ShowDropDown(CComboBoxUI* combo) override;
+    void NotifyAccessibility(const TAccEvent& event) override;
 
     // For tests and the platform.
     QWidget* Widget() const { return m_pWidget.data(); }

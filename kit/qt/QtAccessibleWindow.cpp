@@ -1,0 +1,149 @@
+#include "kit/qt/QtAccessibleWindow.h"
+
+#include "kit/UIAccessibility.h"
+#include "kit/WindowImplBase.h"
+#include "kit/qt/QtAccessibleControl.h"
+#include "kit/qt/QtHostWidget.h"
+#include "kit/qt/QtWindowHost.h"
+
+namespace {
+
+QAccessibleInterface* CreateInterface(const QString&, QObject* object) {
+    auto* widget = dynamic_cast<CQtHostWidget*>(object);
+    return widget ? new CQtAccessibleWindow(widget) : nullptr;
+}
+
+// The Qt states of the kit's state bits.
+QAccessible::State QtStates(unsigned bits) {
+    QAccessible::State s;
+    s.focused = (bits & UIACC_FOCUSED) != 0;
+    s.focusable = (bits & UIACC_FOCUSABLE) != 0;
+    s.disabled = (bits & UIACC_DISABLED) != 0;
+    s.invisible = (bits & UIACC_INVISIBLE) != 0;
+    s.offscreen = s.invisible;
+    s.expandable = (bits & UIACC_EXPANDABLE) != 0;
+    s.expanded = (bits & UIACC_EXPANDED) != 0;
+    // Opening or closing a list changes both.
+    s.collapsed = s.expanded;
+    return s;
+}
+
+}  // namespace
+
+CQtAccessibleWindow::CQtAccessibleWindow(CQtHostWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {
+    // Someone reads the tree now: from here on its changes are sent.
+    if (CQtWindowHost* host = widget->Host()) host->Manager().GetAccessibility().Tracker().StartListening();
+}
+
+CQtHostWidget* CQtAccessibleWindow::HostWidget() const { return static_cast<CQtHostWidget*>(widget()); }
+
+QAccessible::Role CQtAccessibleWindow::role() const {
+    CQtWindowHost* host = HostWidget()->Host();
+    return host && host->Window()->GetOwner() ? QAccessible::Dialog : QAccessible::Window;
+}
+
+std::vector<CControlUI*> CQtAccessibleWindow::Nodes() const {
+    CQtWindowHost* host = HostWidget()->Host();
+    if (!host) return {};
+    return host->Manager().GetAccessibility().Children(nullptr);
+}
+
+int CQtAccessibleWindow::childCount() const {
+    return static_cast<int>(Nodes().size()) + QAccessibleWidget::childCount();
+}
+
+QAccessibleInterface* CQtAccessibleWindow::child(int index) const {
+    const std::vector<CControlUI*> nodes = Nodes();
+    const int n = static_cast<int>(nodes.size());
+    if (index < 0) return nullptr;
+    if (index < n) return ControlInterface(nodes[static_cast<size_t>(index)]);
+    return QAccessibleWidget::child(index - n);
+}
+
+int CQtAccessibleWindow::indexOfChild(const QAccessibleInterface* child) const {
+    const std::vector<CControlUI*> nodes = Nodes();
+    if (const auto* control = dynamic_cast<const CQtAccessibleControl*>(child)) {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i] == control->Control()) return static_cast<int>(i);
+        return -1;
+    }
+    const int native = QAccessibleWidget::indexOfChild(child);
+    return native < 0 ? -1 : native + static_cast<int>(nodes.size());
+}
+
+QAccessibleInterface* CQtAccessibleWindow::childAt(int x, int y) const {
+    // Native children (the open line edit) lie over the kit's controls.
+    if (QAccessibleInterface* native = QAccessibleWidget::childAt(x, y)) return native;
+    for (CControlUI* node : Nodes()) {
+        QAccessibleInterface* iface = ControlInterface(node);
+        if (iface && !iface->state().invisible && iface->rect().contains(x, y)) return iface;
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* CQtAccessibleWindow::focusChild() const {
+    CQtWindowHost* host = HostWidget()->Host();
+    if (host) {
+        CControlUI* focus = host->Manager().GetFocus();
+        // The line edit over an edit has the Qt focus while it edits: the edit is the focus.
+        if (QAccessibleInterface* iface = ControlInterface(focus)) return iface;
+    }
+    return QAccessibleWidget::focusChild();
+}
+
+QAccessibleInterface* CQtAccessibleWindow::ControlInterface(CControlUI* control) const {
+    CQtWindowHost* host = HostWidget()->Host();
+    if (!host || !control || !host->Manager().GetAccessibility().IsNode(control)) return nullptr;
+    auto it = m_ids.find(control);
+    if (it != m_ids.end()) {
+        if (QAccessibleInterface* iface = QAccessible::accessibleInterface(it->second)) return iface;
+        m_ids.erase(it);
+    }
+    // Qt's cache owns the interface; it stays valid only while the control is a node.
+    auto* iface = new CQtAccessibleControl(HostWidget(), control);
+    m_ids[control] = QAccessible::registerAccessibleInterface(iface);
+    return iface;
+}
+
+void InstallQtAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(CreateInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+void NotifyQtAccessibility(CQtHostWidget* widget, const TAccEvent& event) {
+    if (!widget || !QAccessible::isActive()) return;
+    auto* window = dynamic_cast<CQtAccessibleWindow*>(QAccessible::queryAccessibleInterface(widget));
+    QAccessibleInterface* iface = window ? window->ControlInterface(event.pControl) : nullptr;
+    if (!iface) return;
+    switch (event.type) {
+    case UIAccEventType::Focus: {
+        QAccessibleEvent e(iface, QAccessible::Focus);
+        QAccessible::updateAccessibility(&e);
+        break;
+    }
+    case UIAccEventType::NameChange: {
+        QAccessibleEvent e(iface, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&e);
+        break;
+    }
+    case UIAccEventType::ValueChange: {
+        const QString value = iface->text(QAccessible::Value);
+        if (iface->role() == QAccessible::EditableText) {
+            QAccessibleTextUpdateEvent e(iface, 0, QString(), value);
+            QAccessible::updateAccessibility(&e);
+        } else {
+            QAccessibleValueChangeEvent e(iface, value);
+            QAccessible::updateAccessibility(&e);
+        }
+        break;
+    }
+    case UIAccEventType::StateChange: {
+        QAccessibleStateChangeEvent e(iface, QtStates(event.uChangedStates));
+        QAccessible::updateAccessibility(&e);
+        break;
+    }
+    }
+}
