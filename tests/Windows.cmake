@@ -1,6 +1,6 @@
-# The tests of the Windows cross build, one CTest entry per program, run under Wine by
-# scripts/test-windows.sh (CMAKE_CROSSCOMPILING_EMULATOR). Labels as on Linux: unit, pty.
-#   tests/unit, tests/pty   the portable ones of the Linux tests
+# The test support of the Windows cross build; its tests, one CTest entry per program, run
+# under Wine by scripts/test-windows.sh (CMAKE_CROSSCOMPILING_EMULATOR). Labels as on Linux.
+#   tests/unit, tests/pty   the portable ones of the Linux tests (WINDOWS in their entries)
 #   tests/wine              the Windows files' own tests (registry, atomic files, port list)
 # The pty tests run the Linux simulator (QUORIN_LINUX_RADIOSIM) beside Wine, one at a time, as
 # they share the prefix's COM port links.
@@ -9,51 +9,27 @@ set(QUORIN_LINUX_RADIOSIM "" CACHE FILEPATH "quorin-radiosim of a Linux build, f
 add_library(quorin_testsupport_core STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/support/core/SimTranscript.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/wine/SimProcessWine.cpp)
-target_link_libraries(quorin_testsupport_core PUBLIC quorin_kit quorin_params quorin_radio GTest::gtest)
+quorin_offer_folder(quorin_testsupport_core tests)
+target_link_libraries(quorin_testsupport_core PUBLIC quorin_parameters quorin_radio_link GTest::gtest)
 target_compile_definitions(quorin_testsupport_core PUBLIC
   QUORIN_RADIOSIM="${QUORIN_LINUX_RADIOSIM}"
   QUORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-set(WINE_UNIT_TESTS
-  unit/ConfigFileTest.cpp
-  unit/KitInputTest.cpp
-  unit/KitLayoutTest.cpp
-  unit/KitSkinTest.cpp
-  unit/KitWindowThreadTest.cpp
-  unit/ReplyAssemblyTest.cpp
-  unit/TextCodecTest.cpp
-  wine/WindowsFilesTest.cpp
-)
-set(WINE_PTY_TESTS
-  pty/CommandExchangeTest.cpp
-  pty/RadioLinkTest.cpp
-)
+# The Windows files' own tests, and the window scripts under Wine (after the shared list of
+# tests/CMakeLists.txt, whose WINDOWS entries build here too).
+function(quorin_windows_only_tests)
+    quorin_add_test(unit WindowsFilesTest SOURCES wine/WindowsFilesTest.cpp WINDOWS)
 
-foreach(kind unit pty)
-  string(TOUPPER ${kind} KIND)
-  foreach(src IN LISTS WINE_${KIND}_TESTS)
-    get_filename_component(name ${src} NAME_WE)
-    set(target ${kind}_${name})
-    add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${src})
-    target_link_libraries(${target} PRIVATE quorin_testsupport_core quorin_resources GTest::gtest_main GTest::gmock)
-    add_test(NAME ${kind}.${name} COMMAND ${target})
-    set_tests_properties(${kind}.${name} PROPERTIES LABELS ${kind} TIMEOUT 300)
-    if(kind STREQUAL "pty")
-      set_tests_properties(${kind}.${name} PROPERTIES RUN_SERIAL TRUE)
-    endif()
-  endforeach()
-endforeach()
-
-# The About dialog on the kit's Win32 host, for the screenshots of tests/wine/about_window.sh.
-add_executable(wine_about_window ${CMAKE_CURRENT_SOURCE_DIR}/wine/AboutWindow.cpp
-  ${CMAKE_SOURCE_DIR}/ui/DlgAbout.cpp ${CMAKE_SOURCE_DIR}/ui/Skin.cpp)
-target_link_libraries(wine_about_window PRIVATE quorin_kit_win32 quorin_resources)
-quorin_windows_resources(wine_about_window "Quorin About dialog on Win32")
-add_test(NAME window.about_window
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/about_window.sh $<TARGET_FILE:wine_about_window> ${CMAKE_BINARY_DIR}/screenshots)
-set_tests_properties(window.about_window PROPERTIES LABELS window TIMEOUT 120 RUN_SERIAL TRUE)
-add_test(NAME window.main_window
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/main_window.sh $<TARGET_FILE:quorin-config> ${QUORIN_LINUX_RADIOSIM} ${CMAKE_BINARY_DIR}/screenshots)
-set_tests_properties(window.main_window PROPERTIES LABELS window TIMEOUT 180 RUN_SERIAL TRUE)
-add_test(NAME pty.cli COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/cli.sh $<TARGET_FILE:quorin-cli> ${QUORIN_LINUX_RADIOSIM})
-set_tests_properties(pty.cli PROPERTIES LABELS pty TIMEOUT 120 RUN_SERIAL TRUE)
+  # The About dialog on the kit's Win32 host, for the screenshots of tests/wine/about_window.sh.
+  add_executable(wine_about_window ${CMAKE_CURRENT_SOURCE_DIR}/wine/AboutWindow.cpp)
+  target_link_libraries(wine_about_window PRIVATE quorin_ui quorin_kit_win32 quorin_resources)
+  quorin_windows_resources(wine_about_window "Quorin About dialog on Win32")
+  add_test(NAME window.about_window
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/about_window.sh $<TARGET_FILE:wine_about_window> ${CMAKE_BINARY_DIR}/screenshots)
+  set_tests_properties(window.about_window PROPERTIES LABELS window TIMEOUT 120 RUN_SERIAL TRUE)
+  add_test(NAME window.main_window
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/main_window.sh $<TARGET_FILE:quorin-config> ${QUORIN_LINUX_RADIOSIM} ${CMAKE_BINARY_DIR}/screenshots)
+  set_tests_properties(window.main_window PROPERTIES LABELS window TIMEOUT 180 RUN_SERIAL TRUE)
+  add_test(NAME pty.cli COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/cli.sh $<TARGET_FILE:quorin-cli> ${QUORIN_LINUX_RADIOSIM})
+  set_tests_properties(pty.cli PROPERTIES LABELS pty TIMEOUT 120 RUN_SERIAL TRUE)
+endfunction()

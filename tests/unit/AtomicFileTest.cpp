@@ -1,6 +1,6 @@
 // Whole-file replacement: every failure leaves the old file byte for byte and no temporary
 // file; a writer killed at any moment leaves the old or the new content, never a part.
-// QUORIN_ATOMIC_KILLS=<n> runs the kill loop n times instead of 200.
+// QUORIN_KILLS=<n> runs the kill loop n times instead of 200.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "parameters/AtomicFile.h"
+#include "tests/support/core/KillLoop.h"
 #include "tests/support/core/OtherUser.h"
 #include "tests/support/core/SimProcess.h"
 
@@ -288,8 +289,7 @@ TEST_F(AtomicFile, StaleTemporaryFilesAreRemoved) {
 }
 
 TEST_F(AtomicFile, AKilledWriterLeavesTheOldOrTheNewContent) {
-    int kills = 200;
-    if (const char* env = getenv("QUORIN_ATOMIC_KILLS")) kills = std::max(1, atoi(env));
+    const int kills = KillRuns(200);
     const std::string a(100 * 1024, 'a');
     const std::string b = "short content\r\n";
     ASSERT_TRUE(WriteFileAtomically(m_sPath, a));
@@ -298,15 +298,8 @@ TEST_F(AtomicFile, AKilledWriterLeavesTheOldOrTheNewContent) {
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> delay(0, 4000);
     for (int i = 0; i < kills; ++i) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (unsigned n = 0;; ++n) WriteFileAtomically(m_sPath, (n & 1) ? a : b);
-        }
-        usleep(static_cast<useconds_t>(delay(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(KillAWriter([&](unsigned n) { WriteFileAtomically(m_sPath, (n & 1) ? a : b); }, 0,
+                                static_cast<useconds_t>(delay(rng))));
         const std::string now = Read(m_sPath);
         ASSERT_TRUE(now == a || now == b) << "iteration " << i << ": " << now.size() << " bytes";
         (now == a ? seenA : seenB) = true;

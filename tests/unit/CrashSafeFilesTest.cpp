@@ -2,7 +2,7 @@
 // random moment while they replace their file over and over: afterwards the file holds the
 // old or the new content byte for byte, never a part or nothing, and what the kills leave
 // behind is at most one temporary file each, which the stale-file cleanup takes away.
-// QUORIN_CRASH_KILLS=<n> runs n kills of each writer instead of 1000.
+// QUORIN_KILLS=<n> runs n kills of each writer instead of 1000.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -27,6 +27,7 @@
 #include "parameters/AtomicFile.h"
 #include "parameters/ConfigFile.h"
 #include "parameters/SettingsFile.h"
+#include "tests/support/core/KillLoop.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace {
@@ -91,8 +92,7 @@ protected:
 
 TEST_P(CrashSafeFiles, AKilledWriterLeavesTheOldOrTheNewContent) {
     const Writer& w = GetParam();
-    int kills = 1000;
-    if (const char* env = getenv("QUORIN_CRASH_KILLS")) kills = std::max(1, atoi(env));
+    const int kills = KillRuns(1000);
     const std::string path = w.target(m_home.Path());
     const std::string folder = path.substr(0, path.rfind('/'));
     const std::string base = path.substr(path.rfind('/') + 1);
@@ -113,23 +113,13 @@ TEST_P(CrashSafeFiles, AKilledWriterLeavesTheOldOrTheNewContent) {
     std::mt19937 rng(4711);
     std::uniform_int_distribution<long> delay(0, 200 + 3 * writeUs);
 
-    const pid_t parent = getpid();
     int seenOld = 0, seenNew = 0, midWrite = 0;
     const auto start = Clock::now();
     for (int i = 0; i < kills; ++i) {
         // Leftovers of earlier kills are stale for this child: its cleanup runs under the kill too.
         Age(folder);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(1);
-            for (unsigned n = static_cast<unsigned>(i);; ++n) w.write(path, n & 1);
-        }
-        usleep(static_cast<useconds_t>(delay(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(KillAWriter([&](unsigned n) { w.write(path, n & 1); }, static_cast<unsigned>(i),
+                                static_cast<useconds_t>(delay(rng))));
 
         const std::string now = Read(path);
         ASSERT_TRUE(now == oldBytes || now == newBytes) << "kill " << i << ": " << now.size() << " bytes:\n" << now;

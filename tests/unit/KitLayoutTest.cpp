@@ -14,7 +14,7 @@
 #include "kit/UIManager.h"
 #include "kit/UIPlatform.h"
 #include "kit/UIResource.h"
-#include "tests/support/core/InlinePlatform.h"
+#include "tests/support/kit/InlinePlatform.h"
 
 namespace {
 

@@ -3,11 +3,7 @@
 # header and the About item, in each language; a screenshot of each, the main window disabled
 # while it is open, and closed by OK (English) and Escape (Chinese) with the program still running.
 # Args: quorin-config path, quorin-radiosim path (unused here), screenshot folder.
-set -euo pipefail
-APP=$1
-SHOTS=$3
-mkdir -p "$SHOTS"
-source "$(dirname "$0")/lib/session.sh"
+source "$(dirname "$0")/lib/session.sh" "$@"
 start_xvfb
 
 # lang: settings value, main title, dialog title, Help header x, closing key ("ok" or "escape").

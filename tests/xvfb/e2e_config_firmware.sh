@@ -4,12 +4,7 @@
 # a 64 KB file through the File menu, with the progress bar caught in a screenshot and the
 # radio's saved image checked against the file.
 # Args: quorin-config path, quorin-radiosim path, screenshot folder.
-set -euo pipefail
-APP=$1
-SIM=$2
-SHOTS=$3
-mkdir -p "$SHOTS"
-source "$(dirname "$0")/lib/session.sh"
+source "$(dirname "$0")/lib/session.sh" "$@"
 on_fail() { /usr/bin/import -window root "$SHOTS/e2e-failure.png" 2>/dev/null; }
 start_xvfb
 

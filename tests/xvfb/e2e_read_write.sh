@@ -3,20 +3,15 @@
 # mouse clicks at window coordinates. Connect, Read (screenshot), type a new frequency into
 # channel 1, Write, Disconnect; then the radio's transcript must hold exactly that exchange.
 # Args: quorin-config path, quorin-radiosim path, screenshot folder.
-set -euo pipefail
-app=$1
-sim=$2
-shots=$3
-mkdir -p "$shots"
 
-source "$(dirname "$0")/lib/session.sh"
+source "$(dirname "$0")/lib/session.sh" "$@"
 # English texts, port COM7 (the first and only port), 38400 baud.
 printf 'Chinese=0\n' > "$XDG_CONFIG_HOME/RororuR/settings"
 start_xvfb
 transcript=$work/transcript.txt
-start_sim "$sim" 7 --transcript "$transcript"
+start_sim "$SIM" 7 --transcript "$transcript"
 
-QT_QPA_PLATFORM=xcb "$app" > "$work/app.log" 2>&1 &
+QT_QPA_PLATFORM=xcb "$APP" > "$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 
@@ -59,7 +54,7 @@ wait_status() {
         [ "$got" = "$want" ] && return 0
         sleep 0.1
     done
-    /usr/bin/import -window "$wid" "$shots/e2e_fail_$what.png" || true
+    /usr/bin/import -window "$wid" "$SHOTS/e2e_fail_$what.png" || true
     fail "$what: status colour $got, expected $want"
 }
 
@@ -73,7 +68,7 @@ click "$cmd_x" "$read_y"
 for _ in $(seq 100); do grep -q 'cfg_ch_8\\r$' "$transcript" && break; sleep 0.1; done
 sleep 0.8
 wait_status "153,255,153" read
-/usr/bin/import -window "$wid" "$shots/e2e_after_read.png"
+/usr/bin/import -window "$wid" "$SHOTS/e2e_after_read.png"
 
 # Replace channel 1's text: click into the edit, select everything, type.
 click "$ch1_x" "$ch1_y"
@@ -86,7 +81,7 @@ click "$cmd_x" "$write_y"
 for _ in $(seq 100); do grep -q '^cfg_prtl [0-9]' "$transcript" && break; sleep 0.1; done
 sleep 0.8
 wait_status "153,255,153" write
-/usr/bin/import -window "$wid" "$shots/e2e_after_write.png"
+/usr/bin/import -window "$wid" "$SHOTS/e2e_after_write.png"
 click "$cmd_x" "$disconnect_y"
 for _ in $(seq 60); do grep -q '^exitcnt' "$transcript" && break; sleep 0.1; done
 wait_status "153,255,153" disconnect

@@ -5,12 +5,7 @@
 # SIGTERM, SIGINT and SIGHUP. Each time the program must end by itself with code 0 within 5 s
 # and save its settings (the stored file is rewritten from the window's state).
 # Args: quorin-config path, quorin-radiosim path, screenshot folder.
-set -euo pipefail
-APP=$1
-SIM=$2
-SHOTS=$3
-mkdir -p "$SHOTS"
-source "$(dirname "$0")/lib/session.sh"
+source "$(dirname "$0")/lib/session.sh" "$@"
 on_fail() { /usr/bin/import -window root "$SHOTS/end-signals-failure.png" 2>/dev/null; }
 start_xvfb
 start_sim "$SIM" 3

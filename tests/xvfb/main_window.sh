@@ -3,16 +3,11 @@
 # of the window each time, its size 588 x 489, Escape ends it with exit code 0, and the
 # settings file is written on the way out.
 # Args: quorin-config path, quorin-radiosim path, screenshot folder.
-set -euo pipefail
-app=$1
-sim=$2
-shots=$3
-mkdir -p "$shots"
 
-source "$(dirname "$0")/lib/session.sh"
+source "$(dirname "$0")/lib/session.sh" "$@"
 on_fail() { [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; }
 start_xvfb
-start_sim "$sim" 7
+start_sim "$SIM" 7
 
 settings=$XDG_CONFIG_HOME/RororuR/settings
 
@@ -21,7 +16,7 @@ run() {
     local chinese=$1 title=$2 shot=$3 baud=$4
     printf 'Chinese=%s\nBaud=%s\n' "$chinese" "$baud" > "$settings"
     # Arguments and the show command have no effect on the window, Qt's own options neither.
-    QT_QPA_PLATFORM=xcb "$app" --minimized ignored-argument -qwindowtitle Other -qwindowgeometry 300x200+5+5 \
+    QT_QPA_PLATFORM=xcb "$APP" --minimized ignored-argument -qwindowtitle Other -qwindowgeometry 300x200+5+5 \
         -geometry 300x200+5+5 -reverse > "$work/app.log" 2>&1 &
     local pid=$!
     pids+=($pid)
@@ -40,9 +35,9 @@ run() {
     [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "not centred: $x,$y"
 
     /usr/bin/import -window root "$work/root.png"
-    /usr/bin/convert "$work/root.png" -crop "588x489+$x+$y" +repage "$shots/$shot"
+    /usr/bin/convert "$work/root.png" -crop "588x489+$x+$y" +repage "$SHOTS/$shot"
     local size
-    size=$(/usr/bin/identify -format '%wx%h' "$shots/$shot")
+    size=$(/usr/bin/identify -format '%wx%h' "$SHOTS/$shot")
     [ "$size" = "588x489" ] || fail "screenshot size $size"
 
     # Dragged by its caption (a point left of the title buttons): the window follows the mouse.
@@ -78,4 +73,4 @@ run() {
 
 run 1 "璞拓外置电台配置工具-V001.02.00" main_window_chinese.png 2
 run 0 "Quorin Configuration Tool-V001.02.00" main_window_english.png 4
-echo "screenshots: $shots/main_window_chinese.png $shots/main_window_english.png"
+echo "screenshots: $SHOTS/main_window_chinese.png $SHOTS/main_window_english.png"

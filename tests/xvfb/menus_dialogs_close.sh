@@ -7,22 +7,17 @@
 #  3. during a firmware upgrade, Escape and the close button ask first and No keeps the upload
 #     going; Alt+F4 and Yes end the program with code 0.
 # Screenshots of each step. Args: quorin-config path, quorin-radiosim path, screenshot folder.
-set -euo pipefail
-app=$1
-sim=$2
-shots=$3
-mkdir -p "$shots"
 
-source "$(dirname "$0")/lib/session.sh"
+source "$(dirname "$0")/lib/session.sh" "$@"
 on_fail() {
-    /usr/bin/import -window root "$shots/menus-dialogs-close-failure.png" 2>/dev/null
+    /usr/bin/import -window root "$SHOTS/menus-dialogs-close-failure.png" 2>/dev/null
     [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2
 }
 start_xvfb
-start_sim "$sim" 4 --delay 25 --transcript "$work/transcript.txt"
+start_sim "$SIM" 4 --delay 25 --transcript "$work/transcript.txt"
 
 printf 'Port=0\nBaud=0\nChinese=1\n' > "$XDG_CONFIG_HOME/RororuR/settings"
-"$app" > "$work/app.log" 2>&1 &
+"$APP" > "$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 main=$(wait_window "^璞拓外置电台配置工具") || fail "main window not shown"
@@ -31,12 +26,12 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 wx=$X
 wy=$Y
 
-shot() { /usr/bin/import -window root "$work/root.png"; /usr/bin/convert "$work/root.png" -crop "588x489+$wx+$wy" +repage "$shots/$1"; }
+shot() { /usr/bin/import -window root "$work/root.png"; /usr/bin/convert "$work/root.png" -crop "588x489+$wx+$wy" +repage "$SHOTS/$1"; }
 # How many pixels of the window's area x,y,w,h differ between two screenshots.
 changed() {
     local a=$1 b=$2 area=$3
-    /usr/bin/convert "$shots/$a" -crop "$area" +repage "$work/a.png"
-    /usr/bin/convert "$shots/$b" -crop "$area" +repage "$work/b.png"
+    /usr/bin/convert "$SHOTS/$a" -crop "$area" +repage "$work/a.png"
+    /usr/bin/convert "$SHOTS/$b" -crop "$area" +repage "$work/b.png"
     /usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
 }
 focus_main() { xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.2; }
@@ -72,10 +67,10 @@ export_dialog() {
     echo "$dlg"
 }
 dlg=$(export_dialog "导出配置")
-/usr/bin/import -window "$dlg" "$shots/dialog-export-chinese.png"
+/usr/bin/import -window "$dlg" "$SHOTS/dialog-export-chinese.png"
 xdotool key ctrl+a; xdotool type --delay 15 "$work/radio"; sleep 0.3
 press_key Return
-/usr/bin/import -window root "$shots/dialog-create-chinese.png"
+/usr/bin/import -window root "$SHOTS/dialog-create-chinese.png"
 press_key Return
 window_gone "^导出配置\$" || fail "the export dialog stayed open"
 [ -f "$work/radio.cfg" ] || fail "Enter, Enter did not save radio.cfg"
@@ -86,7 +81,7 @@ dlg=$(export_dialog "导出配置")
 xdotool key ctrl+a; xdotool type --delay 15 "$work/radio"; sleep 0.3
 press_key Return
 [ "$(xdotool search --onlyvisible --name '^导出配置$' | wc -l)" -ge 2 ] || fail "no question before overwriting radio.cfg"
-/usr/bin/import -window root "$shots/dialog-overwrite-chinese.png"
+/usr/bin/import -window root "$SHOTS/dialog-overwrite-chinese.png"
 press_key Return   # No, the default: back in the dialog
 xdotool windowfocus "$dlg" 2>/dev/null || true
 press_key Escape
@@ -101,7 +96,7 @@ switch_language() {
 }
 switch_language 73 97
 dlg=$(export_dialog "Export Config")
-/usr/bin/import -window "$dlg" "$shots/dialog-export-english.png"
+/usr/bin/import -window "$dlg" "$SHOTS/dialog-export-english.png"
 press_key Escape
 window_gone "^Export Config\$" || fail "the English export dialog stayed open"
 switch_language 88 112
@@ -127,7 +122,7 @@ for _ in $(seq 100); do [ "$(pages)" -ge 20 ] && break; sleep 0.1; done
 focus_main
 press_key Escape
 q=$(question)
-/usr/bin/import -window root "$shots/close-question-chinese.png"
+/usr/bin/import -window root "$SHOTS/close-question-chinese.png"
 xdotool windowfocus "$q" 2>/dev/null || true
 n=$(pages)
 press_key Return
@@ -156,4 +151,4 @@ rc=0
 wait "$app_pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 grep -q '^ISP finish$' "$work/transcript.txt" && fail "the upload finished before the test closed the window"
-echo "menus_dialogs_close: ok (screenshots in $shots)"
+echo "menus_dialogs_close: ok (screenshots in $SHOTS)"

@@ -4,23 +4,18 @@
 # grows by one row, screenshot), can be chosen and answers Connect; the first one, stopped,
 # keeps its entry, and its tooltip says it is gone (screenshot).
 # Args: quorin-config path, quorin-radiosim path, screenshot folder.
-set -euo pipefail
-app=$1
-sim=$2
-shots=$3
-mkdir -p "$shots"
 
-source "$(dirname "$0")/lib/session.sh"
+source "$(dirname "$0")/lib/session.sh" "$@"
 on_fail() {
     [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2
-    /usr/bin/import -window root "$shots/port_list_fail.png" || true
+    /usr/bin/import -window root "$SHOTS/port_list_fail.png" || true
 }
 printf 'Chinese=0\n' > "$XDG_CONFIG_HOME/RororuR/settings"
 start_xvfb
-start_sim "$sim" 7
+start_sim "$SIM" 7
 first=$sim_pid
 
-QT_QPA_PLATFORM=xcb "$app" > "$work/app.log" 2>&1 &
+QT_QPA_PLATFORM=xcb "$APP" > "$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 wid=$(wait_window "Quorin Configuration Tool") || fail "window not found"
@@ -59,7 +54,7 @@ close_list() {
 }
 shot() {  # the window, what drops below it and a tooltip beside it
     /usr/bin/import -window root "$work/root.png"
-    /usr/bin/convert "$work/root.png" -crop "806x560+$((wx - 6))+$((wy - 6))" +repage "$shots/$1"
+    /usr/bin/convert "$work/root.png" -crop "806x560+$((wx - 6))+$((wy - 6))" +repage "$SHOTS/$1"
 }
 pixel() {
     /usr/bin/import -window "$wid" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
@@ -71,7 +66,7 @@ read -r _ _ _ h1 < <(popup) || fail "the port list did not open"
 close_list
 
 transcript=$work/com4.txt
-start_sim "$sim" 4 --transcript "$transcript"
+start_sim "$SIM" 4 --transcript "$transcript"
 open_list
 read -r px py _ h2 < <(popup) || fail "the port list did not open again"
 shot port_list_plugged.png
@@ -100,4 +95,4 @@ xdotool click 1; sleep 0.4
 xdotool mousemove $((wx + list_x)) $((wy + list_y + 1)); sleep 0.1
 xdotool mousemove $((wx + list_x + 2)) $((wy + list_y)); sleep 1.5
 shot port_list_gone.png
-echo "screenshots: $shots/port_list_plugged.png $shots/port_list_gone.png"
+echo "screenshots: $SHOTS/port_list_plugged.png $SHOTS/port_list_gone.png"

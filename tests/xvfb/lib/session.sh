@@ -1,7 +1,15 @@
-# Sourced by the Xvfb scripts: a private work folder with its own settings home, cleanup of
+# Sourced by the Xvfb scripts with their arguments (source lib/session.sh "$@"): APP, SIM and
+# SHOTS are the program, the simulator and the screenshot folder (made here); then a private
+# work folder with its own settings home, cleanup of
 # every process a script starts (pids, stopped last first), a virtual X server on a free
 # display, the simulated radio as a COM port, and window helpers.
 # A script may define on_fail, which fail() calls before it exits.
+
+set -euo pipefail
+APP=$1
+SIM=${2:-}
+SHOTS=$3
+mkdir -p "$SHOTS"
 
 work=$(mktemp -d)
 pids=()
