@@ -3,6 +3,7 @@
 #include "UIContainer.h"
 #include "UIControls.h"
 #include "UIManager.h"
+#include "WindowImplBase.h"
 
 namespace {
 
@@ -215,12 +216,21 @@ bool CAccessibilityUI::DoDefaultAction(CControlUI* pControl) {
     if (!IsNode(pControl) || !pControl->IsReallyVisible() || !pControl->IsReallyEnabled()) return false;
     if (Describe(pControl).sDefaultAction.empty()) return false;
     CPaintManagerUI::CControlWatch alive(m_pm, pControl);
+    const auto stillThere = [&] { return alive && pControl->IsReallyVisible() && pControl->IsReallyEnabled(); };
     if (pControl->IsFocusable()) {
         // As with the mouse: a press whose control does not end up with the focus ends there
         // (its "setfocus" handler may have acted already, as a menu item does).
         m_pm.SetFocus(pControl);
-        if (!alive || m_pm.GetFocus() != pControl || !pControl->IsReallyVisible() || !pControl->IsReallyEnabled())
-            return true;
+        if (!stillThere() || m_pm.GetFocus() != pControl) return true;
+    }
+    // A menu header opens its drop-down when the mouse rests on it after the press: the
+    // window hears of the mouse there. (Other controls are left without the hot look.)
+    const TAnnotation* a = Find(pControl);
+    WindowImplBase* window = m_pm.GetWindow();
+    if (a && a->pPopup && window) {
+        const CDuiRect& rc = pControl->GetPos();
+        window->OnHostMouseMove({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+        if (!stillThere()) return true;
     }
     if (auto* combo = dynamic_cast<CComboBoxUI*>(pControl)) {
         combo->DropDown();

@@ -44,9 +44,10 @@ public:
     UIAccRole RoleOf(const CControlUI* pControl) const;
     TAccDescription Describe(CControlUI* pControl) const;
 
-    // The default action, as a mouse press would do it: a push button or menu item takes the
-    // focus and is clicked; a list takes the focus and opens. False when the control does not
-    // act (hidden, disabled, no action).
+    // The default action, as a mouse press would do it: the control takes the focus (a header
+    // with a popup has the window hear of the mouse at its centre, which opens the drop-down),
+    // then a push button or menu item is clicked and a list opens. False when the control does not act
+    // (hidden, disabled, no action).
     bool DoDefaultAction(CControlUI* pControl);
     // Sets an edit's text (an open native editor is closed first, so that it does not write
     // its own text back). False for other controls and for hidden or disabled edits.

@@ -1,6 +1,7 @@
 #include "kit/qt/QtAccessibleWindow.h"
 
 #include "kit/UIAccessibility.h"
+#include "kit/UIControls.h"
 #include "kit/WindowImplBase.h"
 #include "kit/qt/QtAccessibleControl.h"
 #include "kit/qt/QtHostWidget.h"
@@ -48,8 +49,18 @@ std::vector<CControlUI*> CQtAccessibleWindow::Nodes() const {
     return host->Manager().GetAccessibility().Children(nullptr);
 }
 
+std::vector<QAccessibleInterface*> CQtAccessibleWindow::NativeChildren() const {
+    // Only those on show: the line edit while it edits; the hidden one is no control.
+    std::vector<QAccessibleInterface*> children;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+        QAccessibleInterface* c = QAccessibleWidget::child(i);
+        if (c && !c->state().invisible) children.push_back(c);
+    }
+    return children;
+}
+
 int CQtAccessibleWindow::childCount() const {
-    return static_cast<int>(Nodes().size()) + QAccessibleWidget::childCount();
+    return static_cast<int>(Nodes().size() + NativeChildren().size());
 }
 
 QAccessibleInterface* CQtAccessibleWindow::child(int index) const {
@@ -57,7 +68,8 @@ QAccessibleInterface* CQtAccessibleWindow::child(int index) const {
     const int n = static_cast<int>(nodes.size());
     if (index < 0) return nullptr;
     if (index < n) return ControlInterface(nodes[static_cast<size_t>(index)]);
-    return QAccessibleWidget::child(index - n);
+    const std::vector<QAccessibleInterface*> native = NativeChildren();
+    return index - n < static_cast<int>(native.size()) ? native[static_cast<size_t>(index - n)] : nullptr;
 }
 
 int CQtAccessibleWindow::indexOfChild(const QAccessibleInterface* child) const {
@@ -67,13 +79,16 @@ int CQtAccessibleWindow::indexOfChild(const QAccessibleInterface* child) const {
             if (nodes[i] == control->Control()) return static_cast<int>(i);
         return -1;
     }
-    const int native = QAccessibleWidget::indexOfChild(child);
-    return native < 0 ? -1 : native + static_cast<int>(nodes.size());
+    const std::vector<QAccessibleInterface*> native = NativeChildren();
+    for (size_t i = 0; i < native.size(); ++i)
+        if (native[i] == child) return static_cast<int>(nodes.size() + i);
+    return -1;
 }
 
 QAccessibleInterface* CQtAccessibleWindow::childAt(int x, int y) const {
     // Native children (the open line edit) lie over the kit's controls.
-    if (QAccessibleInterface* native = QAccessibleWidget::childAt(x, y)) return native;
+    for (QAccessibleInterface* native : NativeChildren())
+        if (native->rect().contains(x, y)) return native;
     for (CControlUI* node : Nodes()) {
         QAccessibleInterface* iface = ControlInterface(node);
         if (iface && !iface->state().invisible && iface->rect().contains(x, y)) return iface;
@@ -82,12 +97,11 @@ QAccessibleInterface* CQtAccessibleWindow::childAt(int x, int y) const {
 }
 
 QAccessibleInterface* CQtAccessibleWindow::focusChild() const {
+    // The line edit, while it edits, has the focus itself.
+    if (QAccessibleInterface* native = QAccessibleWidget::focusChild(); native && native->object() != widget())
+        return native;
     CQtWindowHost* host = HostWidget()->Host();
-    if (host) {
-        CControlUI* focus = host->Manager().GetFocus();
-        // The line edit over an edit has the Qt focus while it edits: the edit is the focus.
-        if (QAccessibleInterface* iface = ControlInterface(focus)) return iface;
-    }
+    if (QAccessibleInterface* iface = host ? ControlInterface(host->Manager().GetFocus()) : nullptr) return iface;
     return QAccessibleWidget::focusChild();
 }
 
@@ -118,6 +132,12 @@ void NotifyQtAccessibility(CQtHostWidget* widget, const TAccEvent& event) {
     auto* window = dynamic_cast<CQtAccessibleWindow*>(QAccessible::queryAccessibleInterface(widget));
     QAccessibleInterface* iface = window ? window->ControlInterface(event.pControl) : nullptr;
     if (!iface) return;
+    // An edit that is being edited has its focus told by the line edit over it, which a
+    // reader then follows while the user types.
+    CQtWindowHost* host = widget->Host();
+    if (event.type == UIAccEventType::Focus && host && static_cast<CControlUI*>(host->Editing()) == event.pControl && host->LineEdit() &&
+        host->LineEdit()->hasFocus())
+        return;
     switch (event.type) {
     case UIAccEventType::Focus: {
         QAccessibleEvent e(iface, QAccessible::Focus);

@@ -32,6 +32,7 @@ public:
 
 private:
     std::vector<CControlUI*> Nodes() const;
+    std::vector<QAccessibleInterface*> NativeChildren() const;
     CQtHostWidget* HostWidget() const;
 
     mutable std::map<const CControlUI*, QAccessible::Id> m_ids;

@@ -387,6 +387,8 @@ void CQtWindowHost::BeginEdit(CEditUI* edit) {
     m_pLineEdit->setMaxLength(edit->GetMaxChar() > 0 ? std::max<int>(edit->GetMaxChar(), current.size()) : 32767);
     m_pLineEdit->setText(current);
     m_pLineEdit->selectAll();
+    // A screen reader follows the typing in the line edit: it goes by the edit's name.
+    m_pLineEdit->setAccessibleName(ToQString(pm.GetAccessibility().Describe(edit).sName));
     m_pLineEdit->show();
     m_pLineEdit->raise();
     m_pLineEdit->setFocus(Qt::OtherFocusReason);
