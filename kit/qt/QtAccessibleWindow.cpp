@@ -128,7 +128,7 @@ void InstallQtAccessibility() {
 }
 
 void NotifyQtAccessibility(CQtHostWidget* widget, const TAccEvent& event) {
-    if (!widget || !QAccessible::isActive()) return;
+    if (!widget) return;
     auto* window = dynamic_cast<CQtAccessibleWindow*>(QAccessible::queryAccessibleInterface(widget));
     QAccessibleInterface* iface = window ? window->ControlInterface(event.pControl) : nullptr;
     if (!iface) return;

@@ -79,7 +79,11 @@ grep -q "^focus: text 'Channel4'" "$work/events.txt" || fail "no focus event for
 grep -q "^focus: combo box 'Protocol Type'" "$work/events.txt" || fail "no focus event for the opened list"
 cp "$work/events.txt" "$SHOTS/accessibility_events.txt"
 
-# Connect and Read by the screen reader's press.
+# Connect and Read by the screen reader's press, then the language switch, with the events.
+at events 12 > "$work/events2.txt" &
+events_pid=$!
+pids+=($events_pid)
+for _ in $(seq 50); do grep -q listening "$work/events2.txt" && break; sleep 0.1; done
 at action quorin-config "push button" Connect press
 for _ in $(seq 100); do grep -q '^control\\r$' "$transcript" && break; sleep 0.1; done
 at action quorin-config "push button" Read press
@@ -108,3 +112,10 @@ sleep 0.5
 at action quorin-config "menu item" Chinese press
 for _ in $(seq 50); do [[ "$(at tree quorin-config)" == *"push button '读取'"* ]] && break; sleep 0.1; done
 check_tree zh
+wait "$events_pid" || true
+cat "$work/events2.txt" >> "$SHOTS/accessibility_events.txt"
+grep -q "^object:property-change:accessible-name label 'Read Success (success)'" "$work/events2.txt" ||
+    fail "no name change of the status label after the Read"
+grep -q "^object:property-change:accessible-name push button '读取'" "$work/events2.txt" ||
+    fail "no name change of Read after the language switch"
+grep -q "^focus: push button 'Read'" "$work/events2.txt" || fail "no focus event for the pressed Read"
