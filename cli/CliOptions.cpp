@@ -49,14 +49,6 @@ bool ParsePortChoice(const std::string& text, CPortChoice& port) {
     return ParsePositive(digits, port.nPort);
 }
 
-bool IsChineseLocale() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return std::string(value).rfind("zh", 0) == 0;
-    }
-    return false;
-}
-
 std::string FindLangOption(const std::vector<std::string>& args) {
     std::string lang;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -38,6 +38,3 @@ std::string FindLangOption(const std::vector<std::string>& args);
 
 // "7", "COM7", "com7" name a COM number; a path ("/dev/ttyUSB0") names the device.
 bool ParsePortChoice(const std::string& text, CPortChoice& port);
-
-// LC_ALL, LC_MESSAGES, LANG: the first one set decides; Chinese when it starts with "zh".
-bool IsChineseLocale();

@@ -7,6 +7,7 @@
 #include "CliOptions.h"
 #include "CliRun.h"
 #include "CliTexts.h"
+#include "parameters/UserLanguage.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

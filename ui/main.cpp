@@ -1,7 +1,8 @@
-// The program: one main window and the message loop. The command line has no effect: Qt gets
-// the program's name only, so that its own options (-qwindowtitle, -geometry, -style, ...)
-// cannot change the window either. The platform comes from QT_QPA_PLATFORM when needed. On
-// Windows the kit's Win32 host takes Qt's place.
+// The program: one main window and the message loop. The command line does not change the
+// window: --help and --version are answered without a display, anything else is refused
+// (exit 64), and Qt gets the program's name only, so that its own options (-qwindowtitle,
+// -geometry, -style, ...) cannot reach it. The platform comes from QT_QPA_PLATFORM when
+// needed. On Windows the kit's Win32 host takes Qt's place.
 //
 // For measuring start-up only (on Qt): with QUORIN_EXIT_AFTER_FIRST_FRAME=1 the program writes
 // "first-frame <CLOCK_MONOTONIC nanoseconds>" to standard output right after its first frame
@@ -11,7 +12,9 @@
 #include <memory>
 
 #include "kit/UIManager.h"
+#include "parameters/UserLanguage.h"
 #ifdef _WIN32
+#include "kit/win32/Win32Console.h"
 #include "kit/win32/Win32Platform.h"
 #else
 #include <cstring>
@@ -21,11 +24,25 @@
 #include "kit/qt/QtPlatform.h"
 #endif
 #include "resources/Resources.h"
+#include "ui/CommandLine.h"
 #include "ui/DlgMain.h"
 
-#ifndef _WIN32
 namespace {
 
+// --help, --version or a usage error, on standard output or standard error; 1 when the text
+// could not be written.
+int AnswerCommandLine(const CStartRequest& request) {
+    const bool bError = request.nAction == CStartRequest::UsageError;
+#ifdef _WIN32
+    const bool bWritten = WriteToParentConsole(request.sText, bError);
+#else
+    FILE* out = bError ? stderr : stdout;
+    const bool bWritten = std::fputs(request.sText.c_str(), out) >= 0 && std::fflush(out) == 0;
+#endif
+    return bWritten || bError ? request.nExitCode : 1;
+}
+
+#ifndef _WIN32
 void ReportFirstFrameAndQuit() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -33,13 +50,14 @@ void ReportFirstFrameAndQuit() {
     std::fflush(stdout);
     GetUIPlatform()->PostQuit(0);
 }
-
-}  // namespace
 #endif
 
-int main(int, char** argv) {
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CStartRequest request = ParseStartCommandLine(argc, argv, IsChineseLocale());
+    if (request.nAction != CStartRequest::Run) return AnswerCommandLine(request);
 #ifdef _WIN32
-    (void)argv;
     CWin32Application app;
 #else
     static int qtArgc = 1;

@@ -25,8 +25,9 @@ LAYERS = [
     ("ui/controls", {"ui/controls", "kit", "parameters"}),
     ("ui", {"ui", "ui/controls", "kit", "radio_link", "parameters", "resources"}),
 ]
-# The entry point chooses the host, so it alone names a host's public header.
-HOST_CHOOSERS = {"ui/main.cpp": {"kit/qt/QtPlatform.h", "kit/win32/Win32Platform.h"}}
+# The entry point chooses the host (and answers the command line on its console), so it alone
+# names a host's public headers.
+HOST_CHOOSERS = {"ui/main.cpp": {"kit/qt/QtPlatform.h", "kit/win32/Win32Platform.h", "kit/win32/Win32Console.h"}}
 
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/.*|q[a-z]+\.h)$")
 WINDOWS_HEADERS = {

@@ -13,6 +13,9 @@ mkdir -p "$SHOTS"
 source "$(dirname "$0")/../xvfb/lib/session.sh"
 start_xvfb
 log=${WINE_LOG:-$work/wine.log}
+# The window program answers --version on the console it was started from, without a window.
+version=$(wine "$EXE" --version 2>> "$log" | tr -d '\r')
+[[ "$version" == "quorin-config "* ]] || fail "--version printed \"$version\""
 reg() { wine reg "$@" >> "$log" 2>&1; }
 reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'Noto Sans CJK SC' /f
 reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /d 'Noto Sans CJK SC' /f

@@ -15,9 +15,7 @@ settings=$XDG_CONFIG_HOME/RororuR/settings
 run() {
     local chinese=$1 title=$2 shot=$3 baud=$4
     printf 'Chinese=%s\nBaud=%s\n' "$chinese" "$baud" > "$settings"
-    # Arguments and the show command have no effect on the window, Qt's own options neither.
-    QT_QPA_PLATFORM=xcb "$APP" --minimized ignored-argument -qwindowtitle Other -qwindowgeometry 300x200+5+5 \
-        -geometry 300x200+5+5 -reverse > "$work/app.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "$APP" > "$work/app.log" 2>&1 &
     local pid=$!
     pids+=($pid)
     local wid
@@ -70,6 +68,13 @@ run() {
     grep -qx "Baud=$baud" "$settings" || fail "stored rate: $(cat "$settings")"
     grep -qx "Port=0" "$settings" || fail "stored port: $(cat "$settings")"
 }
+
+# On a live display too, an argument (Qt's own options among them) is refused before any
+# window opens.
+rc=0
+QT_QPA_PLATFORM=xcb "$APP" -qwindowtitle Other -geometry 300x200+5+5 > "$work/args.log" 2>&1 || rc=$?
+[ "$rc" = 64 ] || fail "an unknown argument ended with $rc"
+grep -q "unknown option or argument: -qwindowtitle" "$work/args.log" || fail "no usage error: $(cat "$work/args.log")"
 
 run 1 "璞拓外置电台配置工具-V001.02.00" main_window_chinese.png 2
 run 0 "Quorin Configuration Tool-V001.02.00" main_window_english.png 4

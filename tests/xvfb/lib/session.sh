@@ -1,15 +1,16 @@
 # Sourced by the Xvfb scripts with their arguments (source lib/session.sh "$@"): APP, SIM and
-# SHOTS are the program, the simulator and the screenshot folder (made here); then a private
-# work folder with its own settings home, cleanup of
-# every process a script starts (pids, stopped last first), a virtual X server on a free
-# display, the simulated radio as a COM port, and window helpers.
+# SHOTS are the program, the simulator and the screenshot folder (made here), unless the
+# script set them; then a private work folder with its own settings home, cleanup of every
+# process a script starts (pids, stopped last first), a virtual X server on a free display,
+# the simulated radio as a COM port, and window helpers.
 # A script may define on_fail, which fail() calls before it exits.
 
 set -euo pipefail
-APP=$1
-SIM=${2:-}
-SHOTS=$3
-mkdir -p "$SHOTS"
+# A script that named them itself keeps its own (the Wine scripts take other arguments).
+APP=${APP:-${1:-}}
+SIM=${SIM:-${2:-}}
+SHOTS=${SHOTS:-${3:-}}
+[ -z "$SHOTS" ] || mkdir -p "$SHOTS"
 
 work=$(mktemp -d)
 pids=()

@@ -1,0 +1,33 @@
+#include "kit/win32/Win32Console.h"
+
+#include <windows.h>
+
+bool WriteToParentConsole(const std::string& sUtf8, bool bError) {
+    HANDLE hOut = GetStdHandle(bError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    HANDLE hOwned = nullptr;
+    if (hOut == nullptr || hOut == INVALID_HANDLE_VALUE) {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+        hOwned = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+        if (hOwned == INVALID_HANDLE_VALUE) return false;
+        hOut = hOwned;
+    }
+    bool bOk = false;
+    DWORD mode = 0;
+    if (GetConsoleMode(hOut, &mode)) {
+        // A console shows UTF-16 whatever its code page: the Chinese texts stay readable.
+        const int n = MultiByteToWideChar(CP_UTF8, 0, sUtf8.data(), static_cast<int>(sUtf8.size()), nullptr, 0);
+        std::wstring wide(static_cast<size_t>(n), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, sUtf8.data(), static_cast<int>(sUtf8.size()), wide.data(), n);
+        DWORD written = 0;
+        bOk = WriteConsoleW(hOut, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
+              written == wide.size();
+    } else {
+        // A file or a pipe gets the UTF-8 bytes.
+        DWORD written = 0;
+        bOk = WriteFile(hOut, sUtf8.data(), static_cast<DWORD>(sUtf8.size()), &written, nullptr) &&
+              written == sUtf8.size();
+    }
+    if (hOwned) CloseHandle(hOwned);
+    return bOk;
+}
