@@ -148,6 +148,8 @@ private:
     bool m_bClosed = false;
 };
 
+struct TWin32AccessTarget;
+
 class CWin32WindowHost : public IWindowHost {
 public:
     CWin32WindowHost(CWin32Platform& platform, WindowImplBase* window, WindowImplBase* owner);
@@ -173,6 +175,7 @@ public:
     void BeginEdit(CEditUI* edit) override;
     void EndEdit() override;
     void ShowDropDown(CComboBoxUI* combo) override;
+    void NotifyAccessibility(const TAccEvent& event) override;
 
     HWND Handle() const { return m_hWnd; }
 
@@ -216,4 +219,6 @@ private:
     bool m_bTracking = false;  // WM_MOUSELEAVE requested
     bool m_bActive = false;
     bool m_bCommitting = false;
+    // Shared with the accessible objects handed out (kit/win32/Win32Accessible.h).
+    std::shared_ptr<TWin32AccessTarget> m_pAccessTarget;
 };
