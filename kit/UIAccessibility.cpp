@@ -38,6 +38,7 @@ const char* AccRoleName(UIAccRole role) {
     case UIAccRole::Separator: return "separator";
     case UIAccRole::PushButton: return "push button";
     case UIAccRole::ComboBox: return "combo box";
+    case UIAccRole::ListItem: return "list item";
     case UIAccRole::EditableText: return "editable text";
     case UIAccRole::StaticText: return "static text";
     case UIAccRole::Graphic: return "graphic";
@@ -50,6 +51,7 @@ std::string AccStatesText(unsigned states) {
     static const std::pair<unsigned, const char*> names[] = {
         {UIACC_FOCUSED, "focused"},       {UIACC_FOCUSABLE, "focusable"}, {UIACC_DISABLED, "disabled"},
         {UIACC_INVISIBLE, "invisible"},   {UIACC_EXPANDABLE, "expandable"}, {UIACC_EXPANDED, "expanded"},
+        {UIACC_SELECTED, "selected"},
     };
     std::string text;
     for (const auto& [bit, name] : names) {
@@ -100,15 +102,14 @@ UIAccRole CAccessibilityUI::RoleOf(const CControlUI* pControl) const {
     if (dynamic_cast<const CComboBoxUI*>(pControl)) return UIAccRole::ComboBox;
     if (dynamic_cast<const CEditUI*>(pControl)) return UIAccRole::EditableText;
     if (dynamic_cast<const CButtonUI*>(pControl)) return UIAccRole::PushButton;
-    // A list's entries are the list's value, not nodes of the window.
-    if (dynamic_cast<const CListLabelElementUI*>(pControl)) return UIAccRole::None;
+    if (dynamic_cast<const CListLabelElementUI*>(pControl)) return UIAccRole::ListItem;
     if (dynamic_cast<const CLabelUI*>(pControl)) return UIAccRole::StaticText;
     return UIAccRole::None;
 }
 
 void CAccessibilityUI::CollectChildren(CControlUI* pContainer, std::vector<CControlUI*>& out) const {
     const auto* container = dynamic_cast<const CContainerUI*>(pContainer);
-    if (!container || dynamic_cast<const CComboBoxUI*>(pContainer)) return;
+    if (!container) return;
     for (const auto& item : container->GetItems()) {
         if (RoleOf(item.get()) != UIAccRole::None) {
             out.push_back(item.get());
@@ -180,7 +181,13 @@ unsigned CAccessibilityUI::StatesOf(CControlUI* pControl, UIAccRole role) const 
     if (!pControl->IsReallyEnabled()) states |= UIACC_DISABLED;
     if (!pControl->IsReallyVisible()) states |= UIACC_INVISIBLE;
     const TAnnotation* a = Find(pControl);
-    if (role == UIAccRole::ComboBox) {
+    if (role == UIAccRole::ListItem) {
+        // An entry shows while its list is open; the selected one is the list's value.
+        if (const auto* combo = dynamic_cast<const CComboBoxUI*>(pControl->GetParent())) {
+            if (combo != m_pOpenDropDown) states |= UIACC_INVISIBLE;
+            if (combo->GetCurSel() >= 0 && combo->GetItemAt(combo->GetCurSel()) == pControl) states |= UIACC_SELECTED;
+        }
+    } else if (role == UIAccRole::ComboBox) {
         states |= UIACC_EXPANDABLE;
         if (pControl == m_pOpenDropDown) states |= UIACC_EXPANDED;
     } else if (a && a->pPopup) {
@@ -198,7 +205,8 @@ TAccDescription CAccessibilityUI::Describe(CControlUI* pControl) const {
     if (d.role == UIAccRole::EditableText || d.role == UIAccRole::ComboBox) d.sValue = pControl->GetText();
     if (pControl->GetToolTip() != d.sName) d.sDescription = pControl->GetToolTip();
     d.uStates = StatesOf(pControl, d.role);
-    d.rcScreen = pControl->GetPos();
+    // The entries are laid out only in the host's popup: they are placed at their list.
+    d.rcScreen = d.role == UIAccRole::ListItem && pControl->GetParent() ? pControl->GetParent()->GetPos() : pControl->GetPos();
     if (IWindowHost* host = m_pm.GetHost()) {
         const CDuiRect rcWindow = host->GetWindowRect();
         d.rcScreen = {d.rcScreen.left + rcWindow.left, d.rcScreen.top + rcWindow.top, d.rcScreen.right + rcWindow.left,

@@ -19,6 +19,7 @@ enum class UIAccRole {
     Separator,
     PushButton,
     ComboBox,
+    ListItem,  // an entry of a combo box's list
     EditableText,
     StaticText,
     Graphic,
@@ -33,6 +34,7 @@ enum : unsigned {
     UIACC_INVISIBLE = 1u << 3,
     UIACC_EXPANDABLE = 1u << 4,  // opens a list or a menu
     UIACC_EXPANDED = 1u << 5,    // the list or the menu is open
+    UIACC_SELECTED = 1u << 6,    // the list's selected entry
 };
 
 struct TAccDescription {

@@ -24,6 +24,7 @@ QAccessible::Role QtRole(UIAccRole role) {
     case UIAccRole::Separator: return QAccessible::Separator;
     case UIAccRole::PushButton: return QAccessible::Button;
     case UIAccRole::ComboBox: return QAccessible::ComboBox;
+    case UIAccRole::ListItem: return QAccessible::ListItem;
     case UIAccRole::EditableText: return QAccessible::EditableText;
     case UIAccRole::StaticText: return QAccessible::StaticText;
     case UIAccRole::Graphic: return QAccessible::Graphic;
@@ -140,6 +141,8 @@ QAccessible::State CQtAccessibleControl::state() const {
     s.hasPopup = s.expandable;
     s.expanded = (d.uStates & UIACC_EXPANDED) != 0;
     s.collapsed = s.expandable && !s.expanded;
+    s.selectable = d.role == UIAccRole::ListItem;
+    s.selected = (d.uStates & UIACC_SELECTED) != 0;
     s.editable = d.role == UIAccRole::EditableText;
     s.readOnly = s.editable && s.disabled;
     return s;

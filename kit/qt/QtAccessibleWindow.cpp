@@ -24,6 +24,7 @@ QAccessible::State QtStates(unsigned bits) {
     s.offscreen = s.invisible;
     s.expandable = (bits & UIACC_EXPANDABLE) != 0;
     s.expanded = (bits & UIACC_EXPANDED) != 0;
+    s.selected = (bits & UIACC_SELECTED) != 0;
     // Opening or closing a list changes both.
     s.collapsed = s.expanded;
     return s;

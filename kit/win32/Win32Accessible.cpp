@@ -17,6 +17,7 @@ long MsaaRole(UIAccRole role) {
     case UIAccRole::Separator: return ROLE_SYSTEM_SEPARATOR;
     case UIAccRole::PushButton: return ROLE_SYSTEM_PUSHBUTTON;
     case UIAccRole::ComboBox: return ROLE_SYSTEM_COMBOBOX;
+    case UIAccRole::ListItem: return ROLE_SYSTEM_LISTITEM;
     case UIAccRole::EditableText: return ROLE_SYSTEM_TEXT;
     case UIAccRole::StaticText: return ROLE_SYSTEM_STATICTEXT;
     case UIAccRole::Graphic: return ROLE_SYSTEM_GRAPHIC;
@@ -36,6 +37,8 @@ long MsaaStates(const TAccDescription& d) {
     if (d.uStates & UIACC_EXPANDED) s |= STATE_SYSTEM_EXPANDED;
     else if (d.uStates & UIACC_EXPANDABLE) s |= STATE_SYSTEM_COLLAPSED;
     if (d.role == UIAccRole::EditableText && (d.uStates & UIACC_DISABLED)) s |= STATE_SYSTEM_READONLY;
+    if (d.role == UIAccRole::ListItem) s |= STATE_SYSTEM_SELECTABLE;
+    if (d.uStates & UIACC_SELECTED) s |= STATE_SYSTEM_SELECTED;
     return s;
 }
 

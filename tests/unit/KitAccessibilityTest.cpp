@@ -106,8 +106,11 @@ protected:
         auto* protocolRow = Add<CHorizontalLayoutUI>(body, "protocolrow");
         Add<CLabelUI>(protocolRow, "protocollabel", "协议类型:");
         protocol = Add<CComboBoxUI>(protocolRow, "protocol");
-        protocol->Add(new CListLabelElementUI(" TRIMTALK"));
-        protocol->Add(new CListLabelElementUI(" TRANSEOT"));
+        for (const char* entry : {" TRIMTALK", " TRANSEOT"}) {
+            auto* item = new CListLabelElementUI(entry);
+            item->SetName(entry + 1);
+            protocol->Add(item);
+        }
         status = Add<CLabelUI>(body, "status");
         read = Add<CButtonUI>(body, "read", "Read");
 
@@ -195,6 +198,8 @@ TEST_F(KitAccessibility, TreeHasRolesAndNames) {
         "editable text \"Channel3\" [focusable]",
         "static text \"协议类型:\"",
         "combo box \"协议类型\" value=\" TRANSEOT\" [focusable expandable]",
+        "  list item \" TRIMTALK\" [invisible]",
+        "  list item \" TRANSEOT\" [invisible selected]",
         "static text \"\"",
         "push button \"Read\" [focusable]",
         "menu \"File\" [invisible]",
@@ -208,7 +213,7 @@ TEST_F(KitAccessibility, TreeHasRolesAndNames) {
     EXPECT_EQ(A().Describe(fileHeader).sDefaultAction, "open");
     EXPECT_EQ(A().Describe(protocol).sDefaultAction, "open");
     EXPECT_EQ(A().Describe(channelEdit).sDefaultAction, "");
-    EXPECT_FALSE(A().IsNode(protocol->GetItemAt(0)));
+    EXPECT_EQ(A().Describe(protocol->GetItemAt(0)).rcScreen.top, A().Describe(protocol).rcScreen.top);
     EXPECT_FALSE(A().IsNode(body));
 }
 
@@ -226,6 +231,7 @@ TEST_F(KitAccessibility, StatesFollowTheControls) {
     EXPECT_EQ(A().Describe(readItem).uStates, UIACC_FOCUSABLE);
     A().SetOpenDropDown(protocol);
     EXPECT_NE(A().Describe(protocol).uStates & UIACC_EXPANDED, 0u);
+    EXPECT_EQ(A().Describe(protocol->GetItemAt(0)).uStates, 0u);  // the open list shows its entries
     A().SetOpenDropDown(nullptr);
     EXPECT_EQ(A().Describe(protocol).uStates & UIACC_EXPANDED, 0u);
 }
@@ -259,7 +265,7 @@ TEST_F(KitAccessibility, EventsFollowTheLiveState) {
     protocol->SelectItem(1);
     status->SetText("Read Success");
     status->SetBkColor(0xFF99FF99);
-    EXPECT_EQ(Events(), (TLog{"Value channel3", "Value protocol", "Name status"}));
+    EXPECT_EQ(Events(), (TLog{"Value channel3", "Value protocol", "State TRANSEOT [selected]", "Name status"}));
     EXPECT_EQ(A().Describe(status).sName, "Read Success (success)");
     status->SetBkColor(0xFFFF9999);
     EXPECT_EQ(Events(), TLog{"Name status"});

@@ -31,11 +31,13 @@ pids+=($!)
 wid=$(wait_window "Quorin Configuration Tool") || fail "window not found"
 at wait quorin-config || fail "the program is not on the accessibility bus"
 
-# The roles and names of the tree against the expected one (values and states vary).
+# The roles and names of the tree against the expected one (values and states vary, and so
+# do the machine's own serial ports beside the simulator's COM7).
 check_tree() {
     local lang=$1
     at tree quorin-config > "$SHOTS/accessibility_tree_$lang.txt"
-    sed -e "s/ value='[^']*'//" -e 's/ \[[^]]*\]$//' "$SHOTS/accessibility_tree_$lang.txt" > "$work/names_$lang.txt"
+    sed -e "s/ value='[^']*'//" -e 's/ \[[^]]*\]$//' -e "/list item ' COM[0-9]*'/{/ COM7'/!d}" \
+        "$SHOTS/accessibility_tree_$lang.txt" > "$work/names_$lang.txt"
     if ! diff -u "$here/lib/accessibility_tree_$lang.txt" "$work/names_$lang.txt" >&2; then
         fail "the $lang tree differs from the expected one"
     fi
@@ -64,6 +66,7 @@ has_state text Channel4 focused || fail "Tab did not focus Channel4"
 at action quorin-config "combo box" "Protocol Type" showmenu
 sleep 0.5
 has_state "combo box" "Protocol Type" expanded || fail "the open list is not expanded"
+has_state "list item" " TRANSMDS" invisible && fail "the open list's entries are not shown"
 # Without a window manager the keys go to the window under the pointer: the list's first
 # row, which is the selected entry.
 read -r x y w h < <(at extents quorin-config "combo box" "Protocol Type")
@@ -72,6 +75,7 @@ xdotool key Down; sleep 0.2
 xdotool key Return; sleep 0.5
 [ "$(at value quorin-config "combo box" "Protocol Type")" = " TRANSMDS" ] || fail "the protocol list's value after a choice"
 has_state "combo box" "Protocol Type" expanded && fail "the closed list is still expanded"
+has_state "list item" " TRANSMDS" selected || fail "the chosen entry is not selected"
 wait "$events_pid" || true
 
 grep -q "^focus: text 'Channel3'" "$work/events.txt" || fail "no focus event for Channel3"

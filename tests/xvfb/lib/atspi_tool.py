@@ -22,6 +22,7 @@ SHOWN_STATES = [
     (pyatspi.STATE_CHECKED, "checked"),
     (pyatspi.STATE_EXPANDABLE, "expandable"),
     (pyatspi.STATE_EXPANDED, "expanded"),
+    (pyatspi.STATE_SELECTED, "selected"),
 ]
 
 
