@@ -1,18 +1,40 @@
-// Standard output shared by the threads of several ports: each piece is written whole.
+// Standard output and standard error, shared by the threads of several ports: each piece is
+// written whole, and every write and flush is checked. The first that fails is reported once
+// on standard error (while that still takes it), and the run's exit code then says so.
 #pragma once
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 
+#include "CliExit.h"
+
+class CCliTexts;
+
 class CConsole {
 public:
-    void Write(const std::string& text) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
+    explicit CConsole(const CCliTexts& texts) : m_texts(texts) {}
+
+    // To standard output.
+    void Write(const std::string& text);
+    // "quorin-cli: message" on a line of its own, to standard error.
+    void Complain(const std::string& message);
+    // Another output of the run (the trace) failed with the system's error err.
+    void ReportFailure(const std::string& what, int err);
+    bool Failed() const;
+    // The exit code of a run with this output: a failed output turns success into
+    // kExitBadInput; an operation that failed keeps its own code.
+    CliExit Exit(CliExit code) const;
+
+    // Standard input, output or error closed when the program starts: the slot gets a
+    // descriptor that refuses writes, so that no file or port opened later takes it (a port
+    // as standard output would get the text) and a write to it fails as it should.
+    static void KeepStandardSlots();
 
 private:
-    std::mutex m_lock;
+    // Under m_lock.
+    void NoteFailure(const std::string& what, int err);
+
+    const CCliTexts& m_texts;
+    mutable std::mutex m_lock;
+    bool m_bFailed = false;
 };

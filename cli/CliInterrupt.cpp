@@ -1,16 +1,18 @@
 #include "CliInterrupt.h"
 
 #include <ctime>
+#include <initializer_list>
 
 CInterruptWatch::CInterruptWatch() {
     sigemptyset(&m_set);
-    sigaddset(&m_set, SIGINT);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&m_set, signal);
     pthread_sigmask(SIG_BLOCK, &m_set, nullptr);
 }
 
 CInterruptWatch::~CInterruptWatch() { pthread_sigmask(SIG_UNBLOCK, &m_set, nullptr); }
 
-bool CInterruptWatch::Wait(int ms) {
+int CInterruptWatch::Wait(int ms) {
     const timespec wait{ms / 1000, (ms % 1000) * 1000L * 1000L};
-    return sigtimedwait(&m_set, nullptr, &wait) == SIGINT;
+    const int signal = sigtimedwait(&m_set, nullptr, &wait);
+    return signal > 0 ? signal : 0;
 }

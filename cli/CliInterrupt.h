@@ -1,22 +1,23 @@
-// Ctrl+C during an upload: taken by the main thread while the ports run, so that the upload
-// stops between pages instead of the program ending with the radio in an unknown state.
+// Ctrl+C, SIGTERM and SIGHUP while the ports run: taken by the main thread, so that each
+// operation stops between two commands (an upload between pages) and says what it left
+// unfinished, instead of the program ending with the radio in an unknown state.
 #pragma once
 
-#ifndef _WIN32
 #include <signal.h>
-#endif
 
 class CInterruptWatch {
 public:
-    // Blocks SIGINT in this thread and in every thread started after this (Windows: takes the
-    // console's Ctrl+C and Ctrl+Break from the default handler, which would end the program).
+    // Blocks SIGINT, SIGTERM and SIGHUP in this thread and in every thread started after this
+    // (Windows: takes the console's Ctrl+C and Ctrl+Break from the default handler, which
+    // would end the program).
     CInterruptWatch();
     ~CInterruptWatch();
     CInterruptWatch(const CInterruptWatch&) = delete;
     CInterruptWatch& operator=(const CInterruptWatch&) = delete;
 
-    // Waits at most ms milliseconds; true when Ctrl+C came meanwhile.
-    bool Wait(int ms);
+    // Waits at most ms milliseconds; the signal that came meanwhile (SIGINT for Ctrl+C), 0
+    // when none did.
+    int Wait(int ms);
 
 private:
 #ifdef _WIN32

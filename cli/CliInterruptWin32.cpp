@@ -1,5 +1,5 @@
 // Ctrl+C on Windows: a console control handler that sets an event instead of ending the
-// program; the main thread waits on the event.
+// program; the main thread waits on the event and takes it as SIGINT.
 #include "CliInterrupt.h"
 
 #include <atomic>
@@ -29,10 +29,10 @@ CInterruptWatch::~CInterruptWatch() {
     if (m_hEvent) CloseHandle(static_cast<HANDLE>(m_hEvent));
 }
 
-bool CInterruptWatch::Wait(int ms) {
+int CInterruptWatch::Wait(int ms) {
     if (!m_hEvent) {
         Sleep(static_cast<DWORD>(ms));
-        return false;
+        return 0;
     }
-    return WaitForSingleObject(static_cast<HANDLE>(m_hEvent), static_cast<DWORD>(ms)) == WAIT_OBJECT_0;
+    return WaitForSingleObject(static_cast<HANDLE>(m_hEvent), static_cast<DWORD>(ms)) == WAIT_OBJECT_0 ? SIGINT : 0;
 }

@@ -77,7 +77,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         auto take = [&](std::string& out) {
             if (!hasValue) {
                 if (i + 1 >= args.size()) {
-                    error = arg + t.Tr(" 缺少参数值", " needs a value");
+                    error = ShownText(arg) + t.Tr(" 缺少参数值", " needs a value");
                     return false;
                 }
                 value = args[++i];
@@ -92,13 +92,16 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         } else if (arg == "--baud" || arg == "-b") {
             if (!take(rate)) return false;
             rateGiven = true;
-        } else if (arg == "--cfg") {
-            if (!take(o.sCfgOut)) return false;
+        } else if (arg == "--cfg" || arg == "--trace") {
+            // An empty name is a script's empty variable: its save or trace would be lost unnoticed.
+            if (!take(arg == "--cfg" ? o.sCfgOut : o.sTrace)) return false;
+            if (value.empty()) {
+                error = arg + t.Tr(" 需要文件名", " needs a file name");
+                return false;
+            }
         } else if (arg == "--set") {
             if (!take(v)) return false;
             o.settings.push_back(v);
-        } else if (arg == "--trace") {
-            if (!take(o.sTrace)) return false;
         } else if (arg == "--lang") {
             if (!take(o.sLang)) return false;
             if (o.sLang != "zh" && o.sLang != "en") {
@@ -106,7 +109,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
                 return false;
             }
         } else if (hasValue) {
-            error = t.Tr("未知选项 ", "unknown option ") + args[i];
+            error = t.Tr("未知选项 ", "unknown option ") + ShownText(args[i]);
             return false;
         } else if (arg == "--json") {
             o.bJson = true;
@@ -121,7 +124,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         } else if (arg == "--version") {
             o.bVersion = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            error = t.Tr("未知选项 ", "unknown option ") + arg;
+            error = t.Tr("未知选项 ", "unknown option ") + ShownText(arg);
             return false;
         } else {
             operands.push_back(arg);
@@ -137,12 +140,12 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         if (operands[0] == c.pszName) o.command = c.command;
     }
     if (o.command == CliCommand::None) {
-        error = t.Tr("未知命令 ", "unknown command ") + operands[0];
+        error = t.Tr("未知命令 ", "unknown command ") + ShownText(operands[0]);
         return false;
     }
     const bool takesFile = o.command == CliCommand::Write || o.command == CliCommand::Upgrade;
     if (operands.size() > (takesFile ? 2u : 1u)) {
-        error = t.Tr("多余的参数 ", "unexpected argument ") + operands[takesFile ? 2 : 1];
+        error = t.Tr("多余的参数 ", "unexpected argument ") + ShownText(operands[takesFile ? 2 : 1]);
         return false;
     }
     if (operands.size() == 2) o.sFile = operands[1];
@@ -172,7 +175,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
     for (const std::string& text : ports) {
         CPortChoice port;
         if (!ParsePortChoice(text, port)) {
-            error = t.Tr("无效的串口 ", "not a port: ") + text +
+            error = t.Tr("无效的串口 ", "not a port: ") + ShownText(text) +
                     t.Tr("（应为 COM 编号，如 7 或 COM7，或设备路径，如 /dev/ttyUSB0）",
                          " (a COM number such as 7 or COM7, or a device path such as /dev/ttyUSB0)");
             return false;

@@ -26,7 +26,7 @@ std::vector<std::string> ProtocolEntries() {
 std::string Row(const std::string& caption, const std::string& value) {
     constexpr size_t kColumn = 18;
     const size_t width = GbkByteLength(caption);
-    return "  " + caption + std::string(width < kColumn ? kColumn - width : 1, ' ') + value + "\n";
+    return "  " + caption + std::string(width < kColumn ? kColumn - width : 1, ' ') + ShownText(value) + "\n";
 }
 
 const char* FailureName(RadioFailure failure) {
@@ -84,11 +84,13 @@ std::string FormatPortsText(const std::vector<CSerialPortInfo>& ports, const CCl
     for (const CSerialPortInfo& port : ports) {
         std::string com = "COM" + std::to_string(port.nPort);
         com.resize(std::max<size_t>(com.size() + 1, 7), ' ');
-        text += com + port.sDevice;
+        text += com + ShownText(port.sDevice);
+        if (!port.sFriendlyName.empty()) text += "  " + ShownText(port.sFriendlyName);
         std::string usb = port.sMaker;
         if (!port.sProduct.empty()) usb += (usb.empty() ? "" : " ") + port.sProduct;
-        if (!usb.empty()) text += "  " + usb;
-        if (!port.sSerialNumber.empty()) text += t.Tr("  序列号 ", "  serial ") + port.sSerialNumber;
+        if (!usb.empty()) text += "  " + ShownText(usb);
+        if (!port.sUsbId.empty()) text += "  USB " + ShownText(port.sUsbId);
+        if (!port.sSerialNumber.empty()) text += t.Tr("  序列号 ", "  serial ") + ShownText(port.sSerialNumber);
         text += "\n";
     }
     return text;
@@ -98,8 +100,9 @@ CJson PortsJson(const std::vector<CSerialPortInfo>& ports) {
     CJson list = CJson::array();
     for (const CSerialPortInfo& port : ports) {
         CJson entry = {{"port", "COM" + std::to_string(port.nPort)}, {"number", port.nPort}, {"device", port.sDevice}};
-        // USB adapters only; the parts the adapter does not tell stay out.
-        for (const auto& [key, value] : {std::pair{"maker", &port.sMaker}, std::pair{"product", &port.sProduct},
+        // The parts the system does not tell stay out.
+        for (const auto& [key, value] : {std::pair{"name", &port.sFriendlyName}, std::pair{"maker", &port.sMaker},
+                                         std::pair{"product", &port.sProduct}, std::pair{"usb-id", &port.sUsbId},
                                          std::pair{"serial", &port.sSerialNumber}}) {
             if (!value->empty()) entry[key] = *value;
         }

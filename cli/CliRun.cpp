@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -21,18 +20,19 @@
 
 namespace {
 
-void Complain(const std::string& message) { std::fprintf(stderr, "quorin-cli: %s\n", message.c_str()); }
-
 // What every port's run shares: checked once before any port is opened.
 struct CRunShared {
     const CCliOptions& o;
     const CCliTexts& t;
-    CConsole console;
+    CConsole& console;
     CTraceSink sink;
     bool bHaveFile = false;
     RadioParameters fileRecord;  // write FILE.cfg: the file applied to a fresh record, with --set
     std::vector<CCliSetting> settings;
     ProgressStyle progress = ProgressStyle::None;
+    // Set by the first SIGINT, SIGTERM or SIGHUP (signal says which, stored first): every
+    // link then ends after the exchange under way.
+    std::atomic<int> signal{0};
     std::atomic<bool> stop{false};
 };
 
@@ -71,6 +71,7 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
     if (s.sink.IsOpen()) trace = std::make_unique<CRadioTrace>(s.sink, port.Name());
     CRadioLink link;
     link.SetTrace(trace.get());
+    link.SetStopRequest(&s.stop);
 
     CRadioResult result;
     RadioParameters p;  // as a freshly started window holds it
@@ -81,6 +82,8 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
     // A failure the operation's result does not show: a value refused before the write
     // (before), or what went wrong after the operation succeeded.
     bool refused = false;
+    bool preRead = false;  // write: the read of what the radio holds failed
+    const CWriteOptions writeOptions{o.bUnlockSn, o.bUnlockHardware};
     auto fail = [&](CliExit failCode, const char* reason, const std::string& message, bool before) {
         code = failCode;
         refused = before;
@@ -96,18 +99,19 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         if (result.bOk && !o.sCfgOut.empty()) {
             EFileWriteFailure why = EFileWriteFailure::None;
             if (!WriteFileAtomically(o.sCfgOut, FormatConfigFile(p), &why)) {
-                fail(kExitBadInput, "file-not-written", t.Tr("无法写入 ", "cannot write ") + o.sCfgOut + ": " + t.WriteFailure(why),
+                fail(kExitBadInput, "file-not-written", t.Tr("无法写入 ", "cannot write ") + ShownText(o.sCfgOut) + ": " + t.WriteFailure(why),
                      false);
             }
         }
         break;
     case CliCommand::Write: {
-        const CWriteOptions options{o.bUnlockSn, o.bUnlockHardware};
+        const CWriteOptions& options = writeOptions;
         if (s.bHaveFile) {
             p = s.fileRecord;
         } else {
             // The settings go on top of what the radio holds.
             result = link.Read(port, p);
+            preRead = !result.bOk;
             if (!result.bOk) break;
             std::string error;
             CRadioResult check;
@@ -124,6 +128,12 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         if (!result.bOk || !o.bVerify) break;
         RadioParameters readBack;
         const CRadioResult verify = link.Read(port, readBack);
+        if (verify.failure == RadioFailure::Stopped) {
+            const std::string by = CCliTexts::SignalName(s.signal.load());
+            fail(kExitRadio, "stopped", t.Tr("读回（--verify）已被 " + by + " 停止", "the read-back (--verify) was stopped by " + by),
+                 false);
+            break;
+        }
         if (!verify.bOk) {
             fail(ExitOf(verify), "read-back-failed", t.Tr("读回失败：", "the read-back failed: ") + t.Failure(verify, port),
                  false);
@@ -132,7 +142,8 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         const std::vector<CDifference> differences = CompareWritten(p, readBack, options);
         CJson list = CJson::array();
         for (const CDifference& d : differences) {
-            text += "  " + d.sKey + t.Tr(": 写入 ", ": written ") + d.sWritten + t.Tr("，读回 ", ", read back ") + d.sRead + "\n";
+            text += "  " + d.sKey + t.Tr(": 写入 ", ": written ") + ShownText(d.sWritten) + t.Tr("，读回 ", ", read back ") +
+                    ShownText(d.sRead) + "\n";
             list.push_back({{"key", d.sKey}, {"written", d.sWritten}, {"read", d.sRead}});
         }
         json["differences"] = std::move(list);
@@ -147,7 +158,7 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         break;
     }
     case CliCommand::Upgrade: {
-        CUpgradeProgress progress(s.progress, port.Name(), s.stop, s.console, t);
+        CUpgradeProgress progress(s.progress, ShownText(port.Name()), s.stop, s.console, t);
         result = link.Upgrade(port, o.sFile, progress);
         progress.Finish();
         break;
@@ -155,10 +166,16 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
     case CliCommand::Ports:
     case CliCommand::None: break;
     }
+    if (result.failure == RadioFailure::Stopped) {
+        const size_t sent = static_cast<size_t>(
+            std::count_if(result.steps.begin(), result.steps.end(), [](const CRadioStep& step) { return step.bOk; }));
+        const size_t total = o.command == CliCommand::Write ? CRadioLink::WriteCommands(p, writeOptions).size() : 0;
+        fail(kExitRadio, "stopped", t.Stopped(o.command, s.signal.load(), result, preRead, sent, total), true);
+    }
 
     std::string line;
     if (refused) {
-        line = port.Name() + ": " + t.CommandName(o.command) + t.Tr("失败：", " failed: ") + extra;
+        line = ShownText(port.Name()) + ": " + t.CommandName(o.command) + t.Tr("失败：", " failed: ") + extra;
     } else {
         if (!result.bOk) code = ExitOf(result);
         line = t.ResultLine(port, o.command, result);
@@ -173,8 +190,9 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         s.console.Write(JsonLine(out));
     } else {
         if (o.command == CliCommand::Read && result.bOk) {
-            text = port.Name() + (result.sDevice.empty() || result.sDevice == port.Name() ? "" : " (" + result.sDevice + ")") +
-                   "\n" + FormatParametersText(p, t);
+            text = ShownText(port.Name()) +
+                   (result.sDevice.empty() || result.sDevice == port.Name() ? "" : " (" + ShownText(result.sDevice) + ")") + "\n" +
+                   FormatParametersText(p, t);
         }
         s.console.Write(text + line + "\n");
     }
@@ -186,36 +204,41 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
 bool Prepare(CRunShared& s, CliExit& code) {
     const CCliOptions& o = s.o;
     const CCliTexts& t = s.t;
-    if (!o.sTrace.empty() && !s.sink.Open(o.sTrace)) {
-        Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + o.sTrace);
+    EFileWriteFailure traceWhy = EFileWriteFailure::None;
+    if (!o.sTrace.empty() && !s.sink.Open(o.sTrace, &traceWhy)) {
+        s.console.Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + ShownText(o.sTrace) + ": " +
+                           t.WriteFailure(traceWhy));
         code = kExitBadInput;
         return false;
     }
     std::string error;
     if (o.command == CliCommand::Write) {
         if (!ParseSettings(o.settings, o.bUnlockSn, o.bUnlockHardware, t, s.settings, error, code)) {
-            Complain(error);
+            s.console.Complain(error);
             return false;
         }
         if (!o.sFile.empty()) {
             std::string bytes;
             code = kExitBadInput;
-            if (!ReadConfigFile(o.sFile, bytes)) {
-                Complain(t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + o.sFile);
+            EConfigReadFailure why = EConfigReadFailure::None;
+            if (!ReadConfigFile(o.sFile, bytes, &why)) {
+                s.console.Complain(why == EConfigReadFailure::TooLarge
+                                       ? ShownText(o.sFile) + t.Tr(" 大于 1 MiB，不是配置文件", " is larger than 1 MiB: not a configuration file")
+                                       : t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + ShownText(o.sFile));
                 return false;
             }
             // An import into a window just started: its values on the window's first state.
             if (ApplyConfigFile(bytes, s.fileRecord) == 0) {
-                Complain(o.sFile + t.Tr(" 不是配置文件：没有任何已知的项", " is not a configuration file: it names no known key"));
+                s.console.Complain(ShownText(o.sFile) + t.Tr(" 不是配置文件：没有任何已知的项", " is not a configuration file: it names no known key"));
                 return false;
             }
             if (!ApplySettings(s.settings, s.fileRecord, t, error)) {
-                Complain(error);
+                s.console.Complain(error);
                 return false;
             }
             CRadioResult check;
             if (!CRadioLink::CheckWriteValues(s.fileRecord, {o.bUnlockSn, o.bUnlockHardware}, check)) {
-                Complain(o.sFile + ": " + DescribeRefusal(check, s.fileRecord, t));
+                s.console.Complain(ShownText(o.sFile) + ": " + DescribeRefusal(check, s.fileRecord, t));
                 return false;
             }
             s.bHaveFile = true;
@@ -225,7 +248,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
     if (o.command == CliCommand::Upgrade) {
         const CFirmwareFile file(o.sFile);
         if (!file.IsOpen() || !file.IsLongEnough()) {
-            Complain(o.sFile + ": " +
+            s.console.Complain(ShownText(o.sFile) + ": " +
                      (file.IsOpen() ? t.Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload")
                                     : t.Tr("无法读取固件文件", "the firmware file cannot be read")));
             code = kExitBadInput;
@@ -239,21 +262,19 @@ bool Prepare(CRunShared& s, CliExit& code) {
 
 }  // namespace
 
-CliExit RunPortsCommand(const CCliOptions& o, const CCliTexts& t) {
+CliExit RunPortsCommand(const CCliOptions& o, const CCliTexts& t, CConsole& console) {
     const std::vector<CSerialPortInfo> ports = ListSerialPortInfo();
-    std::string out = o.bJson ? JsonLine(PortsJson(ports)) : FormatPortsText(ports, t);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    console.Write(o.bJson ? JsonLine(PortsJson(ports)) : FormatPortsText(ports, t));
     return kExitOk;
 }
 
-CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t) {
-    CRunShared s{o, t};
+CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& console) {
+    CRunShared s{o, t, console};
     CliExit code = kExitOk;
     if (!Prepare(s, code)) return code;
 
-    // Before the threads start, so that they inherit the blocked signal.
-    std::unique_ptr<CInterruptWatch> interrupt;
-    if (o.command == CliCommand::Upgrade) interrupt = std::make_unique<CInterruptWatch>();
+    // Before the threads start, so that they inherit the blocked signals.
+    CInterruptWatch interrupt;
 
     std::vector<CliExit> codes(o.ports.size(), kExitOk);
     std::atomic<size_t> running{o.ports.size()};
@@ -264,12 +285,21 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t) {
             --running;
         });
     }
-    while (interrupt && running.load() > 0) {
-        if (interrupt->Wait(50) && !s.stop.exchange(true)) {
-            Complain(t.Tr("正在停止：当前页结束后停止升级", "stopping: the upgrade ends after the current page"));
+    while (running.load() > 0) {
+        const int signal = interrupt.Wait(50);
+        if (signal == 0 || s.stop.load()) continue;
+        s.signal = signal;
+        s.stop = true;
+        if (o.command == CliCommand::Upgrade) {
+            s.console.Complain(t.Tr("正在停止：当前页结束后停止升级", "stopping: the upgrade ends after the current page"));
         }
     }
     for (std::thread& thread : threads) thread.join();
     for (CliExit c : codes) code = std::max(code, c);
+    if (const int err = s.sink.WriteError()) {
+        console.ReportFailure(o.sTrace == "-" ? t.Tr("跟踪（标准错误）", "the trace (standard error)")
+                                              : t.Tr("跟踪文件 ", "the trace file ") + ShownText(o.sTrace),
+                              err);
+    }
     return code;
 }

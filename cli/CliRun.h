@@ -2,10 +2,12 @@
 // and one link per port, each port's result printed as it ends.
 #pragma once
 
+#include "CliConsole.h"
 #include "CliExit.h"
 #include "CliOptions.h"
 #include "CliTexts.h"
 
-CliExit RunPortsCommand(const CCliOptions& options, const CCliTexts& texts);
+// What they print goes to console, whose exit code is the caller's to take.
+CliExit RunPortsCommand(const CCliOptions& options, const CCliTexts& texts, CConsole& console);
 // The highest exit code of the ports.
-CliExit RunRadioCommand(const CCliOptions& options, const CCliTexts& texts);
+CliExit RunRadioCommand(const CCliOptions& options, const CCliTexts& texts, CConsole& console);

@@ -46,11 +46,11 @@ bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool un
             return false;
         };
         auto bad = [&](const std::string& why) {
-            error = key + " \"" + value + "\"" + t.Tr(" 无效：", " is not valid: ") + why;
+            error = key + " \"" + ShownText(value) + "\"" + t.Tr(" 无效：", " is not valid: ") + why;
             code = kExitBadInput;
             return false;
         };
-        if (eq == std::string::npos) return usage(t.Tr("--set 需要 KEY=VALUE: ", "--set takes KEY=VALUE: ") + text);
+        if (eq == std::string::npos) return usage(t.Tr("--set 需要 KEY=VALUE: ", "--set takes KEY=VALUE: ") + ShownText(text));
         CCliSetting s;
         if (key.size() == 8 && key.compare(0, 7, "channel") == 0 && key[7] >= '1' && key[7] <= '8') {
             s.key = CliSetKey::Channel;
@@ -96,7 +96,7 @@ bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool un
             }
             s.sText = value;
         } else {
-            return usage(t.Tr("--set 的未知项: ", "--set: unknown key ") + key +
+            return usage(t.Tr("--set 的未知项: ", "--set: unknown key ") + ShownText(key) +
                          " (channel1..channel8, current-channel, protocol, port-rate, link-rate, sn, hardware)");
         }
         settings.push_back(s);
@@ -136,7 +136,7 @@ std::string DescribeRefusal(const CRadioResult& check, const RadioParameters& p,
     if (check.failure == RadioFailure::CommandTooLong) return key + t.Tr(" 太长，无法作为一条命令发送", " is too long to send as one command");
     switch (check.field) {
     case RadioField::Channel:
-        return key + " \"" + p.Channel[static_cast<size_t>(check.nChannel)] + "\"" +
+        return key + " \"" + ShownText(p.Channel[static_cast<size_t>(check.nChannel)]) + "\"" +
                t.Tr(" 无效：频率应在 410 到 470 MHz 之间", " is not valid: a frequency from 410 to 470 MHz is needed");
     case RadioField::SerialNumber:
     case RadioField::HardwareVersion:

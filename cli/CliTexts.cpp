@@ -1,7 +1,69 @@
 #include "CliTexts.h"
 
+#include <csignal>
+#include <cstdio>
+
 #include "radio_link/RadioTrace.h"
 #include "radio_link/SerialOpenErrorText.h"
+
+namespace {
+
+// The length of the UTF-8 sequence that starts at text[i]; 0 when the bytes there are none.
+size_t Utf8SequenceLength(const std::string& text, size_t i) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    unsigned int code = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (c & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8.
+    const unsigned int least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+    return length;
+}
+
+void AppendHex(std::string& out, unsigned char c) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += hex;
+}
+
+}  // namespace
+
+std::string ShownText(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size();) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        const size_t length = Utf8SequenceLength(value, i);
+        // U+0080 to U+009F are C2 80 to C2 9F: the C1 controls, CSI (U+009B) among them.
+        const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(value[i + 1]) <= 0x9F;
+        if (length == 0 || c1 || c < 0x20 || c == 0x7F) {
+            for (size_t k = 0; k < (c1 ? 2u : 1u); ++k) AppendHex(out, static_cast<unsigned char>(value[i + k]));
+            i += c1 ? 2 : 1;
+        } else {
+            out.append(value, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
 
 std::string CCliTexts::CommandName(CliCommand command) const {
     switch (command) {
@@ -59,9 +121,9 @@ std::string CCliTexts::Failure(const CRadioResult& r, const CPortChoice& port) c
     const bool page = r.sCommand.rfind("<page", 0) == 0;
     switch (r.failure) {
     case RadioFailure::PortNotOpened:
-        if (r.sDevice.empty()) return port.Name() + Tr(" 不在串口列表中（quorin-cli ports 列出现有串口）",
+        if (r.sDevice.empty()) return ShownText(port.Name()) + Tr(" 不在串口列表中（quorin-cli ports 列出现有串口）",
                                                        " is not in the port list (quorin-cli ports lists the ports)");
-        return Tr("无法打开 ", "cannot open ") + r.sDevice + ": " + OpenError(r.openError);
+        return Tr("无法打开 ", "cannot open ") + ShownText(r.sDevice) + ": " + OpenError(r.openError);
     case RadioFailure::NoReply: {
         std::string text = page ? Tr("第 " + std::to_string(r.nPage) + " 页没有应答", "no reply to page " + std::to_string(r.nPage))
                                 : Tr(command + " 没有应答", "no reply to " + command);
@@ -94,8 +156,46 @@ std::string CCliTexts::Failure(const CRadioResult& r, const CPortChoice& port) c
     return {};
 }
 
+std::string CCliTexts::SignalName(int signal) {
+    switch (signal) {
+    case SIGINT: return "Ctrl+C";
+    case SIGTERM: return "SIGTERM";
+#ifdef SIGHUP
+    case SIGHUP: return "SIGHUP";
+#endif
+    default: break;
+    }
+    return "signal " + std::to_string(signal);
+}
+
+std::string CCliTexts::Stopped(CliCommand command, int signal, const CRadioResult& r, bool reading, size_t sent,
+                               size_t total) const {
+    const std::string by = Tr("已被 " + SignalName(signal) + " 停止", "stopped by " + SignalName(signal));
+    const std::string name = CommandName(command);
+    if (command == CliCommand::Upgrade) {
+        return Tr(by + "。警告：电台停留在引导程序中，请重新升级以完成",
+                  by + ". Warning: the radio is left in its loader; run the upgrade again to finish it");
+    }
+    if (command == CliCommand::Write && reading) {
+        return Tr(by + "（正在读取电台现有参数，尚未写入任何内容）：写入未完成，电台未改变",
+                  by + " while reading what the radio holds, before anything was written: the write was left "
+                       "unfinished; the radio is unchanged");
+    }
+    if (command == CliCommand::Write && sent > 0) {
+        const std::string count = std::to_string(sent) + Tr(" / ", " of ") + std::to_string(total);
+        return Tr(by + "（已发送 " + count + " 条命令）：写入未完成。警告：电台只写入了一部分，请重新写入以完成",
+                  by + " after " + count + " commands: the write was left unfinished. Warning: the radio is "
+                       "half-written; write again to finish it");
+    }
+    const std::string before = CRadioTrace::Printable(r.sCommand);
+    std::string text = Tr(by + "（" + before + " 之前）：" + name + "未完成", by + " before " + before + ": the " + name +
+                                                                              " was left unfinished");
+    if (command == CliCommand::Write) text += Tr("；电台未改变", "; the radio is unchanged");
+    return text;
+}
+
 std::string CCliTexts::ResultLine(const CPortChoice& port, CliCommand command, const CRadioResult& result) const {
-    std::string line = port.Name() + ": " + CommandName(command);
+    std::string line = ShownText(port.Name()) + ": " + CommandName(command);
     if (result.bOk) return line + Tr("成功", " succeeded");
     return line + Tr("失败：", " failed: ") + Failure(result, port);
 }
@@ -113,6 +213,7 @@ std::string CCliTexts::Help() const {
   write [FILE.cfg]   写入 FILE.cfg 的参数（与窗口中“导入配置”后“写入”相同），可用 --set 修改；
                      没有文件时在电台现有参数上修改（先读取）
   upgrade FILE.dwn   以 115200 波特率向电台的引导程序上传固件；Ctrl+C 在两页之间停止
+Ctrl+C、SIGTERM 或 SIGHUP 让当前的一问一答结束后停止，并说明哪项操作未完成。
 
 选项:
   -p, --port P       COM 编号（7、COM7）或设备路径（/dev/ttyUSB0）；多个 --port 并行执行
@@ -134,9 +235,9 @@ std::string CCliTexts::Help() const {
 
 退出码:
   0    成功
-  1    电台故障: 没有应答、应答不符、--verify 发现不同、或升级被 Ctrl+C 停止
+  1    电台故障: 没有应答、应答不符、--verify 发现不同、或操作被 Ctrl+C、SIGTERM、SIGHUP 停止
   2    无法打开串口
-  3    文件或值无效（未发送任何内容），或无法写入 --cfg 文件
+  3    文件或值无效（未发送任何内容），或无法写入 --cfg 文件、跟踪或输出
   64   用法错误
 多个串口时取其中最大的退出码。
 )";
@@ -155,6 +256,8 @@ Commands:
                      holds (read first)
   upgrade FILE.dwn   upload firmware to the radio's loader at 115200 baud; Ctrl+C stops
                      it between pages
+Ctrl+C, SIGTERM or SIGHUP end the exchange under way, then the program, saying what was
+left unfinished.
 
 Options:
   -p, --port P       a COM number (7, COM7) or a device path (/dev/ttyUSB0); several
@@ -181,10 +284,10 @@ Options:
 Exit codes:
   0    success
   1    radio failure: no reply, an unexpected reply, a difference found by --verify,
-       or an upgrade stopped by Ctrl+C
+       or an operation stopped by Ctrl+C, SIGTERM or SIGHUP
   2    the port could not be opened
-  3    bad file or value (nothing was sent), or the --cfg file could not be
-       written
+  3    bad file or value (nothing was sent), or the --cfg file, the trace or
+       the output could not be written
   64   wrong usage
 With several ports, the highest code of them all.
 )";

@@ -8,6 +8,12 @@
 #include "parameters/AtomicFile.h"
 #include "radio_link/RadioLink.h"
 
+// A value from the radio, a file or the system as a terminal may show it: control bytes (C0,
+// DEL, the C1 range U+0080 to U+009F) and bytes that are not UTF-8 become \x1B and the like, so
+// that a value can neither move the cursor, retitle the window nor clear the screen, nor end a
+// message early; Chinese text and every other character stay as they are.
+std::string ShownText(const std::string& value);
+
 class CCliTexts {
 public:
     explicit CCliTexts(bool chinese) : m_bChinese(chinese) {}
@@ -25,6 +31,14 @@ public:
     static std::string FieldKey(RadioField field, int channel);
     // Why an operation failed: the step, what came back instead, and what to check.
     std::string Failure(const CRadioResult& result, const CPortChoice& port) const;
+    // What a signal (SIGINT for Ctrl+C, SIGTERM, SIGHUP) stopped, and what it left
+    // unfinished: "stopped by SIGTERM before cfg_sern\r: the read was left unfinished". For a
+    // write, sent of total commands went out first; a read before a write without a file is
+    // named as such (reading true).
+    std::string Stopped(CliCommand command, int signal, const CRadioResult& result, bool reading, size_t sent,
+                        size_t total) const;
+    // "Ctrl+C", "SIGTERM", "SIGHUP".
+    static std::string SignalName(int signal);
     // The line that ends one port's run: "COM5: read succeeded" or "COM5: read failed: ...".
     std::string ResultLine(const CPortChoice& port, CliCommand command, const CRadioResult& result) const;
 

@@ -1,8 +1,8 @@
 // quorin-cli: the radio's operations from the command line, on the same core as the window.
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "CliConsole.h"
 #include "CliExit.h"
 #include "CliOptions.h"
 #include "CliRun.h"
@@ -10,25 +10,26 @@
 #include "parameters/UserLanguage.h"
 
 int main(int argc, char** argv) {
+    CConsole::KeepStandardSlots();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string lang = FindLangOption(args);
     const CCliTexts texts(lang.empty() ? IsChineseLocale() : lang == "zh");
+    CConsole console(texts);
 
     CCliOptions options;
     std::string error;
     if (!ParseCliOptions(args, texts, options, error)) {
-        std::fprintf(stderr, "quorin-cli: %s\n%s\n", error.c_str(),
-                     texts.Tr("用法见 quorin-cli --help", "see quorin-cli --help").c_str());
+        console.Complain(error + "\n" + texts.Tr("用法见 quorin-cli --help", "see quorin-cli --help"));
         return kExitUsage;
     }
     if (options.bHelp) {
-        std::fputs(texts.Help().c_str(), stdout);
-        return kExitOk;
+        console.Write(texts.Help());
+        return console.Exit(kExitOk);
     }
     if (options.bVersion) {
-        std::printf("quorin-cli %s\n", QUORIN_VERSION);
-        return kExitOk;
+        console.Write("quorin-cli " QUORIN_VERSION "\n");
+        return console.Exit(kExitOk);
     }
-    if (options.command == CliCommand::Ports) return RunPortsCommand(options, texts);
-    return RunRadioCommand(options, texts);
+    if (options.command == CliCommand::Ports) return console.Exit(RunPortsCommand(options, texts, console));
+    return console.Exit(RunRadioCommand(options, texts, console));
 }

@@ -154,14 +154,21 @@ int CreateTempFile(const std::string& folder, const std::string& prefix, mode_t 
     return -1;
 }
 
-// The plain rewrite of a file whose folder takes no new file: from the start, cut to the new
-// length, flushed. Not atomic, but what an ordinary save does there.
+// The plain rewrite of a file whose folder takes no new file, or that has other names: from
+// the start, cut to the new length, flushed. Not atomic, but what an ordinary save does there.
 bool RewriteInPlace(const std::string& target, const std::string& content) {
     CFd fd(open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     return fd.Get() >= 0 && fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
            WriteAll(fd.Get(), content.data(), content.size()) &&
            ftruncate(fd.Get(), static_cast<off_t>(content.size())) == 0 && FsyncRetry(fd.Get()) == 0 && fd.Close();
+}
+
+// Gives the replacement the old file's owner and group, as far as the writer may: root any,
+// a user their own id and a group they belong to. Best effort: the content counts more, and
+// the file is the user's to write either way.
+bool KeepOwner(int fd, const struct stat& old) {
+    return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
 bool Fail(EFileWriteFailure* pWhy, EFileWriteFailure why) {
@@ -207,11 +214,15 @@ bool Replace(const std::string& path, const std::string& content, EFileWriteFail
     RemoveStaleTempFiles(folder, prefix);
     std::string current;
     if (bKeepSame && ReadFilePrefix(target, current, content.size() + 1) && current == content) return true;
+    // A new file under one name would leave the file's other names with the old content.
+    if (bExists && st.st_nlink > 1) return RewriteInPlace(target, content) || Fail(pWhy, EFileWriteFailure::Failed);
 
     std::string temp;
     CFd fd(CreateTempFile(folder, prefix, mode, temp));
     if (fd.Get() < 0) return inPlace(errno);
 
+    // The owner first: a change of owner clears the set-id bits that the mode then restores.
+    if (bExists) KeepOwner(fd.Get(), st);
     const bool bWritten = (!bExists || fchmod(fd.Get(), mode) == 0) &&
                           WriteAll(fd.Get(), content.data(), content.size()) && FsyncRetry(fd.Get()) == 0;
     // close() may report a deferred write error (NFS, quota): it counts.
@@ -274,4 +285,22 @@ bool ReadWholeFile(const std::string& path, std::string& content, size_t maxByte
         return false;
     }
     return true;
+}
+
+int OpenFileForAppend(const std::string& path, EFileWriteFailure* pWhy) {
+    if (pWhy) *pWhy = EFileWriteFailure::None;
+    std::string target;
+    EFileWriteFailure why = EFileWriteFailure::Failed;
+    if (path.empty() || !ResolveFinalLinks(path, target, why)) {
+        Fail(pWhy, why);
+        return -1;
+    }
+    const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    Fail(pWhy, err == ELOOP                                  ? EFileWriteFailure::UnsafeLink
+               : err == EISDIR                               ? EFileWriteFailure::NotAFile
+               : IsPermissionError(err) || err == EROFS      ? EFileWriteFailure::NotWritable
+                                                             : EFileWriteFailure::Failed);
+    return -1;
 }

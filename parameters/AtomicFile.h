@@ -19,11 +19,13 @@ enum class ENewFileMode { Shared, OwnerOnly };
 
 // False when the file was not written; the target is then unchanged, no temporary file is
 // left, and *pWhy (when given) says why. An existing target keeps its permission bits, with
-// the owner's read bit added when they lack it. A link as the final name is followed where the
-// kernel's protected_symlinks rule would follow it for an open (the link is not in a sticky
+// the owner's read bit added when they lack it, and its owner and group as far as the writer
+// may give them (root always). A link as the final name is followed where the kernel's
+// protected_symlinks rule would follow it for an open (the link is not in a sticky
 // world-writable folder, or it belongs to the user or to the folder's owner), to an existing
 // file or to a new one alike; otherwise it is refused. Where the folder takes no new file but
-// the file itself may be written (someone else's folder, a sticky folder), the file is
+// the file itself may be written (someone else's folder, a sticky folder), and where the file
+// has more than one hard link (so that each of its names shows the new content), the file is
 // rewritten in place and flushed instead. Temporary files of an earlier write that was cut
 // off (".<name>.tmpXXXXXX", older than a minute) are removed on the way.
 bool WriteFileAtomically(const std::string& path, const std::string& content, EFileWriteFailure* pWhy = nullptr,
@@ -37,3 +39,11 @@ bool ReadWholeFile(const std::string& path, std::string& content, size_t maxByte
 // Reads the first maxBytes of a regular file (all of it when shorter); false when it cannot be
 // opened as a regular file or a read fails. Folders, pipes and devices are refused.
 bool ReadFilePrefix(const std::string& path, std::string& content, size_t maxBytes);
+
+#ifndef _WIN32
+// Opens a file to append to, as a log is written: created when missing (0666 less the umask),
+// a link as its final name followed only where WriteFileAtomically follows one, and the name
+// finally opened without following a link, so that one planted after the look is refused too.
+// The descriptor (close-on-exec), or -1 with *pWhy (when given) saying why.
+int OpenFileForAppend(const std::string& path, EFileWriteFailure* pWhy = nullptr);
+#endif

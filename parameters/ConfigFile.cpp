@@ -111,7 +111,18 @@ int ApplyConfigFile(const std::string& fileBytes, RadioParameters& p) {
     return found;
 }
 
-bool ReadConfigFile(const std::string& path, std::string& bytes) { return ReadFilePrefix(path, bytes, kMaxConfigBytes); }
+bool ReadConfigFile(const std::string& path, std::string& bytes, EConfigReadFailure* pWhy) {
+    auto fail = [&](EConfigReadFailure why) {
+        bytes.clear();
+        if (pWhy) *pWhy = why;
+        return false;
+    };
+    if (pWhy) *pWhy = EConfigReadFailure::None;
+    // One byte past the cap tells a file of exactly 1 MiB from a larger one.
+    if (!ReadFilePrefix(path, bytes, kMaxConfigBytes + 1)) return fail(EConfigReadFailure::Unreadable);
+    if (bytes.size() > kMaxConfigBytes) return fail(EConfigReadFailure::TooLarge);
+    return true;
+}
 
 std::string ConfigSaveName(const std::string& path) {
     // The 250-character limit of a 256-byte path buffer does not apply here: every name gets

@@ -35,11 +35,18 @@ ConfigLine ParseConfigPiece(const std::string& piece);
 // many pieces named a key.
 int ApplyConfigFile(const std::string& fileBytes, RadioParameters& p);
 
-// Reads a configuration file to import: its first 1 MiB (a configuration file is sixteen
-// short lines; anything beyond is not one of ours). False when it cannot be opened as a
-// regular file or read: folders, pipes and devices are refused (a pipe would block, a device
-// never ends).
-bool ReadConfigFile(const std::string& path, std::string& bytes);
+// Why a configuration file was not read.
+enum class EConfigReadFailure {
+    None,
+    Unreadable,  // not a regular file (a folder, pipe or device), or a read failed
+    TooLarge,    // more than 1 MiB: not one of ours
+};
+
+// Reads a configuration file to import, whole. False, with bytes empty and *pWhy (when given)
+// saying why, when it cannot be opened as a regular file or read (a pipe would block, a
+// device never ends), or when it is larger than 1 MiB: a configuration file is sixteen short
+// lines, and the first part of a larger file is not the user's configuration.
+bool ReadConfigFile(const std::string& path, std::string& bytes, EConfigReadFailure* pWhy = nullptr);
 
 // ".cfg" appended unless the name already ends in it (lower case, at least 5 characters).
 std::string ConfigSaveName(const std::string& path);

@@ -195,11 +195,46 @@ std::string FormatChannel(double mhz) { return FormatFixed5(mhz, true); }
 
 std::string FormatDefaultChannel(double mhz) { return FormatFixed5(mhz, false); }
 
+namespace {
+
+// Whether text is UTF-8, as every text of the program is: no stray continuation byte, no
+// sequence cut short, no overlong form, no surrogate, nothing past U+10FFFF.
+bool IsUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // How many continuation bytes follow, and the range the first of them must lie in.
+        size_t more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) more = 1;
+        else if (c == 0xE0) more = 2, low = 0xA0;
+        else if (c == 0xED) more = 2, high = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) more = 2;
+        else if (c == 0xF0) more = 3, low = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) more = 3;
+        else if (c == 0xF4) more = 3, high = 0x8F;
+        else return false;
+        if (text.size() - i - 1 < more) return false;
+        for (size_t k = 1; k <= more; ++k) {
+            const unsigned char b = static_cast<unsigned char>(text[i + k]);
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += more + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool IsSendableText(const std::string& text) {
     for (unsigned char c : text) {
         if (c < 0x20 || c == 0x7f) return false;
     }
-    return true;
+    return IsUtf8(text);
 }
 
 std::string TrimBlanks(const std::string& text) {

@@ -44,8 +44,14 @@ void CCommandExchange::ResetReply() {
     m_bReplyComplete = false;
 }
 
+bool CCommandExchange::IsSendRefused() {
+    m_bSendStopped = m_pStop && m_pStop->load();
+    return m_bSendStopped;
+}
+
 bool CCommandExchange::SendCommand(const void* bytes, size_t count) {
     ResetReply();
+    if (IsSendRefused()) return false;
     if (CRadioTrace* trace = m_pTrace.load()) trace->Sent(bytes, count);
     m_serialPort.Write(bytes, count);
     // 31 sleeps of 15 ms; only the first 30 may end early.
@@ -59,6 +65,7 @@ bool CCommandExchange::SendCommand(const void* bytes, size_t count) {
 void CCommandExchange::PollSleep(std::chrono::milliseconds step) { std::this_thread::sleep_for(step); }
 
 bool CCommandExchange::SendOnly(const void* bytes, size_t count) {
+    if (IsSendRefused()) return false;
     if (CRadioTrace* trace = m_pTrace.load()) trace->Sent(bytes, count);
     m_serialPort.Write(bytes, count);
     return m_serialPort.IsOpen();

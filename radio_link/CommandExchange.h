@@ -36,6 +36,13 @@ public:
     // port refused them.
     bool SendOnly(const void* bytes, size_t count);
 
+    // Once *stop is set, every later send is refused (nothing sent, no wait), so that an
+    // operation ends between two commands, after the exchange under way (null: never). Set it
+    // while no port is open; the flag is the caller's, set from any thread.
+    void SetStopRequest(const std::atomic<bool>* stop) { m_pStop = stop; }
+    // True when the latest send was refused for the stop request.
+    bool WasSendStopped() const { return m_bSendStopped; }
+
     // Every byte sent and received from now on also goes to the trace (null: none). Set it
     // while no port is open.
     void SetTrace(CRadioTrace* trace) { m_pTrace = trace; }
@@ -60,4 +67,10 @@ protected:
     std::atomic<bool> m_bReplyComplete{true};
     CSerialPort m_serialPort;
     std::atomic<CRadioTrace*> m_pTrace{nullptr};
+
+private:
+    // Refuses the send when a stop was requested; the sending thread's own state.
+    bool IsSendRefused();
+    const std::atomic<bool>* m_pStop = nullptr;
+    bool m_bSendStopped = false;
 };

@@ -26,23 +26,32 @@ uint32_t FirmwareProgress(uint64_t sent, uint64_t size);
 // pages (a short last piece is left out).
 uint64_t FirmwareUploadBytes(uint64_t size);
 
+// A firmware file read whole into memory when it is opened, so that an upload sends exactly
+// the bytes that were checked, whatever happens to the file while it runs (cut short,
+// appended to, replaced).
 class CFirmwareFile {
 public:
-    // Opens the file for reading; a folder, a pipe or a device does not count as open.
+    // The largest file taken: far more than a radio's loader holds, small enough to keep.
+    static constexpr uint64_t kMaxBytes = 16 * 1024 * 1024;
+
+    // Reads the file. It does not count as open when it is a folder, a pipe or a device, is
+    // larger than kMaxBytes, cannot be read, or changed its length while it was read.
     explicit CFirmwareFile(const std::string& path);
-    ~CFirmwareFile();
     CFirmwareFile(const CFirmwareFile&) = delete;
     CFirmwareFile& operator=(const CFirmwareFile&) = delete;
 
-    bool IsOpen() const { return m_bRegular; }
-    uint64_t GetSize() const { return m_nSize; }
+    bool IsOpen() const { return m_bRead; }
+    uint64_t GetSize() const { return m_sBytes.size(); }
     // More than the header's 4096 bytes: there is something to upload.
-    bool IsLongEnough() const { return m_nSize > kFirmwareProgramOffset; }
-    // The page at offset with its sum; false when fewer than 256 bytes are there.
-    bool ReadPage(uint64_t offset, PagePacket& packet) const;
+    bool IsLongEnough() const { return GetSize() > kFirmwareProgramOffset; }
+    // The pages an upload sends: the header page and every whole program page (a short last
+    // piece is left out); 0 for a file that is not long enough.
+    size_t GetPageCount() const;
+    // Page n with its sum, n below GetPageCount(): 0 is the header page, 1 the program page
+    // at offset 4096, and so on.
+    void GetPage(size_t n, PagePacket& packet) const;
 
 private:
-    int m_h = -1;
-    bool m_bRegular = false;
-    uint64_t m_nSize = 0;
+    bool m_bRead = false;
+    std::string m_sBytes;
 };

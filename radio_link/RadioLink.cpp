@@ -37,6 +37,17 @@ bool CRadioLink::OpenPort(const CPortChoice& port, CRadioResult& result) {
 
 void CRadioLink::Record(CRadioResult& result, const std::string& label, bool complete, bool ok,
                         const std::string& expected) {
+    if (WasSendStopped()) {
+        // Nothing went out, and nothing after it will: the first command left unsent is named.
+        if (result.failure != RadioFailure::Stopped) {
+            result.failure = RadioFailure::Stopped;
+            result.sCommand = label;
+            result.sExpected.clear();
+            result.sReply.clear();
+            Note(CRadioTrace::Printable(label) + ": not sent, stopped on request");
+        }
+        return;
+    }
     CRadioStep step;
     step.sCommand = label;
     step.bComplete = complete;

@@ -21,9 +21,10 @@ enum class RadioFailure {
     UnexpectedReply,  // sCommand's reply lacked sExpected; sReply is what the radio said
     InvalidValue,     // Write: field (nChannel for a channel) refused before anything was sent
     CommandTooLong,   // Write: field's command does not fit one send; nothing was sent
-    FileUnreadable,   // Upgrade: the file is not a readable regular file
+    FileUnreadable,   // Upgrade: not a readable regular file of at most 16 MiB, or it changed while read
     FileTooShort,     // Upgrade: 4096 bytes or less, nothing to upload
-    Stopped,          // Upgrade: stopped between steps on request; the radio stays in its loader
+    Stopped,          // stopped between steps on request (SetStopRequest, or the upload's observer):
+                      // sCommand is the first command not sent; an upload leaves the radio in its loader
 };
 
 // The values a Write checks and sends, to name the one that was refused.

@@ -1,9 +1,12 @@
 #include "RadioTrace.h"
 
+#include <cerrno>
 #include <ctime>
 
 #ifdef _WIN32
 #include "parameters/TextCodec.h"
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -33,10 +36,11 @@ CTraceSink::~CTraceSink() {
     if (m_pFile && m_bOwnFile) std::fclose(m_pFile);
 }
 
-bool CTraceSink::Open(const std::string& path) {
+bool CTraceSink::Open(const std::string& path, EFileWriteFailure* pWhy) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_pFile && m_bOwnFile) std::fclose(m_pFile);
     m_pFile = nullptr;
+    m_nWriteError = 0;
     if (path == "-") {
         m_pFile = stderr;
         m_bOwnFile = false;
@@ -46,9 +50,14 @@ bool CTraceSink::Open(const std::string& path) {
     // The name goes as UTF-16. No "e" here: the system's C runtime refuses modes it does not
     // know, and a handle reaches only a program started to inherit handles.
     m_pFile = _wfopen(Utf8ToUtf16(path).c_str(), L"a");
+    if (!m_pFile && pWhy) *pWhy = EFileWriteFailure::Failed;
 #else
-    // "e": the descriptor does not leak into programs the tool starts.
-    m_pFile = std::fopen(path.c_str(), "ae");
+    const int fd = OpenFileForAppend(path, pWhy);
+    m_pFile = fd >= 0 ? fdopen(fd, "a") : nullptr;
+    if (fd >= 0 && !m_pFile) {
+        close(fd);
+        if (pWhy) *pWhy = EFileWriteFailure::Failed;
+    }
 #endif
     m_bOwnFile = m_pFile != nullptr;
     return m_pFile != nullptr;
@@ -57,10 +66,19 @@ bool CTraceSink::Open(const std::string& path) {
 void CTraceSink::WriteLine(const std::string& line) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_pFile) return;
-    std::fwrite(line.data(), 1, line.size(), m_pFile);
-    std::fputc('\n', m_pFile);
-    // A trace is read after something went wrong, perhaps after a crash: keep it on disk.
-    std::fflush(m_pFile);
+    errno = 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), m_pFile) == line.size() &&
+                         std::fputc('\n', m_pFile) != EOF &&
+                         // A trace is read after something went wrong, perhaps after a crash: keep it on disk.
+                         std::fflush(m_pFile) == 0;
+    if (written) return;
+    if (m_nWriteError == 0) m_nWriteError = errno != 0 ? errno : EIO;
+    std::clearerr(m_pFile);
+}
+
+int CTraceSink::WriteError() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_nWriteError;
 }
 
 CRadioTrace::CRadioTrace(CTraceSink& sink, std::string label) : m_sink(sink), m_sLabel(std::move(label)) {}

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "parameters/AtomicFile.h"
+
 // Where trace lines go: a file (appended to) or standard error. Lines of several links
 // sharing one sink are written whole, never interleaved.
 class CTraceSink {
@@ -18,15 +20,21 @@ public:
     CTraceSink(const CTraceSink&) = delete;
     CTraceSink& operator=(const CTraceSink&) = delete;
 
-    // "-" is standard error. False when the file cannot be opened for appending.
-    bool Open(const std::string& path);
+    // "-" is standard error. False when the file cannot be opened for appending, with *pWhy
+    // (when given) saying why: a link another user planted in a shared sticky folder (/tmp)
+    // is refused as a .cfg save refuses it.
+    bool Open(const std::string& path, EFileWriteFailure* pWhy = nullptr);
     bool IsOpen() const { return m_pFile != nullptr; }
     void WriteLine(const std::string& line);
+    // The system's error of the first line that could not be written whole (a full disk,
+    // /dev/full); 0 while every line was.
+    int WriteError() const;
 
 private:
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     FILE* m_pFile = nullptr;
     bool m_bOwnFile = false;
+    int m_nWriteError = 0;
 };
 
 // The trace of one link: sends and notes are written at once; received bytes are gathered

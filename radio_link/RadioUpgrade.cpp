@@ -54,28 +54,27 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
         if (!exchange("boot_start", 10, "boot_start", "boot start", 0)) return false;
         if (!exchange("write page", 10, "write page", "get page", 0)) return false;
         PagePacket packet;
-        if (!file.ReadPage(0, packet)) {
-            result.failure = RadioFailure::FileUnreadable;
-            return false;
-        }
+        file.GetPage(0, packet);
         if (!exchange(packet.bytes.data(), packet.bytes.size(), "<page 0>", "write OK", 0)) return false;
 
+        // The file's bytes as they were read at the start: what happens to the file now does
+        // not change what is sent.
         const uint64_t size = file.GetSize();
         const uint64_t total = FirmwareUploadBytes(size);
         uint64_t sent = kFirmwarePageSize;
-        int page = 1;
-        for (uint64_t offset = kFirmwareProgramOffset; file.ReadPage(offset, packet); offset += kFirmwarePageSize) {
+        // A short last piece is left out: the loader takes whole pages only.
+        for (size_t n = 1; n < file.GetPageCount(); ++n) {
+            const int page = static_cast<int>(n);
+            file.GetPage(n, packet);
             if (!exchange("write page", 10, "write page", "get page", page)) return false;
             if (!exchange(packet.bytes.data(), packet.bytes.size(), "<page " + std::to_string(page) + ">", "write OK",
                           page)) {
                 return false;
             }
             sent += kFirmwarePageSize;
-            ++page;
             observer.OnUpgradeProgress(FirmwareProgress(sent, size), sent, total);
             std::this_thread::sleep_for(kPagePause);
         }
-        // A short last piece is left out: the loader takes whole pages only.
         if (observer.IsUpgradeStopRequested()) {
             stopped = true;
             return false;

@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+struct termios;
+#endif
+
 // Gets every received byte, one at a time and in arrival order, on the monitor thread,
 // outside the port lock.
 class ISerialReceiver {
@@ -26,6 +30,7 @@ enum class SerialOpenError {
     Busy,         // in use by another program
     Permission,   // the user may not open the device
     NotTerminal,  // the path is not a terminal device (regular file, FIFO, ...)
+    OwnTerminal,  // the program's own controlling terminal, not a line to a radio
     Other,
 };
 
@@ -90,6 +95,9 @@ private:
     void* m_hPort = nullptr;  // device HANDLE; null when closed
 #else
     int m_hPort = -1;  // device descriptor; -1 when closed
+    // The line settings the device had before Open, given back when it is closed, as a
+    // well-behaved serial program leaves a line (null when they could not be read).
+    std::unique_ptr<termios> m_pSavedLine;
 #endif
     std::thread m_hMonitor;
     std::mutex m_lock;  // every use of the device
@@ -126,9 +134,11 @@ std::vector<unsigned int> ListSerialPorts();
 
 // The device path that COM port maps to (empty when none; "\\.\COMn" on Windows), and a
 // description of it for the port list's tooltip: the path and, for a USB adapter, its maker
-// and product names (Windows: the system's device name). On Linux both look the port up in
-// the latest listing (a comN link is read afresh), so that an Open or a tooltip does not
-// scan the system again; without a listing they make one.
+// and product names (Windows: the device manager's name of the port, its maker and product,
+// and a USB adapter's vendor and product IDs; the device map's device name when the manager
+// knows no device). Both look the port up in the latest listing (on Linux a comN link is
+// read afresh), so that an Open or a tooltip does not scan the system again; without a
+// listing they make one.
 std::string SerialPortDevicePath(unsigned int port);
 std::string SerialPortDescription(unsigned int port);
 
@@ -138,9 +148,14 @@ struct CSerialPortInfo {
     unsigned int nPort = 0;
     std::string sDevice;
     // For a USB adapter, from its USB device; empty for other ports and unknown strings.
+    // Windows: the maker is the one the driver names (Mfg), for every port that has one.
     std::string sMaker;
     std::string sProduct;
     std::string sSerialNumber;
+    // Windows only: the name Device Manager shows ("USB Serial Port (COM3)"), else the device
+    // map's device name (\Device\Serial0); and a USB adapter's vendor and product IDs, "0403:6001".
+    std::string sFriendlyName;
+    std::string sUsbId;
 };
 // Every port of ListSerialPorts, in its order, from one look at the system.
 std::vector<CSerialPortInfo> ListSerialPortInfo();

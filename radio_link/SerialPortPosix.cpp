@@ -129,6 +129,8 @@ void CSerialPort::CloseDevice() {
     // Exclusive mode stays on the terminal while anyone else holds it open (the simulator
     // keeps its side open): give it up, or the next non-root open would be refused.
     ioctl(m_hPort, TIOCNXCL);
+    if (m_pSavedLine) tcsetattr(m_hPort, TCSANOW, m_pSavedLine.get());
+    m_pSavedLine.reset();
     close(m_hPort);
     m_hPort = -1;
     m_bPortOpen = false;
@@ -181,6 +183,14 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
         m_lastOpenError = SerialOpenError::NotTerminal;
         return false;
     }
+    // The terminal the user types in (/dev/tty, or its own /dev/pts name) is no radio: raw
+    // mode would take its echo and line editing, and the commands would land on the screen.
+    pid_t session = 0;
+    if (ioctl(fd, TIOCGSID, &session) == 0 && session == getsid(0)) {
+        close(fd);
+        m_lastOpenError = SerialOpenError::OwnTerminal;
+        return false;
+    }
     // TIOCEXCL keeps out other programs but not root; the lock keeps out root too.
     if (ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
         close(fd);
@@ -197,6 +207,7 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
     // Line settings that fail stay silent: the port is open with what did take effect.
     termios tio;
     if (tcgetattr(fd, &tio) == 0) {
+        m_pSavedLine = std::make_unique<termios>(tio);
         cfmakeraw(&tio);
         tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
         tio.c_cflag |= CS8 | CLOCAL | CREAD;

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 deps=${WIN_DEPS_DIR:-$root/build-windows/deps}
 pkgs=(
   cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools googletest nlohmann-json3-dev
-  wine wine64 xvfb xdotool imagemagick x11-utils xauth fonts-noto-cjk dpkg-dev
+  wine wine64 xvfb xdotool imagemagick x11-utils xauth fonts-noto-cjk dpkg-dev wixl msitools zip unzip
 )
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -483,7 +484,8 @@ device path as its first line and serves until SIGINT or SIGTERM.
   --version             print the version and exit
 
 Exit status: 0 after SIGINT or SIGTERM, 1 when the pseudo-terminal or the link cannot be
-made, 2 on a bad command line.
+made or COM N is taken by another simulator that runs, 2 on a bad command line. On exit
+the link is removed only while it still points at this simulator's device.
 )";
 
 // Run: serve with the options; Done: --help or --version answered; Bad: usage error, told.
@@ -566,6 +568,24 @@ EArgs ParseArgs(int argc, char** argv, COptions& opt) {
     return EArgs::Run;
 }
 
+// Takes the COM number for as long as this process runs: an exclusive lock on ".comN.lock"
+// beside the link, which the kernel lets go when the process ends however it ends, so that
+// a link left behind by a killed simulator does not keep its number. False when another
+// simulator holds it (busy set) or the lock file cannot be made.
+bool TakeComNumber(const std::string& folder, unsigned com, bool& busy) {
+    const std::string path = folder + "/.com" + std::to_string(com) + ".lock";
+    busy = false;
+    // Left open on purpose: the lock lasts until the process ends.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    const int err = errno;
+    busy = err == EWOULDBLOCK;
+    close(fd);
+    errno = err;
+    return false;
+}
+
 // Removes the link only while it is still ours.
 void RemoveLink(const std::string& link, const std::string& device) {
     std::error_code ec;
@@ -610,7 +630,20 @@ int main(int argc, char** argv) {
     const std::string link = folder + "/com" + std::to_string(opt.nCom);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    fs::remove(link, ec);  // a stale link of an earlier run
+    // The COM number of a simulator that runs stays its own; a stale link of an earlier run
+    // is replaced.
+    bool busy = false;
+    if (!TakeComNumber(folder, opt.nCom, busy)) {
+        if (busy) {
+            std::fprintf(stderr, "quorin-radiosim: COM%u is taken by a simulator that runs (its link points at %s); "
+                         "choose another --com\n", opt.nCom, fs::read_symlink(link, ec).c_str());
+        } else {
+            std::fprintf(stderr, "quorin-radiosim: cannot lock COM%u in %s: %s\n", opt.nCom, folder.c_str(),
+                         std::strerror(errno));
+        }
+        return 1;
+    }
+    fs::remove(link, ec);
     fs::create_symlink(device, link, ec);
     if (ec) {
         std::fprintf(stderr, "quorin-radiosim: cannot link %s: %s\n", link.c_str(), ec.message().c_str());

@@ -19,6 +19,7 @@ target_compile_definitions(quorin_testsupport_core PUBLIC
 # tests/CMakeLists.txt, whose WINDOWS entries build here too).
 function(quorin_windows_only_tests)
     quorin_add_test(unit WindowsFilesTest SOURCES wine/WindowsFilesTest.cpp WINDOWS)
+    quorin_add_test(unit SerialPortDevicesTest SOURCES wine/SerialPortDevicesTest.cpp WINDOWS)
 
   # The About dialog on the kit's Win32 host, for the screenshots of tests/wine/about_window.sh.
   add_executable(wine_about_window ${CMAKE_CURRENT_SOURCE_DIR}/wine/AboutWindow.cpp)

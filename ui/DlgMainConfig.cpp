@@ -51,8 +51,13 @@ void DlgMain::ImportConfig() {
     if (!ChooseFile(path, kConfigFilter, title, false, this)) return;
 
     std::string bytes;
-    if (!ReadConfigFile(path, bytes)) {
-        ReportStatus(false, m_pImportButton, Tr("无法读取文件", "The file cannot be read"));
+    EConfigReadFailure why = EConfigReadFailure::None;
+    if (!ReadConfigFile(path, bytes, &why)) {
+        ReportStatus(false, m_pImportButton,
+                     why == EConfigReadFailure::TooLarge
+                         ? Tr("文件大于 1 MiB，不是配置文件；未导入任何内容",
+                              "The file is larger than 1 MiB, so it is not a configuration file: nothing was imported")
+                         : Tr("无法读取文件", "The file cannot be read"));
         return;
     }
     RadioParameters p = CollectParameters();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,9 @@ enum class Fault {
     // 100,000 bytes, and an answer that never ends (a CR, then bytes without CR at the line
     // rate, for ever).
     OverlongReply, Flood,
+    // The firmware file changes on disk once the upload is under way: cut to its header and
+    // one page, or four pages longer.
+    FileShrinks, FileGrows,
 };
 
 const char* OpName(Op op) {
@@ -71,9 +75,13 @@ const char* FaultName(Fault f) {
     case Fault::DanglingLink: return "DanglingLink";
     case Fault::OverlongReply: return "OverlongReply";
     case Fault::Flood: return "FloodWithoutCr";
+    case Fault::FileShrinks: return "FileShrinks";
+    case Fault::FileGrows: return "FileGrows";
     }
     return "?";
 }
+
+bool IsFileChange(Fault f) { return f == Fault::FileShrinks || f == Fault::FileGrows; }
 
 bool IsUpgrade(Op op) { return op == Op::Upgrade || op == Op::ImportDuringUpgrade || op == Op::ExportDuringUpgrade; }
 
@@ -163,6 +171,8 @@ bool ExpectSuccess(Op op, Fault f) {
     case Fault::CrLf:
     case Fault::Noise:
     case Fault::OverlongReply: return true;  // the answer holds what was asked for
+    case Fault::FileShrinks:
+    case Fault::FileGrows: return true;  // the file as it was at the start goes whole
     case Fault::HangUp: return op == Op::Connect || op == Op::Disconnect;
     default: return false;
     }
@@ -217,6 +227,11 @@ private:
     std::atomic<bool> m_bStop{false};
     std::thread m_sampler;
 };
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 double ProcessCpuSeconds() {
     timespec ts{};
@@ -323,6 +338,21 @@ protected:
         return path;
     }
 
+    std::string ReceivedPath() const { return m_dir.Path() + "/received.bin"; }
+
+    // Once the first program page went, the image on disk changes.
+    void ChangeImageDuringUpload(Fault f) {
+        m_pWindow->m_afterOperation = [this, f](UIWPARAM, UILPARAM l) {
+            if (l != OPERATION_PROGRESS || m_bImageChanged) return;
+            m_bImageChanged = true;
+            if (f == Fault::FileShrinks) {
+                EXPECT_EQ(truncate(m_sImage.c_str(), 4096 + 256), 0);
+            } else {
+                std::ofstream(m_sImage, std::ios::binary | std::ios::app) << std::string(4 * 256, '\x5A');
+            }
+        };
+    }
+
     std::string LinkPath() const { return ConfigHome().PortsFolder() + "/com" + std::to_string(kCom); }
 
     void MakeLink(const std::string& target) {
@@ -381,6 +411,7 @@ protected:
     std::unique_ptr<CFaultWindow> m_pWindow;
     int m_nLockedClicks = 0;
     bool m_bClickedUnderWay = false;
+    bool m_bImageChanged = false;
 };
 
 TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
@@ -404,12 +435,22 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
         break;
     }
     case Fault::DanglingLink: MakeLink(m_dir.Path() + "/no-such-device"); break;
-    default: sim = &StartSim(SimArgs(op, fault), kCom); break;
+    default: {
+        std::vector<std::string> args = SimArgs(op, fault);
+        if (IsFileChange(fault)) args.insert(args.end(), {"--firmware-out", ReceivedPath()});
+        sim = &StartSim(args, kCom);
+        break;
+    }
     }
     CFaultWindow& dlg = Window();
     ASSERT_EQ(dlg.m_pPortList->GetText(), " COM" + std::to_string(kCom)) << "the port list did not list the port";
     if (op == Op::Write) FillValid();
     if (op == Op::ImportDuringUpgrade || op == Op::ExportDuringUpgrade) ClickLockedFileButtonDuringUpgrade(op);
+    std::string image;
+    if (IsFileChange(fault)) {
+        image = ReadWhole(m_sImage);
+        ChangeImageDuringUpload(fault);
+    }
 
     if (fault == Fault::Removed) sim->Stop();
     if (fault == Fault::Busy) {
@@ -455,6 +496,12 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
     EXPECT_FALSE(dlg.GetSerialPort().IsMonitorRunning());
     EXPECT_TRUE(dlg.m_pConnectButton->IsEnabled());
     EXPECT_TRUE(dlg.m_pImportButton->IsEnabled());
+    if (IsFileChange(fault)) {
+        EXPECT_TRUE(m_bImageChanged);
+        // The radio got the header page and every program page of the file as it was.
+        const std::string received = ReadWhole(ReceivedPath());
+        EXPECT_TRUE(received == image.substr(0, 256) + image.substr(4096)) << received.size() << " bytes received";
+    }
     if (op == Op::ImportDuringUpgrade || op == Op::ExportDuringUpgrade) {
         EXPECT_GE(m_nLockedClicks, 1);
         // The firmware file's dialog only: the locked button asked for no file.
@@ -486,6 +533,7 @@ std::vector<Cell> AllCells() {
     for (Op op : {Op::Read, Op::Upgrade}) {
         for (Fault f : {Fault::OverlongReply, Fault::Flood}) cells.push_back({op, f});
     }
+    for (Fault f : {Fault::FileShrinks, Fault::FileGrows}) cells.push_back({Op::Upgrade, f});
     return cells;
 }
 

@@ -15,6 +15,8 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "parameters/ConfigFile.h"
@@ -22,6 +24,7 @@
 #include "radio_link/FirmwareImage.h"
 #include "radio_link/RadioLink.h"
 #include "tests/support/core/CliProcess.h"
+#include "tests/support/core/PtyLine.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +168,61 @@ TEST_F(Cli, ReadJsonHoldsEveryValue) {
     EXPECT_EQ(j["parameters"], want);
 }
 
+// A radio that answers with escape sequences: the text output shows them as \x1B, on a
+// terminal and off it; the JSON keeps them as JSON escapes; the .cfg keeps the radio's bytes.
+TEST_F(Cli, RadioTextReachesTheTerminalEscaped) {
+    const std::string title = "\x1B]0;pwn\x07";  // retitles a terminal
+    CSimProcess sim({"--reply", "cfg_sern=" + title, "--reply", "cfg_ch_3=3 \x1B[2J"});
+    ASSERT_TRUE(sim.Start());
+    for (bool terminal : {false, true}) {
+        CCliProcess cli({"--port", "5", "read"});
+        if (terminal) cli.SetTerminalOutput();
+        ASSERT_TRUE(cli.Start());
+        const CCliOutcome out = cli.Wait();
+        EXPECT_EQ(out.nExit, 0) << out.sErr;
+        EXPECT_EQ(out.sOut.find_first_of("\x1B\x07"), std::string::npos) << terminal << out.sOut;
+        EXPECT_NE(out.sOut.find("  SN:               \\x1B]0;pwn\\x07"), std::string::npos) << out.sOut;
+        EXPECT_NE(out.sOut.find("  Channel3:         \\x1B[2J"), std::string::npos) << out.sOut;
+    }
+    const CCliOutcome out = RunCli({"--port", "5", "read", "--json", "--cfg", File("radio.cfg")});
+    ASSERT_EQ(out.nExit, 0) << out.sErr;
+    EXPECT_EQ(out.sOut.find('\x1B'), std::string::npos) << out.sOut;
+    const json j = json::parse(out.sOut, nullptr, false);
+    EXPECT_EQ(j["parameters"]["sn"], title) << out.sOut;
+    EXPECT_EQ(j["parameters"]["channel3"], "\x1B[2J");
+    EXPECT_NE(ReadFile(File("radio.cfg")).find("Channel3,\x1B[2J\r\n"), std::string::npos);
+}
+
+// The port list: a link's target and an adapter's USB strings with control bytes, a C1 CSI
+// (U+009B) and bytes that are no UTF-8 are shown escaped, Chinese as it is.
+TEST_F(Cli, PortNamesAndUsbStringsReachTheTerminalEscaped) {
+    const fs::path r = m_dir.Path();
+    const std::string device = (r / "tty\x1B[2J").string();
+    WriteFile(device, "");
+    fs::create_directories(m_home.PortsFolder());
+    fs::create_symlink(device, m_home.PortsFolder() + "/com3");
+    const fs::path usb = r / "devices/usb1/1-1";
+    fs::create_directories(usb / "1-1:1.0/tty/ttyUSB0");
+    WriteFile((usb / "manufacturer").string(), "\xC2\x9B" "31m\xE5\x8E\x82\n");
+    WriteFile((usb / "product").string(), "\x1B[8m\xFF\n");
+    fs::create_directories(r / "drivers/ftdi_sio");
+    fs::create_symlink(usb / "1-1:1.0", usb / "1-1:1.0/tty/ttyUSB0/device");
+    fs::create_symlink(r / "drivers/ftdi_sio", usb / "1-1:1.0/driver");
+    fs::create_directories(r / "class/tty");
+    fs::create_symlink(usb / "1-1:1.0/tty/ttyUSB0", r / "class/tty/ttyUSB0");
+    fs::create_directories(r / "dev");
+    WriteFile((r / "dev/ttyUSB0").string(), "");
+    const std::vector<std::string> env = {"QUORIN_SYSFS_ROOT=" + (r / "class/tty").string(), "QUORIN_DEV_ROOT=" + (r / "dev").string()};
+
+    const CCliOutcome out = RunCli({"ports"}, env);
+    EXPECT_EQ(out.nExit, 0);
+    EXPECT_EQ(out.sOut, "COM3   " + (r / "tty\\x1B[2J").string() + "\nCOM1   " + (r / "dev/ttyUSB0").string() +
+                            "  \\xC2\\x9B31m\xE5\x8E\x82 \\x1B[8m\\xFF\n");
+    const CCliOutcome j = RunCli({"ports", "--json"}, env);
+    EXPECT_EQ(j.sOut.find('\x1B'), std::string::npos) << j.sOut;
+    EXPECT_EQ(json::parse(j.sOut, nullptr, false)["ports"][0]["device"], device) << j.sOut;
+}
+
 // What a Read saves is what Export saves after a Read in a window just started; written to
 // another radio it sends what a window-less Write of the values read sends, byte for byte.
 TEST_F(Cli, ReadCfgThenWriteIsARoundTrip) {
@@ -212,6 +270,8 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
     WriteFile(File("badchannel.cfg"), badChannel);
     WriteFile(File("noprotocol.cfg"), kSimConfig + "ProtocolType,-1\r\n");
     WriteFile(File("short.dwn"), std::string(4096, 'x'));
+    // Cut at 1 MiB, its last line would read "CurrentChannel,1".
+    WriteFile(File("huge.cfg"), kSimConfig + std::string(1024 * 1024 - kSimConfig.size() - 18, '#') + "\r\nCurrentChannel,12\r\n");
 
     struct {
         std::vector<std::string> args;
@@ -246,9 +306,14 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR12345678"}, 3, "1 to 9 printable characters"},
         {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H2.10"}, 3, "1 to 4 printable characters"},
         {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H频道"}, 3, "(a Chinese one counts 2)"},
+        // Bytes that are not UTF-8 (Latin-1, a sequence cut short) would reach the radio as '?'.
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xFF\xFE" "1"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xE9\xA2"}, 3, "1 to 4 printable characters"},
+        {{"-p", "5", "write", "--set", "channel3=455.1\xFF"}, 3, "is not valid: a frequency from 410 to 470 MHz"},
         {{"-p", "5", "write", "@sim.cfg", "--set", "link-rate=4800"}, 3, "link-rate 4800 is not a rate that protocol SATEL offers (9600 19200)"},
         {{"-p", "5", "write", "@missing.cfg"}, 3, "cannot read the configuration file"},
         {{"-p", "5", "write", "@nokeys.cfg"}, 3, "names no known key"},
+        {{"-p", "5", "write", "@huge.cfg"}, 3, "huge.cfg is larger than 1 MiB: not a configuration file"},
         {{"-p", "5", "write", "@badchannel.cfg"}, 3, "channel2 \"480.00000\" is not valid"},
         {{"-p", "5", "write", "@noprotocol.cfg"}, 3, "protocol has no value"},
         {{"-p", "5", "upgrade", "@missing.dwn"}, 3, "the firmware file cannot be read"},
@@ -272,6 +337,9 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "upgrade"}, 64, "upgrade needs a firmware file"},
         {{"-p", "5", "read", "--lang", "fr"}, 64, "--lang takes zh or en"},
         {{"ports", "-p", "5"}, 64, "ports takes no --port"},
+        {{"-p", "5", "read", "--cfg", ""}, 64, "--cfg needs a file name"},
+        {{"-p", "5", "read", "--cfg="}, 64, "--cfg needs a file name"},
+        {{"-p", "5", "read", "--trace", ""}, 64, "--trace needs a file name"},
     };
     for (const auto& c : cases) {
         CSimProcess sim(c.sim);
@@ -289,6 +357,36 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
     }
 }
 
+// Values from a .cfg, from --set and file names come back in messages escaped, whole past a
+// NUL, and nothing is sent.
+TEST_F(Cli, ValuesInMessagesAreEscaped) {
+    std::string nul = kSimConfig;
+    nul.replace(nul.find("460.25000"), 9, std::string("\x1B[2J4\0" "60", 8));
+    WriteFile(File("nul.cfg"), nul);
+    struct {
+        std::vector<std::string> args;
+        int exit;
+        std::string text;
+    } cases[] = {
+        {{"write", "@nul.cfg"}, 3, "nul.cfg: channel3 \"\\x1B[2J4\\x0060\" is not valid: a frequency from 410 to 470 MHz"},
+        {{"write", "--set", "channel3=\x1B]0;x\x07"}, 3, "channel3 \"\\x1B]0;x\\x07\" is not valid"},
+        {{"write", "@missing\x1B[2J.cfg"}, 3, "cannot read the configuration file " + File("missing\\x1B[2J.cfg") + "\n"},
+        {{"write", "--set", "\x1B[8mkey=1"}, 64, "unknown key \\x1B[8mkey"},
+        {{"read", "--loud\x1B[8m"}, 64, "unknown option --loud\\x1B[8m\n"},
+    };
+    for (const auto& c : cases) {
+        CSimProcess sim;
+        ASSERT_TRUE(sim.Start());
+        std::vector<std::string> args = {"-p", "5"};
+        for (const std::string& a : c.args) args.push_back(a[0] == '@' ? File(a.substr(1)) : a);
+        const CCliOutcome out = RunCli(args);
+        EXPECT_EQ(out.nExit, c.exit) << c.text;
+        EXPECT_NE(out.sErr.find(c.text), std::string::npos) << out.sErr;
+        EXPECT_EQ(out.sErr.find('\x1B'), std::string::npos) << out.sErr;
+        EXPECT_TRUE(sim.Commands().empty());
+    }
+}
+
 TEST_F(Cli, BusyPortSaysWhoMayHoldIt) {
     CSimProcess sim;
     ASSERT_TRUE(sim.Start());
@@ -302,6 +400,116 @@ TEST_F(Cli, BusyPortSaysWhoMayHoldIt) {
               std::string::npos)
         << out.sOut;
     EXPECT_TRUE(sim.Commands().empty());
+}
+
+// The user's own terminal is refused as a port and keeps its line settings; a line that was
+// used gets its settings back when the port closes.
+TEST_F(Cli, OwnTerminalRefusedAndLineSettingsRestored) {
+    CCliProcess own({"-p", "/dev/tty", "connect"});
+    own.SetTerminalOutput();
+    ASSERT_TRUE(own.Start());
+    termios before{};
+    ASSERT_EQ(tcgetattr(own.TerminalMaster(), &before), 0);
+    const CCliOutcome refused = own.Wait();
+    EXPECT_EQ(refused.nExit, 2) << refused.sOut;
+    EXPECT_NE(refused.sOut.find("cannot open /dev/tty: the device is this program's own terminal"), std::string::npos)
+        << refused.sOut;
+    termios after{};
+    ASSERT_EQ(tcgetattr(own.TerminalMaster(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_NE(after.c_lflag & ECHO, 0u);
+
+    CPtyLine line(3);
+    ASSERT_TRUE(line.IsOpen());
+    termios cooked{};
+    ASSERT_EQ(tcgetattr(line.ToolSide(), &cooked), 0);
+    cooked.c_lflag |= ECHO | ICANON | ISIG;
+    cooked.c_oflag |= OPOST | ONLCR;
+    cfsetispeed(&cooked, B9600);
+    cfsetospeed(&cooked, B9600);
+    ASSERT_EQ(tcsetattr(line.ToolSide(), TCSANOW, &cooked), 0);
+    const CCliOutcome used = RunCli({"-p", "3", "connect"});
+    EXPECT_EQ(used.nExit, 1) << used.sOut;
+    EXPECT_NE(line.Receive(8, 1000), "");
+    termios restored{};
+    ASSERT_EQ(tcgetattr(line.ToolSide(), &restored), 0);
+    EXPECT_EQ(restored.c_lflag, cooked.c_lflag);
+    EXPECT_EQ(restored.c_oflag, cooked.c_oflag);
+    EXPECT_EQ(restored.c_iflag, cooked.c_iflag);
+    EXPECT_EQ(cfgetospeed(&restored), static_cast<speed_t>(B9600));
+}
+
+// --trace follows the rule of --cfg: a link another user planted in a shared sticky folder is
+// refused with the reason, whether it points at a file or nowhere; one's own link is followed.
+TEST_F(Cli, TraceRefusesALinkPlantedInASharedFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+    const std::string sticky = File("tmp"), victim = File("victim.txt"), mine = File("mine.txt");
+    WriteFile(victim, "precious");
+    ASSERT_EQ(mkdir(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    auto plant = [](const std::string& link, const std::string& to, uid_t owner) {
+        EXPECT_EQ(symlink(to.c_str(), link.c_str()), 0);
+        EXPECT_EQ(lchown(link.c_str(), owner, owner), 0);
+    };
+    plant(sticky + "/trace.txt", victim, 65534);
+    plant(sticky + "/new.txt", File("planted-new.txt"), 65534);
+    plant(sticky + "/mine.txt", mine, 0);
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    for (const char* name : {"/trace.txt", "/new.txt"}) {
+        const CCliOutcome out = RunCli({"-p", "5", "connect", "--trace", sticky + name});
+        EXPECT_EQ(out.nExit, 3) << name;
+        EXPECT_NE(out.sErr.find("cannot open the trace file " + sticky + name +
+                                ": the name is a link another user put in a shared folder"),
+                  std::string::npos)
+            << out.sErr;
+    }
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_FALSE(fs::exists(File("planted-new.txt")));
+    EXPECT_TRUE(sim.Commands().empty());
+    const CCliOutcome own = RunCli({"-p", "5", "connect", "--trace", sticky + "/mine.txt"});
+    EXPECT_EQ(own.nExit, 0) << own.sErr;
+    EXPECT_NE(ReadFile(mine).find(" COM5 > \"control\\r\""), std::string::npos);
+}
+
+// Every write and flush of the output, the messages and the trace is checked: the first that
+// fails is reported once, and the run ends with 3, or with the radio's own failure code.
+TEST_F(Cli, OutputsThatCannotBeWrittenAreReportedOnce) {
+    const std::string normal = "out";  // the test's own file
+    struct {
+        std::vector<std::string> args;
+        std::string out;  // "" closed
+        int exit;
+        std::string message;  // on standard error, once
+        std::vector<std::string> sim = {};
+        std::string err = {};  // standard error's file, when not the test's own
+    } cases[] = {
+        {{"read"}, "/dev/full", 3, "quorin-cli: cannot write standard output: No space left on device\n"},
+        {{"read"}, "", 3, "quorin-cli: cannot write standard output: Bad file descriptor\n"},
+        {{"read", "--json"}, "/dev/full", 3, "cannot write standard output"},
+        {{"read", "--trace", "/dev/full"}, normal, 3, "quorin-cli: cannot write the trace file /dev/full: No space left on device\n"},
+        {{"read"}, "/dev/full", 1, "cannot write standard output", {"--silent", "cfg_ch_2"}},
+        {{"connect", "--trace", "-"}, normal, 3, "", {}, "/dev/full"},
+        {{"ports"}, "", 3, "cannot write standard output"},
+        {{"--help"}, "/dev/full", 3, "cannot write standard output"},
+    };
+    for (const auto& c : cases) {
+        CSimProcess sim(c.sim);
+        ASSERT_TRUE(sim.Start());
+        std::vector<std::string> args = c.args;
+        if (args[0] != "ports" && args[0] != "--help") args.insert(args.begin(), {"-p", "5"});
+        CCliProcess cli(args);
+        if (c.out != normal) cli.SetOutputFile(c.out);
+        if (!c.err.empty()) cli.SetErrorFile(c.err);
+        ASSERT_TRUE(cli.Start());
+        const CCliOutcome out = cli.Wait();
+        EXPECT_EQ(out.nExit, c.exit) << c.args[0] << " " << c.out << out.sErr;
+        if (c.err.empty()) {
+            const size_t at = out.sErr.find(c.message);
+            EXPECT_NE(at, std::string::npos) << out.sErr;
+            EXPECT_EQ(out.sErr.find("cannot write", at + c.message.size()), std::string::npos) << out.sErr;
+        }
+    }
 }
 
 // Two radios at once, one that drops a setting: the read-back names the value; the other
@@ -405,6 +613,24 @@ TEST_F(Cli, UpgradeUploadsEveryWholePageWithProgressLines) {
     EXPECT_EQ(sim.Commands().back(), "ISP finish");
 }
 
+// The firmware file cut short once the upload is under way: the radio still gets every page
+// of the file as it was when the upgrade started.
+TEST_F(Cli, UpgradeSendsTheFileAsItWasWhenItStarted) {
+    CSimProcess sim({"--firmware-out", File("received.bin")});
+    ASSERT_TRUE(sim.Start());
+    const std::string firmware = FirmwareBytes(20);
+    WriteFile(File("fw.dwn"), firmware);
+    CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
+    ASSERT_TRUE(cli.Start());
+    ASSERT_TRUE(cli.WaitForOutput(" bytes ", 10000)) << cli.Output();
+    ASSERT_EQ(truncate(File("fw.dwn").c_str(), 4096 + 256), 0);
+    const CCliOutcome out = cli.Wait();
+    ASSERT_EQ(out.nExit, 0) << out.sOut << out.sErr;
+    EXPECT_NE(out.sOut.find("COM5: upgrade succeeded"), std::string::npos) << out.sOut;
+    const std::string received = ReadFile(File("received.bin"));
+    EXPECT_TRUE(received == firmware.substr(0, 256) + firmware.substr(4096, 20 * 256)) << received.size() << " bytes received";
+}
+
 // On a terminal one bar is redrawn in place, and the result takes a line of its own.
 TEST_F(Cli, UpgradeOnATerminalDrawsOneBar) {
     CSimProcess sim;
@@ -424,27 +650,83 @@ TEST_F(Cli, UpgradeOnATerminalDrawsOneBar) {
     EXPECT_NE(out.sOut.find("0:00 left   \r\nCOM5: upgrade succeeded\r\n"), std::string::npos) << out.sOut;
 }
 
-TEST_F(Cli, CtrlCStopsTheUpgradeBetweenPagesAndWarns) {
-    CSimProcess sim;
-    ASSERT_TRUE(sim.Start());
+// Ctrl+C, SIGTERM and SIGHUP stop an upload between pages, with the warning; a bar on a
+// terminal gets its line ended first.
+TEST_F(Cli, SignalsStopTheUpgradeBetweenPagesAndWarn) {
     WriteFile(File("fw.dwn"), FirmwareBytes(400));
-    CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
-    ASSERT_TRUE(cli.Start());
-    ASSERT_TRUE(cli.WaitForOutput("%", 10000));
-    cli.Signal(SIGINT);
-    const CCliOutcome out = cli.Wait();
-    EXPECT_EQ(out.nExit, 1) << out.sOut << out.sErr;
-    EXPECT_NE(out.sOut.find("COM5: upgrade failed: stopped by Ctrl+C. Warning: the radio is left in its loader"),
-              std::string::npos)
-        << out.sOut;
-    EXPECT_NE(out.sErr.find("stopping"), std::string::npos);
-    const std::vector<std::string> commands = sim.Commands();
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), "ISP finish"), 0);
-    // Stopped between steps, long before the end.
-    const auto asked = std::count(commands.begin(), commands.end(), "write page");
-    const auto sent = std::count(commands.begin(), commands.end(), "<page 258 bytes sum ok>");
-    EXPECT_LE(asked - sent, 1);
-    EXPECT_LT(sent, 300);
+    for (const auto& [signal, name] : {std::pair{SIGINT, "Ctrl+C"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        CSimProcess sim;
+        ASSERT_TRUE(sim.Start());
+        CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
+        const bool terminal = signal == SIGTERM;
+        if (terminal) cli.SetTerminalOutput();
+        ASSERT_TRUE(cli.Start());
+        ASSERT_TRUE(cli.WaitForOutput("%", 10000));
+        cli.Signal(signal);
+        const CCliOutcome out = cli.Wait();
+        EXPECT_EQ(out.nExit, 1) << name << out.sOut << out.sErr;
+        EXPECT_NE(out.sOut.find(std::string(terminal ? "left   \r\n" : "\n") + "COM5: upgrade failed: stopped by " + name +
+                                ". Warning: the radio is left in its loader"),
+                  std::string::npos)
+            << out.sOut;
+        EXPECT_NE(out.sErr.find("stopping"), std::string::npos);
+        const std::vector<std::string> commands = sim.Commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "ISP finish"), 0);
+        // Stopped between steps, long before the end.
+        const auto asked = std::count(commands.begin(), commands.end(), "write page");
+        const auto sent = std::count(commands.begin(), commands.end(), "<page 258 bytes sum ok>");
+        EXPECT_LE(asked - sent, 1);
+        EXPECT_LT(sent, 300);
+    }
+}
+
+// A signal during a read or a write ends the exchange under way, then the program, with one
+// line that says what was left unfinished: a write cut between two commands is half-written.
+TEST_F(Cli, SignalsEndAReadOrWriteBetweenTwoCommands) {
+    WriteFile(File("sim.cfg"), kSimConfig);
+    struct {
+        std::vector<std::string> args;
+        int signal;
+        std::string text;  // the result line's beginning, up to what follows the count
+        std::string tail;
+    } cases[] = {
+        {{"read"}, SIGINT, "COM5: read failed: stopped by Ctrl+C before ", ": the read was left unfinished\n"},
+        {{"read", "--json"}, SIGTERM, "", ""},
+        {{"write", File("sim.cfg")}, SIGHUP, "COM5: write failed: stopped by SIGHUP after ",
+         " commands: the write was left unfinished. Warning: the radio is half-written; write again to finish it\n"},
+        {{"write", "--set", "channel3=455.125"}, SIGTERM, "COM5: write failed: stopped by SIGTERM while reading what the radio holds",
+         "the radio is unchanged\n"},
+    };
+    for (const auto& c : cases) {
+        CSimProcess sim({"--delay", "150"});
+        ASSERT_TRUE(sim.Start());
+        std::vector<std::string> args = {"-p", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CCliProcess cli(args);
+        ASSERT_TRUE(cli.Start());
+        // The line rate's record, then three commands.
+        ASSERT_TRUE(sim.WaitForTranscript(4, 10000));
+        cli.Signal(c.signal);
+        const CCliOutcome out = cli.Wait();
+        EXPECT_EQ(out.nExit, 1) << c.text << out.sOut << out.sErr;
+        const std::vector<std::string> commands = sim.Commands();
+        EXPECT_GE(commands.size(), 3u);
+        EXPECT_LE(commands.size(), 5u);
+        if (c.args.back() == "--json") {
+            const json j = json::parse(out.sOut, nullptr, false);
+            EXPECT_EQ(j["error"]["reason"], "stopped") << out.sOut;
+            EXPECT_EQ(j["exit"], 1);
+            continue;
+        }
+        EXPECT_EQ(Lines(out.sOut).size(), 1u) << out.sOut;
+        EXPECT_EQ(out.sOut.rfind(c.text, 0), 0u) << out.sOut;
+        EXPECT_NE(out.sOut.find(c.tail), std::string::npos) << out.sOut;
+        if (c.args[0] == "write" && c.args.size() == 2) {
+            // Every command the radio got was acknowledged, and the count says so.
+            EXPECT_NE(out.sOut.find("after " + std::to_string(commands.size()) + " of 12 commands"), std::string::npos)
+                << out.sOut;
+        }
+    }
 }
 
 // The port list from a device map with the simulator's link and a USB adapter.

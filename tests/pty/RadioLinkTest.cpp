@@ -384,6 +384,61 @@ TEST(RadioLinkUpgrade, UploadsThePagesWithTheLoadersPauses) {
     EXPECT_EQ(got.size(), 768u);
 }
 
+// A file cut short or appended to while the upload runs: the radio gets the file as it was
+// when the upload started, every page of it and nothing more, and then "ISP finish".
+TEST(RadioLinkUpgrade, SendsTheFileAsItWasWhenTheUploadStarted) {
+    constexpr size_t kPages = 6;
+    const struct {
+        const char* what;
+        size_t newSize;  // what the file holds after the first program page
+    } cases[] = {
+        {"shrinks to its header and a page", 4096 + 256},
+        {"shrinks into its header", 1000},
+        {"grows by four pages", 4096 + (kPages + 4) * 256},
+    };
+    for (const auto& c : cases) {
+        CTempDir dir;
+        const std::string received = dir.Path() + "/received.bin";
+        CRig rig({"--firmware-out", received});
+        ASSERT_TRUE(rig.Start());
+        const std::string path = WriteImage(dir, 4096 + kPages * 256);
+        std::ifstream in(path, std::ios::binary);
+        const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The file changes on disk after the first program page went.
+        class CChanging : public CProgress {
+        public:
+            CChanging(std::string path, size_t size) : m_sPath(std::move(path)), m_nSize(size) {}
+            void OnUpgradeProgress(uint32_t progress, uint64_t sent, uint64_t total) override {
+                if (values.empty()) {
+                    std::string bytes = ReadWhole(m_sPath);
+                    bytes.resize(m_nSize, '\x33');
+                    std::ofstream(m_sPath, std::ios::binary | std::ios::trunc) << bytes;
+                }
+                CProgress::OnUpgradeProgress(progress, sent, total);
+            }
+            static std::string ReadWhole(const std::string& path) {
+                std::ifstream file(path, std::ios::binary);
+                return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            }
+
+        private:
+            std::string m_sPath;
+            size_t m_nSize;
+        } progress(path, c.newSize);
+        const CRadioResult r = rig.link.Upgrade(rig.Port(), path, progress);
+        ASSERT_TRUE(r.bOk) << c.what << ": " << r.sCommand;
+        EXPECT_EQ(CChanging::ReadWhole(path).size(), c.newSize) << c.what << ": the file did not change";
+        EXPECT_EQ(progress.values.size(), kPages) << c.what;
+        EXPECT_EQ(progress.lastSent, progress.lastTotal) << c.what;
+        const std::vector<std::string> sent = rig.sim.Commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "<page 258 bytes sum ok>"), static_cast<long>(kPages + 1)) << c.what;
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), "ISP finish") << c.what;
+        const std::string got = CChanging::ReadWhole(received);
+        EXPECT_TRUE(got == original.substr(0, 256) + original.substr(4096)) << c.what << ": " << got.size() << " bytes received";
+    }
+}
+
 TEST(RadioLinkUpgrade, FailuresNameTheirCause) {
     struct Case {
         const char* what;

@@ -5,9 +5,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "radio_link/CommandExchange.h"
 #include "tests/support/core/SimProcess.h"
@@ -214,6 +219,65 @@ TEST(RadioSim, LoaderStoresCheckedPages) {
     EXPECT_EQ(saved[0], 0xF0);
     EXPECT_EQ(saved[256], 0xF1);
     EXPECT_EQ(saved[511], static_cast<uint8_t>(0xF1 + 255));
+}
+
+// A COM number stays with the simulator that runs on it: a second one is refused and leaves
+// the link alone, and the first keeps answering (the same number in another configuration
+// folder is another port). A link left behind is taken over, whether
+// its device is gone or is a pseudo-terminal that another program holds now. On exit a
+// simulator removes its link only while the link still points at its own device.
+TEST(RadioSim, AComNumberStaysWithTheSimulatorThatRuns) {
+    namespace fs = std::filesystem;
+    CRig rig;
+    ASSERT_TRUE(rig.sim.Start());
+    const std::string link = rig.home.PortsFolder() + "/com5";
+    auto target = [&link] {
+        std::error_code ec;
+        return fs::read_symlink(link, ec).string();
+    };
+    {
+        CSimProcess second({}, 5);
+        EXPECT_FALSE(second.Start()) << "a second simulator took COM5";
+    }
+    EXPECT_EQ(target(), rig.sim.DevicePath());
+    {
+        // Another user's (another configuration folder's) COM5 is another port.
+        CScopedConfigHome otherHome;
+        CSimProcess other({}, 5);
+        EXPECT_TRUE(other.Start());
+    }
+    ASSERT_TRUE(rig.Open());
+    EXPECT_TRUE(rig.x.SendText("control\r"));
+    rig.x.GetSerialPort().Close();
+    rig.sim.Stop();
+    EXPECT_EQ(target(), "");
+
+    // A pseudo-terminal of this program's own, as a terminal that got a dead simulator's number.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string held = ptsname(master);
+    const int slave = open(held.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave, 0);
+    for (const std::string& left : {rig.home.Path() + "/gone", held}) {
+        SCOPED_TRACE(left);
+        fs::create_symlink(left, link);
+        CSimProcess sim({}, 5);
+        ASSERT_TRUE(sim.Start());
+        EXPECT_EQ(target(), sim.DevicePath());
+        sim.Stop();
+        EXPECT_EQ(target(), "");
+    }
+    close(slave);
+    close(master);
+
+    CSimProcess sim({}, 5);
+    ASSERT_TRUE(sim.Start());
+    fs::remove(link);
+    fs::create_symlink(rig.home.Path() + "/elsewhere", link);
+    sim.Stop();
+    EXPECT_EQ(target(), rig.home.Path() + "/elsewhere");
 }
 
 TEST(RadioSim, SilentLoaderCommand) {

@@ -102,6 +102,23 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     return v;
 }
 
+// A file with a second hard link is rewritten in place: both names show the new content, and
+// no name is left behind with the old one.
+TEST_F(AtomicFile, AFileWithOtherNamesGetsTheContentUnderEachOfThem) {
+    const std::string other = m_dir.Path() + "/other.cfg";
+    ASSERT_EQ(link(m_sPath.c_str(), other.c_str()), 0);
+    const ino_t before = Inode(m_sPath);
+    ASSERT_TRUE(WriteFileAtomically(m_sPath, "new"));
+    EXPECT_EQ(Read(other), "new");
+    ASSERT_TRUE(WriteFileIfChanged(other, "newer, and longer than before"));
+    EXPECT_EQ(Read(m_sPath), "newer, and longer than before");
+    ASSERT_TRUE(WriteFileAtomically(other, ""));
+    EXPECT_EQ(Read(m_sPath), "");
+    EXPECT_EQ(Inode(m_sPath), before);
+    EXPECT_EQ(Inode(other), before);
+    EXPECT_EQ(Sorted(FolderEntries(m_dir.Path())), (std::vector<std::string>{"other.cfg", "target.cfg"}));
+}
+
 // New files get 0666 (OwnerOnly: 0600) less the umask; an existing file keeps its mode, but
 // one that hid the file from its owner gets the owner's read bit.
 TEST_F(AtomicFile, ModesOfNewAndReplacedFiles) {
@@ -187,6 +204,38 @@ TEST(AtomicFileAsUser, WritesWhereAPlainOpenWouldAndNowhereElse) {
             }
         }
         EXPECT_EQ(Sorted(FolderEntries(folder)), Sorted(entries)) << "no temporary file left";
+    }
+}
+
+// A save by root over a user's file leaves the file theirs: its owner, group and mode as they
+// were (the set-id bits too, which a change of owner clears), from either writer.
+TEST(AtomicFileAsRoot, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to write another user's file";
+    CTempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    using Writer = bool (*)(const std::string&, const std::string&, EFileWriteFailure*, ENewFileMode);
+    const std::pair<const char*, Writer> writers[] = {{"WriteFileAtomically", WriteFileAtomically},
+                                                      {"WriteFileIfChanged", WriteFileIfChanged}};
+    for (const auto& [name, write] : writers) {
+        for (const mode_t mode : {mode_t{0640}, mode_t{04750}}) {
+            SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode));
+            const std::string path = dir.Path() + "/theirs.cfg";
+            ASSERT_TRUE(WriteFileAtomically(path, "old content"));
+            ASSERT_EQ(chown(path.c_str(), kOtherUid, kOtherGid), 0);
+            ASSERT_EQ(chmod(path.c_str(), mode), 0);
+            const ino_t before = Inode(path);
+            ASSERT_TRUE(write(path, "new", nullptr, ENewFileMode::Shared));
+            EXPECT_EQ(Read(path), "new");
+            EXPECT_NE(Inode(path), before) << "replaced, not rewritten in place";
+            struct stat st {};
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, kOtherUid);
+            EXPECT_EQ(st.st_gid, kOtherGid);
+            EXPECT_EQ(st.st_mode & 07777, mode);
+            // The owner may still read and write their file.
+            EXPECT_EQ(RunAsOtherUser([&] { return access(path.c_str(), R_OK | W_OK) == 0 ? 0 : 1; }), 0);
+            ASSERT_EQ(unlink(path.c_str()), 0);
+        }
     }
 }
 

@@ -1,11 +1,13 @@
 // The configuration file: field split, what the formatter writes, the pieces the import reads
-// and what each piece says, and the save name.
+// and what each piece says, the reader's cap, and the save name.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "parameters/ConfigFile.h"
+#include "tests/support/core/SimProcess.h"
 
 namespace {
 
@@ -103,6 +105,38 @@ TEST(ConfigFile, LineEndsDoNotMatter) {
         EXPECT_EQ(ParseConfigPiece(pieces[1]).sValue, "8");
         EXPECT_EQ(ParseConfigPiece(pieces[2]).sValue, "1");
     }
+}
+
+// A file up to 1 MiB is read whole; a larger one is refused whole, never read in part (its
+// first MiB would end in the middle of a line: "CurrentChannel,12" read as "CurrentChannel,1").
+TEST(ConfigFile, ReaderTakesTheWholeFileOrNothing) {
+    CTempDir dir;
+    const std::string path = dir.Path() + "/radio.cfg";
+    const std::string line = "CurrentChannel,12\r\n";
+    const size_t cap = 1024 * 1024;
+    const struct {
+        size_t size;
+        bool ok;
+        EConfigReadFailure why;
+    } cases[] = {
+        {cap, true, EConfigReadFailure::None},
+        {cap + 1, false, EConfigReadFailure::TooLarge},
+        {cap + line.size() - 3, false, EConfigReadFailure::TooLarge},  // the cut at "CurrentChannel,1"
+        {4 * cap, false, EConfigReadFailure::TooLarge},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = std::string(c.size - line.size(), '#') + line;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        std::string got = "stale";
+        EConfigReadFailure why = EConfigReadFailure::Unreadable;
+        EXPECT_EQ(ReadConfigFile(path, got, &why), c.ok) << c.size;
+        EXPECT_EQ(why, c.why) << c.size;
+        EXPECT_EQ(got, c.ok ? bytes : std::string()) << c.size;
+    }
+    std::string got;
+    EConfigReadFailure why = EConfigReadFailure::None;
+    EXPECT_FALSE(ReadConfigFile(dir.Path(), got, &why));
+    EXPECT_EQ(why, EConfigReadFailure::Unreadable);
 }
 
 TEST(ConfigFile, SaveNameGetsTheExtension) {

@@ -73,6 +73,32 @@ TEST(ParamTables, ChannelCheckAndNormalForm) {
     EXPECT_EQ(TrimBlanks("\t450 "), "\t450");  // blanks only, not tabs
 }
 
+// What may go into a command: printable text in UTF-8. Control bytes would split the command;
+// bytes that are not UTF-8 would reach the radio as '?'.
+TEST(ParamTables, SendableTextIsPrintableUtf8) {
+    const std::pair<const char*, bool> cases[] = {
+        {"QR1234567", true},
+        {"H频道", true},
+        {"\xC2\xA0", true},                    // U+00A0, the shortest two-byte form
+        {"\xEF\xBF\xBD", true},                // U+FFFD
+        {"\xF0\x9F\x98\x80", true},            // U+1F600
+        {"\xF4\x8F\xBF\xBF", true},            // U+10FFFF, the last
+        {"QR\r1", false},
+        {"QR\x7F", false},
+        {"QR\xFF\xFE", false},                  // Latin-1 bytes
+        {"\x80", false},                        // a continuation byte alone
+        {"\xC3", false},                        // cut short
+        {"\xE9\xA2", false},                    // cut short
+        {"\xC0\xAF", false},                    // overlong '/'
+        {"\xE0\x80\xAF", false},                // overlong '/'
+        {"\xED\xA0\x80", false},                // a surrogate
+        {"\xF4\x90\x80\x80", false},            // past U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xE9\xA2\x91\xE9" "a", false},        // a sequence broken by ASCII
+    };
+    for (const auto& [text, sendable] : cases) EXPECT_EQ(IsSendableText(text), sendable) << text;
+}
+
 TEST(ParamTables, LeadingIntReadsLikeAtoiWithoutOverflow) {
     const std::pair<const char*, int> cases[] = {
         {"", 0},          {"x1", 0},         {" 12", 12},       {"\t\n+7z", 7},

@@ -261,16 +261,18 @@ TEST_F(ConfigTest, LinkRateListFollowsAnImportedProtocol) {
     EXPECT_EQ(Dlg().m_pLinkBaudList->GetCurSel(), -1);
 }
 
-// Only the first MiB of an oversized file is read: its later lines are not applied.
-TEST_F(ConfigTest, OversizedFileImportsItsFirstPart) {
+// A file larger than 1 MiB is not the user's configuration: refused whole, not even its first
+// lines applied, with the reason in the tooltip.
+TEST_F(ConfigTest, OversizedFileIsRefusedWholeAndChangesNothing) {
     SetValues(StartValues());
     std::string bytes = "Channel1,411.00000\r\n";
     bytes += std::string(1024 * 1024, '#');
     bytes += "\r\nChannel2,452.00000\r\n";
     ImportBytes(bytes);
-    EXPECT_EQ(Status(), "Import Config Success");
-    EXPECT_EQ(Dlg().m_pChannelEdits[1]->GetText(), "411.00000");
-    EXPECT_EQ(Dlg().m_pChannelEdits[2]->GetText(), StartValues().channels[2]);
+    EXPECT_EQ(Status(), "Import Config Failure");
+    EXPECT_NE(Dlg().m_pStatusLabel->GetToolTip().find("larger than 1 MiB"), std::string::npos)
+        << Dlg().m_pStatusLabel->GetToolTip();
+    EXPECT_EQ(Values(), StartValues());
 }
 
 TEST_F(ConfigTest, ImportOfAFileThatCannotBeReadReportsFailureAndChangesNothing) {

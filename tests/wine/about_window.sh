@@ -7,12 +7,11 @@ set -euo pipefail
 EXE=$1
 SHOTS=$2
 mkdir -p "$SHOTS"
-source "$(dirname "$0")/../xvfb/lib/session.sh"
+source "$(dirname "$0")/../xvfb/lib/session.sh" "$EXE" "" "$SHOTS"
 start_xvfb
-# Wine maps the skin's face to an installed CJK face, as Windows would have it installed.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'Noto Sans CJK SC' /f \
-  >> "$work/wine.log" 2>&1
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /d 'Noto Sans CJK SC' /f >> "$work/wine.log" 2>&1
+source "$(dirname "$0")/lib/prefix.sh"
+map_cjk_faces "$work/wine.log"
+wait_headless_desktop_gone || fail "a desktop without a display stays"
 
 # lang, dialog title, closing ("ok" or "escape")
 run_case() {

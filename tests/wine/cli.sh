@@ -1,11 +1,11 @@
 #!/bin/bash
-# quorin-cli.exe under Wine against the Linux simulator on COM7: ports lists it, read prints
+# quorin-cli.exe under Wine against the Linux simulator on COM7: ports lists it with its name, read prints
 # the radio's values, write by the device path \\.\COM7 sends the changed channel.
 # Args: quorin-cli.exe path, Linux quorin-radiosim path. WINEPREFIX is the test run's prefix.
 set -euo pipefail
 EXE=$1
 SIM=$2
-source "$(dirname "$0")/../xvfb/lib/session.sh"
+source "$(dirname "$0")/../xvfb/lib/session.sh" "$EXE" "$SIM"
 log=$work/wine.log
 # The simulator's link goes into the prefix's dosdevices; Wine's device map gets COM7 added,
 # as it lists only the ports it found itself.
@@ -18,6 +18,8 @@ wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\QuorinSim7' /d COM
 
 out=$(wine "$EXE" ports 2>> "$log" | tr -d '\r')
 grep -q '^COM7 .*\\\\\.\\COM7' <<< "$out" || fail "ports: $out"
+# With the name the system gives it: the device map's, as no device of the manager holds COM7.
+grep -Fq '\\.\COM7  \Device\QuorinSim7' <<< "$out" || fail "ports without the port's name: $out"
 
 out=$(wine "$EXE" --port COM7 read 2>> "$log" | tr -d '\r')
 grep -q 'Channel1: *450.12500' <<< "$out" || fail "read: $out"

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The window program on the kit's Win32 host, under Wine on a virtual X server, against the
-# Linux simulator on COM7: shown in each language, Connect, Read and Write by clicks, the
-# commands on the line checked, screenshots of each; the close button ends it and the
-# settings are in the registry afterwards.
+# Linux simulator on COM7: shown in each language; Write with the channels empty refused in a
+# Chinese message box before anything is sent; Connect, Read and Write by clicks, the commands
+# on the line checked, screenshots of each; the close button ends it and the settings are in
+# the registry afterwards.
 # Args: quorin-config.exe path, Linux quorin-radiosim path, screenshot folder. WINEPREFIX is
 # the test run's prefix.
 set -euo pipefail
@@ -17,8 +18,9 @@ log=${WINE_LOG:-$work/wine.log}
 version=$(wine "$EXE" --version 2>> "$log" | tr -d '\r')
 [[ "$version" == "quorin-config "* ]] || fail "--version printed \"$version\""
 reg() { wine reg "$@" >> "$log" 2>&1; }
-reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'Noto Sans CJK SC' /f
-reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /d 'Noto Sans CJK SC' /f
+source "$(dirname "$0")/lib/prefix.sh"
+map_cjk_faces "$log"
+wait_headless_desktop_gone || fail "a desktop without a display stays"
 
 # The simulator links itself into the prefix's dosdevices as com7, where Wine finds \\.\COM7.
 # Wine lists only the serial ports it found itself in the device map: the test adds COM7
@@ -62,6 +64,19 @@ win=$(wait_window "璞拓外置电台配置工具") || fail "Chinese window not 
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 shot wine-main-zh
+# Write with the channels still empty: the system's message box in Chinese (its faces mapped
+# above), and nothing on the line; Return closes it.
+before=$(lines)
+click_at "$win" 491 333
+box=$(wait_window "错误") || fail "no message box for an empty channel"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$box")"
+/usr/bin/import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$SHOTS/wine-messagebox-zh.png"
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus "$box" || true
+xdotool key Return
+window_gone "错误" || fail "the message box did not close on Return"
+[ "$(lines)" -eq "$before" ] || fail "Write sent commands with a channel empty"
+eval "$(xdotool getwindowgeometry --shell "$win")"
 before=$(lines)
 click_at "$win" 491 251; sleep 1.5
 grep -q '^control' "$work/transcript.txt" || fail "Connect sent nothing"

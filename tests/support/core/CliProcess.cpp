@@ -64,7 +64,8 @@ bool CCliProcess::Start() {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
     int slave = -1;
     if (m_bTerminal) {
         m_hMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -72,16 +73,29 @@ bool CCliProcess::Start() {
         // Held open until the child has its own, so that the reader never sees a hang-up early.
         slave = open(ptsname(m_hMaster), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (slave < 0) return false;
+        // A session leader's first open of a terminal without O_NOCTTY makes it the
+        // session's controlling terminal (the new session comes before the file actions).
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, ptsname(m_hMaster), O_RDWR, 0);
         posix_spawn_file_actions_adddup2(&actions, slave, STDOUT_FILENO);
     } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (m_dir.Path() + "/out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (!m_bOutputFile) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (m_dir.Path() + "/out").c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        } else if (m_sOutputFile.empty()) {
+            posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_sOutputFile.c_str(), O_WRONLY, 0);
+        }
     }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (m_dir.Path() + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string err = m_sErrorFile.empty() ? m_dir.Path() + "/err" : m_sErrorFile;
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     // posix_spawn rather than fork: the test process has threads.
-    const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), cenv.data());
+    const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, cargs.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (slave >= 0) close(slave);
     if (rc != 0) return false;
     m_pid = pid;

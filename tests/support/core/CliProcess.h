@@ -23,8 +23,19 @@ public:
     CCliProcess(const CCliProcess&) = delete;
     CCliProcess& operator=(const CCliProcess&) = delete;
 
-    // Standard output on a pseudo-terminal, as in a user's terminal; call before Start.
+    // Standard input and output on a pseudo-terminal that is the child's controlling terminal,
+    // in a session of its own, as in a user's terminal; call before Start.
     void SetTerminalOutput() { m_bTerminal = true; }
+    // Standard output to this file (/dev/full) instead, or closed when path is empty; call
+    // before Start.
+    void SetOutputFile(std::string path) {
+        m_bOutputFile = true;
+        m_sOutputFile = std::move(path);
+    }
+    // Standard error to this file instead; call before Start.
+    void SetErrorFile(std::string path) { m_sErrorFile = std::move(path); }
+    // That terminal's own end, for a look at its line settings (-1 before Start).
+    int TerminalMaster() const { return m_hMaster; }
     bool Start();
     void Signal(int signal) const;
     // Waits for the end (at most timeoutMs; then kills the child).
@@ -38,6 +49,9 @@ private:
     std::vector<std::string> m_env;
     int m_pid = -1;
     bool m_bTerminal = false;
+    bool m_bOutputFile = false;
+    std::string m_sOutputFile;
+    std::string m_sErrorFile;
     int m_hMaster = -1;
     std::thread m_reader;  // drains the terminal, so that the child never blocks on it
     mutable std::mutex m_lock;

@@ -1,0 +1,65 @@
+#include "CliConsole.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "CliTexts.h"
+
+namespace {
+
+// 0 when the whole text was written and flushed, the system's error otherwise.
+int WriteWhole(FILE* file, const std::string& text) {
+    errno = 0;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    if (ok) return 0;
+    std::clearerr(file);
+    return errno != 0 ? errno : EIO;
+}
+
+}  // namespace
+
+void CConsole::Write(const std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (const int err = WriteWhole(stdout, text)) NoteFailure(m_texts.Tr("标准输出", "standard output"), err);
+}
+
+void CConsole::Complain(const std::string& message) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    // Written whole: a value's escaped NUL must not end the message early.
+    if (WriteWhole(stderr, "quorin-cli: " + message + "\n") != 0) m_bFailed = true;
+}
+
+void CConsole::ReportFailure(const std::string& what, int err) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    NoteFailure(what, err);
+}
+
+void CConsole::NoteFailure(const std::string& what, int err) {
+    if (m_bFailed) return;
+    m_bFailed = true;
+    WriteWhole(stderr, "quorin-cli: " + m_texts.Tr("无法写入", "cannot write ") + what + ": " + std::strerror(err) + "\n");
+}
+
+bool CConsole::Failed() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bFailed;
+}
+
+CliExit CConsole::Exit(CliExit code) const { return code == kExitOk && Failed() ? kExitBadInput : code; }
+
+void CConsole::KeepStandardSlots() {
+#ifndef _WIN32
+    for (int slot = 0; slot <= 2; ++slot) {
+        if (fcntl(slot, F_GETFD) >= 0 || errno != EBADF) continue;
+        // Read-only: a write to standard output or error there fails with EBADF.
+        const int fd = open("/dev/null", O_RDONLY);
+        if (fd >= 0 && fd != slot) close(fd);
+    }
+#endif
+}
