@@ -11,11 +11,14 @@ set -euo pipefail
 EXE=$1
 SIM=$2
 SHOTS=$3
+mkdir -p "$SHOTS"
 source "$(dirname "$0")/../xvfb/lib/session.sh"
 start_xvfb
 log=${WINE_LOG:-$work/wine.log}
 reg() { wine reg "$@" >> "$log" 2>&1; }
-reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'Noto Sans CJK SC' /f
+source "$(dirname "$0")/lib/prefix.sh"
+map_cjk_faces "$log"
+wait_headless_desktop_gone || fail "a desktop without a display stays"
 
 # COM7 as in main_window.sh: the simulator's link in the prefix, an entry in the device map.
 ln -sfn "$WINEPREFIX/dosdevices" "$XDG_CONFIG_HOME/RororuR/ports"
