@@ -87,6 +87,11 @@ std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildTitleBar() {
     m_pCloseButton->SetNormalImage("res='185' restype='png'");
     m_pCloseButton->SetHotImage("res='186' restype='png'");
     m_pCloseButton->SetPushedImage("res='187' restype='png'");
+    // A screen reader hears a title bar with a close button, not an unnamed picture.
+    CAccessibilityUI& a = m_pm.GetAccessibility();
+    a.SetRole(bar.get(), UIAccRole::TitleBar);
+    const std::string closeName = m_bChinese ? "关闭" : "Close";
+    a.SetNameSource(m_pCloseButton, [closeName] { return closeName; });
     return bar;
 }
 

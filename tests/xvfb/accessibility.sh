@@ -4,7 +4,7 @@
 # role and name in English and in Chinese; the edit's value after typing and the focus
 # followed through the events on Tab; the list's value after a choice; Connect and Read by
 # the "press" action through AT-SPI against the simulated radio (its transcript shows the
-# commands) and the status text after the Read.
+# commands) and the status text after the Read; the About dialog read and closed by OK.
 # Args: quorin-config path, quorin-radiosim path, screenshot folder (the trees go there).
 # Its own session bus, which activates the accessibility bus and its registry on demand.
 if [ -z "${QUORIN_A11Y_SESSION:-}" ]; then
@@ -109,6 +109,19 @@ done
 [ "$status" = "Read Success (success)" ] || fail "status after the Read: '$status'"
 [ "$(at value quorin-config text Channel3)" = "460.25000" ] || fail "Channel3 does not show the radio's value"
 /usr/bin/import -window "$wid" "$SHOTS/accessibility_after_read.png"
+
+# The About dialog, described as the main window is; OK by its action closes it.
+at action quorin-config "menu item" Help showmenu
+sleep 0.5
+at action quorin-config "menu item" "About..." press
+for _ in $(seq 50); do [[ "$(at dialog quorin-config)" == *"push button 'OK'"* ]] && break; sleep 0.1; done
+at dialog quorin-config > "$SHOTS/accessibility_about_en.txt"
+for line in "dialog 'About...' [focusable]" "  tool bar ''" "    push button 'Close' [focusable]" "  push button 'OK' [focusable]"; do
+    grep -qxF -- "$line" "$SHOTS/accessibility_about_en.txt" || fail "About dialog: missing $line"
+done
+at action quorin-config "push button" OK press
+for _ in $(seq 50); do [ -z "$(at dialog quorin-config)" ] && break; sleep 0.1; done
+[ -z "$(at dialog quorin-config)" ] || fail "OK did not close the About dialog"
 
 # The language menu by its actions; the tree in Chinese.
 at action quorin-config "menu item" Language showmenu

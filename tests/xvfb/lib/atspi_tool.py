@@ -3,7 +3,9 @@
 
   atspi_tool.py wait APP              until APP's window is on the bus
   atspi_tool.py tree APP              the window's tree: role 'name' value='...' [states]
-  atspi_tool.py value APP ROLE NAME   the value (text) of the first node of that role and name
+  atspi_tool.py dialog APP            the tree of the program's dialog
+  atspi_tool.py value APP ROLE NAME   the value (text) of the first node of that role and name,
+                                      in any window of the program
   atspi_tool.py states APP ROLE NAME  its states
   atspi_tool.py extents APP ROLE NAME its screen rectangle: x y width height
   atspi_tool.py action APP ROLE NAME ACTION   does the action (case does not matter)
@@ -14,6 +16,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 # The states a reader announces; the others (sensitive, showing, ...) are their opposites.
 SHOWN_STATES = [
@@ -55,22 +58,25 @@ def describe(node):
     return line
 
 
-def window(app_name):
+def windows(app_name):
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
-        if app is not None and app.name == app_name and app.childCount > 0:
-            return app[0]
-    return None
+        if app is not None and app.name == app_name:
+            return list(app)
+    return []
+
+
+def window(app_name):
+    found = windows(app_name)
+    return found[0] if found else None
 
 
 def find(app_name, role, name):
-    frame = window(app_name)
-    if frame is None:
-        sys.exit("no window of %s" % app_name)
-    found = pyatspi.findDescendant(frame, lambda n: n.getRoleName() == role and n.name == name)
-    if found is None:
-        sys.exit("no %s '%s'" % (role, name))
-    return found
+    for top in windows(app_name):
+        found = pyatspi.findDescendant(top, lambda n: n.getRoleName() == role and n.name == name)
+        if found is not None:
+            return found
+    sys.exit("no %s '%s'" % (role, name))
 
 
 def print_tree(node, depth):
@@ -85,12 +91,14 @@ def watch_events(seconds):
         what = event.type
         if what.startswith("object:state-changed:"):
             what += "=%d" % event.detail1
-        print("%s %s '%s'" % (what, source.getRoleName(), source.name), flush=True)
+        try:
+            print("%s %s '%s'" % (what, source.getRoleName(), source.name), flush=True)
+        except GLib.GError:
+            print("%s (gone)" % what, flush=True)  # the object went before the event was read
 
     for kind in ("focus:", "object:state-changed:focused", "object:state-changed:expanded",
                  "object:state-changed:sensitive", "object:property-change:accessible-name"):
         pyatspi.Registry.registerEventListener(show, kind)
-    from gi.repository import GLib
     GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
     print("listening", flush=True)
     pyatspi.Registry.start()
@@ -108,6 +116,14 @@ def main(argv):
         frame = window(argv[2])
         print(describe(frame))
         print_tree(frame, 1)
+    elif cmd == "dialog":
+        for top in windows(argv[2]):
+            try:
+                if top.getRoleName() == "dialog":
+                    print(describe(top))
+                    print_tree(top, 1)
+            except GLib.GError:
+                pass  # a dialog closing while it is read is gone
     elif cmd == "value":
         print(value_of(find(argv[2], argv[3], argv[4])) or "")
     elif cmd == "states":
