@@ -21,7 +21,7 @@
 #include "kit/UIContainer.h"
 #include "kit/qt/QtRenderer.h"
 #include "kit/qt/QtWindowHost.h"
-#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPorts.h"
 #include "resources/Resources.h"
 #include "tests/support/app/DesktopFake.h"
 #include "tests/support/core/SimProcess.h"

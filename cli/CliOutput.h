@@ -9,7 +9,7 @@
 
 #include "CliTexts.h"
 #include "parameters/RadioParameters.h"
-#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPorts.h"
 
 using CJson = nlohmann::ordered_json;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "UIAttributes.h"
 #include "UIManager.h"
 
 CContainerUI::CContainerUI() = default;

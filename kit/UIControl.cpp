@@ -2,33 +2,9 @@
 
 #include <cstdlib>
 
+#include "UIAttributes.h"
 #include "UIContainer.h"
 #include "UIManager.h"
-
-CDuiRect ParseUIRect(const std::string& value) {
-    int v[4] = {0, 0, 0, 0};
-    const char* p = value.c_str();
-    for (int i = 0; i < 4 && *p; ++i) {
-        char* end = nullptr;
-        v[i] = static_cast<int>(std::strtol(p, &end, 10));
-        if (end == p) break;
-        p = end;
-        while (*p == ' ' || *p == ',') ++p;
-    }
-    return {v[0], v[1], v[2], v[3]};
-}
-
-UIColor ParseUIColor(const std::string& value) {
-    size_t i = 0;
-    while (i < value.size() && (value[i] == ' ' || value[i] == '#')) ++i;
-    std::string hex = value.substr(i);
-    if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X')) hex = hex.substr(2);
-    char* end = nullptr;
-    unsigned long c = std::strtoul(hex.c_str(), &end, 16);
-    // Six digits name an opaque colour.
-    if (end - hex.c_str() == 6) c |= 0xFF000000UL;
-    return static_cast<UIColor>(c);
-}
 
 CControlUI::CControlUI() = default;
 
@@ -54,6 +30,7 @@ void CControlUI::CopySettingsTo(CControlUI& o) const {
     o.m_rcFloat = m_rcFloat;
     o.m_bVisible = m_bVisible;
     o.m_bEnabled = m_bEnabled;
+    o.m_bTabStop = m_bTabStop;
     o.m_dwBkColor = m_dwBkColor;
     o.m_dwBkColor2 = m_dwBkColor2;
     o.m_nBorderSize = m_nBorderSize;
@@ -268,6 +245,11 @@ void CControlUI::PaintText(IRenderer& r) { (void)r; }
 
 void CControlUI::PaintBorder(IRenderer& r) {
     if (m_nBorderSize > 0 && m_dwBorderColor != 0) r.DrawBorder(m_rcItem, m_nBorderSize, m_dwBorderColor);
+}
+
+const TFontInfo& CControlUI::GetFontInfo(int index) const {
+    static const TFontInfo fallback;
+    return m_pManager ? m_pManager->GetFont(index) : fallback;
 }
 
 bool CControlUI::DrawImage(IRenderer& r, const std::string& image) {

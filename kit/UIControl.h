@@ -25,15 +25,30 @@ enum class UIEventType {
 struct TEventUI {
     UIEventType Type = UIEventType::MouseMove;
     CDuiPoint ptMouse;
-    int nKey = 0;  // UIKEY_* for KeyDown
+    int nKey = 0;         // UIKEY_* for KeyDown
+    bool bAlt = false;    // KeyDown: with Alt held
+    bool bHandled = false;  // KeyDown: set by a control that used the key
 };
 
+// The kit's keys, numbered as the Windows virtual keys. Letters and digits are their
+// upper-case ASCII codes ('A' to 'Z', '0' to '9').
 enum : int {
     UIKEY_TAB = 9,
     UIKEY_RETURN = 13,
     UIKEY_ESCAPE = 27,
     UIKEY_SPACE = 32,
+    UIKEY_END = 35,
+    UIKEY_HOME = 36,
+    UIKEY_LEFT = 37,
+    UIKEY_UP = 38,
+    UIKEY_RIGHT = 39,
+    UIKEY_DOWN = 40,
+    UIKEY_F4 = 115,
+    UIKEY_F10 = 121,
 };
+
+// True for the keys of letters and digits.
+inline bool IsUIKeyChar(int key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
 
 class CControlUI {
 public:
@@ -103,6 +118,10 @@ public:
 
     // Keyboard focus: only controls that accept it get "setfocus"/"killfocus".
     virtual bool IsFocusable() const { return false; }
+    // Whether Tab stops at this focusable control (true unless set otherwise); a control that
+    // is no tab stop still takes the focus from the mouse.
+    bool IsTabStop() const { return m_bTabStop; }
+    void SetTabStop(bool tabStop) { m_bTabStop = tabStop; }
     bool IsFocused() const;
     void SetFocus();
 
@@ -137,6 +156,8 @@ protected:
     virtual void PaintStatusImage(IRenderer& r);
     virtual void PaintText(IRenderer& r);
     virtual void PaintBorder(IRenderer& r);
+    // The manager's font by index (a built-in default without a manager).
+    const TFontInfo& GetFontInfo(int index) const;
     // Draws an image string into this control's rectangle; false when nothing was drawn.
     bool DrawImage(IRenderer& r, const std::string& image);
 
@@ -147,6 +168,7 @@ protected:
     CDuiRect m_rcFloat;
     bool m_bVisible = true;
     bool m_bEnabled = true;
+    bool m_bTabStop = true;
     UIColor m_dwBkColor = 0;
     UIColor m_dwBkColor2 = 0;
     int m_nBorderSize = 0;
@@ -159,7 +181,3 @@ protected:
     CContainerUI* m_pParent = nullptr;
     CPaintManagerUI* m_pManager = nullptr;
 };
-
-// Parses "l,t,r,b" into a rectangle and "#AARRGGBB" into a colour (helpers for attributes).
-CDuiRect ParseUIRect(const std::string& value);
-UIColor ParseUIColor(const std::string& value);

@@ -36,6 +36,10 @@ struct CDuiRect {
         if (r.bottom < r.top) r.bottom = r.top;
         return r;
     }
+    // This rectangle less margins on each side.
+    CDuiRect Deflate(const CDuiRect& by) const {
+        return {left + by.left, top + by.top, right - by.right, bottom - by.bottom};
+    }
     bool operator==(const CDuiRect&) const = default;
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "UIContainer.h"
-#include "UIControls.h"
+#include "UIButton.h"
+#include "UIComboBox.h"
+#include "UIEdit.h"
 #include "UIResource.h"
 
 namespace {
@@ -127,6 +129,11 @@ void CPaintManagerUI::Invalidate(const CDuiRect& rc) {
 void CPaintManagerUI::Paint(IRenderer& r, const CDuiRect& rcPaint) {
     if (m_bUpdateNeeded) UpdateLayout();
     if (m_pRoot) m_pRoot->DoPaint(r, rcPaint);
+    if (m_bFocusMark && m_pFocus && m_pFocus->IsReallyVisible() && !m_menus.IsMenuOpen()) {
+        r.PushClip(rcPaint);
+        r.DrawBorder(m_pFocus->GetPos(), 1, kFocusMarkColor);
+        r.PopClip();
+    }
 }
 
 void CPaintManagerUI::SetFocus(CControlUI* pControl) {
@@ -136,8 +143,10 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     if (pControl && (pControl->GetManager() != this || !pControl->IsReallyEnabled() || !pControl->IsReallyVisible()))
         return;
     CControlWatch target(*this, pControl);
+    m_menus.OnFocusChange(m_pFocus, pControl);
     if (m_pFocus) {
         CControlUI* old = m_pFocus;
+        old->Invalidate();  // its focus mark
         // The host writes the edited text back before anyone hears of the focus change.
         if (m_pEditing == old) EndEdit();
         m_pFocus = nullptr;
@@ -152,6 +161,7 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     CControlUI* p = target.Get();
     if (!p || !p->IsReallyEnabled() || !p->IsReallyVisible()) return;
     m_pFocus = p;
+    p->Invalidate();
     TEventUI ev;
     ev.Type = UIEventType::SetFocus;
     p->DoEvent(ev);
@@ -165,7 +175,8 @@ void CPaintManagerUI::MoveFocus(bool forward) {
     WalkTree(
         m_pRoot.get(),
         [&](CControlUI* p) {
-            if (p->IsFocusable() && p->IsReallyVisible() && p->IsReallyEnabled()) order.push_back(p);
+            if (p->IsFocusable() && p->IsTabStop() && p->IsReallyVisible() && p->IsReallyEnabled())
+                order.push_back(p);
         },
         false);
     if (order.empty()) return;
@@ -208,7 +219,9 @@ void CPaintManagerUI::SendNotify(CControlUI* sender, const std::string& type, UI
 
 void CPaintManagerUI::OnMouseDown(CDuiPoint pt) {
     if (m_bUpdateNeeded) UpdateLayout();
+    ShowFocusMark(false);
     CControlUI* hit = FindControl(pt);
+    if (m_menus.OnMouseDown(hit)) return;
     if (!hit || !hit->IsReallyEnabled()) return;
     CControlWatch target(*this, hit);
     const bool wasFocused = m_pFocus == hit;
@@ -242,20 +255,7 @@ void CPaintManagerUI::OnMouseUp(CDuiPoint pt) {
 
 void CPaintManagerUI::OnMouseMove(CDuiPoint pt) {
     if (m_bUpdateNeeded) UpdateLayout();
-    CControlUI* hit = FindControl(pt);
-    if (hit == m_pHot) return;
-    CControlUI* old = m_pHot;
-    m_pHot = hit;
-    TEventUI ev;
-    ev.ptMouse = pt;
-    if (old) {
-        ev.Type = UIEventType::MouseLeave;
-        old->DoEvent(ev);
-    }
-    if (hit) {
-        ev.Type = UIEventType::MouseEnter;
-        hit->DoEvent(ev);
-    }
+    SetHot(FindControl(pt), pt);
 }
 
 void CPaintManagerUI::OnMouseLeave() {
@@ -267,20 +267,42 @@ void CPaintManagerUI::OnMouseLeave() {
     old->DoEvent(ev);
 }
 
-bool CPaintManagerUI::OnKeyDown(int key, bool shift) {
-    if (key == UIKEY_TAB) {
+bool CPaintManagerUI::OnKeyDown(int key, bool shift, bool alt) {
+    ShowFocusMark(true);
+    if (m_menus.OnKey(key, alt)) return true;
+    if (key == UIKEY_TAB && !alt) {
         MoveFocus(!shift);
         return true;
     }
-    if (key == UIKEY_SPACE && m_pFocus) {
-        if (auto* button = dynamic_cast<CButtonUI*>(m_pFocus)) {
-            if (button->IsReallyEnabled() && button->IsReallyVisible()) {
-                SendNotify(button, "click");
-                return true;
-            }
-        }
+    if (!m_pFocus || !m_pFocus->IsReallyEnabled() || !m_pFocus->IsReallyVisible()) return false;
+    TEventUI ev;
+    ev.Type = UIEventType::KeyDown;
+    ev.nKey = key;
+    ev.bAlt = alt;
+    m_pFocus->DoEvent(ev);
+    return ev.bHandled;
+}
+
+void CPaintManagerUI::ShowFocusMark(bool show) {
+    if (m_bFocusMark == show) return;
+    m_bFocusMark = show;
+    if (m_pFocus) m_pFocus->Invalidate();
+}
+
+void CPaintManagerUI::SetHot(CControlUI* pControl, CDuiPoint pt) {
+    if (pControl == m_pHot) return;
+    CControlUI* old = m_pHot;
+    m_pHot = pControl;
+    TEventUI ev;
+    ev.ptMouse = pt;
+    if (old) {
+        ev.Type = UIEventType::MouseLeave;
+        old->DoEvent(ev);
     }
-    return false;
+    if (pControl) {
+        ev.Type = UIEventType::MouseEnter;
+        pControl->DoEvent(ev);
+    }
 }
 
 void CPaintManagerUI::ReleaseControl(CControlUI* pControl) {
@@ -290,6 +312,7 @@ void CPaintManagerUI::ReleaseControl(CControlUI* pControl) {
     if (m_pFocus == pControl) m_pFocus = nullptr;
     if (m_pHot == pControl) m_pHot = nullptr;
     if (m_pCaptured == pControl) m_pCaptured = nullptr;
+    m_menus.Forget(pControl);
     for (CControlUI** w : m_watches)
         if (*w == pControl) *w = nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include "UIAccessibility.h"
 #include "UIControl.h"
+#include "UIMenuBar.h"
 #include "UIPlatform.h"
 #include "UIRender.h"
 #include "UIResource.h"
@@ -86,8 +87,17 @@ public:
     // Mouse presses call this first; a press whose control does not end up with the focus
     // goes no further (no push, no "click", no "dropdown").
     void SetFocus(CControlUI* pControl);
-    // Next (or previous) focusable, visible and enabled control in tree order.
+    // Next (or previous) focusable, visible and enabled tab stop in tree order.
     void MoveFocus(bool forward);
+    // The focus mark: a frame around the focused control, shown from the first key the kit
+    // takes until the next mouse press (and not while a drop-down menu is open).
+    bool IsFocusMarkShown() const { return m_bFocusMark; }
+    static constexpr UIColor kFocusMarkColor = 0xFF3D8EE6;
+
+    // The window's menu bar (null: none); the kit handles its keys and the presses that close
+    // its drop-downs (CMenuNavigator).
+    void SetMenuBar(IMenuBarUI* bar) { m_menus.SetMenuBar(bar); }
+    const CMenuNavigator& GetMenus() const { return m_menus; }
 
     // Notifications go to every registered handler.
     void AddNotifier(INotifyUI* notifier);
@@ -100,8 +110,10 @@ public:
     void OnMouseUp(CDuiPoint pt);
     void OnMouseMove(CDuiPoint pt);
     void OnMouseLeave();
-    // Returns true when the kit used the key.
-    bool OnKeyDown(int key, bool shift);
+    // A key (UIKEY_*), in this order: the menus' keys, Tab and Shift+Tab, then the focused
+    // control's own keys (a button's Space and Enter, a list's keys). Returns true when the
+    // kit used the key.
+    bool OnKeyDown(int key, bool shift, bool alt = false);
     // A control that no longer exists must not stay hot, pushed, captured or focused.
     void ReleaseControl(CControlUI* pControl);
     // A control (and its subtree) was disabled or hidden: the focus leaves a disabled subtree,
@@ -131,6 +143,9 @@ public:
     };
 
     CControlUI* GetHot() const { return m_pHot; }
+    // Makes a control hot as the mouse would (a menu item highlighted from the keyboard): the
+    // old hot control gets its leave, the new one its enter (pt: where the mouse is).
+    void SetHot(CControlUI* pControl, CDuiPoint pt = {});
     CControlUI* GetCaptured() const { return m_pCaptured; }
 
     // True when a press at pt should drag the window: inside the caption rectangle and not on
@@ -148,6 +163,8 @@ public:
     const CAccessibilityUI& GetAccessibility() const { return m_accessibility; }
 
 private:
+    void ShowFocusMark(bool show);
+
     IWindowHost* m_pHost = nullptr;
     WindowImplBase* m_pWindow = nullptr;
     std::unique_ptr<CControlUI> m_pRoot;
@@ -171,5 +188,7 @@ private:
     CControlUI* m_pHot = nullptr;
     CControlUI* m_pCaptured = nullptr;
     std::vector<INotifyUI*> m_notifiers;
+    bool m_bFocusMark = false;
+    CMenuNavigator m_menus{*this};
     CAccessibilityUI m_accessibility{*this};
 };

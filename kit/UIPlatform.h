@@ -1,6 +1,7 @@
 // What the kit needs from the operating system: a native window per kit window, the message
 // loop, cross-thread calls, image decoding and the desktop services. kit/qt implements it on
-// Qt 6 Widgets; tests may replace the desktop services with a scripted fake.
+// Qt 6 Widgets and kit/win32 on Win32, both on CUIPlatformBase and CUIDesktopBase, which hold
+// what the hosts do alike; tests may replace the desktop services with a scripted fake.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // a host (QPainter, or an image-backed one in tests) only carries out these primitives.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,3 +60,19 @@ public:
     // Width of a text in pixels with the given font (used for nothing the layout relies on).
     virtual int MeasureText(const std::string& text, const TFontInfo& font) = 0;
 };
+
+// The geometry every renderer draws alike.
+
+// The pieces a frame of the given width inside rc is filled with: the top and bottom rows and
+// the left and right columns between them, or rc whole when the frame leaves no inside.
+struct TBorderPieces {
+    std::array<CDuiRect, 4> rects;
+    int nCount = 0;
+};
+TBorderPieces BorderPieces(const CDuiRect& rc, int size);
+
+// The part of source that lies inside an image of width x height, and where it goes in dest:
+// where it would go if all of source existed (IRenderer::DrawImage). False when nothing of
+// it shows.
+bool PlaceImagePart(const CDuiRect& dest, const CDuiRect& source, int width, int height, CDuiRect& part,
+                    CDuiRect& target);

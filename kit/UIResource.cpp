@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "UIControl.h"
+#include "UIAttributes.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "UIAttributes.h"
 #include "UIContainer.h"
 #include "UIControls.h"
 #include "UIManager.h"

@@ -168,12 +168,9 @@ void WindowImplBase::PostMessage(uint32_t msg, UIWPARAM w, UILPARAM l) {
 
 void WindowImplBase::BeginShutdown() { m_bShuttingDown.store(true); }
 
-void WindowImplBase::OnHostKeyDown(int key, bool shift) {
-    if (key == UIKEY_ESCAPE) {
-        PostMessage(UIWM_CLOSE, 0, 0);
-        return;
-    }
-    m_pm.OnKeyDown(key, shift);
+void WindowImplBase::OnHostKeyDown(int key, bool shift, bool alt) {
+    if (m_pm.OnKeyDown(key, shift, alt)) return;
+    if (key == UIKEY_ESCAPE && !alt) PostMessage(UIWM_CLOSE, 0, 0);
 }
 
 void WindowImplBase::OnHostActivate(bool active) {

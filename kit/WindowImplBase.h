@@ -76,7 +76,9 @@ public:
     bool IsShuttingDown() const { return m_bShuttingDown.load(); }
 
     // Called by the host.
-    void OnHostKeyDown(int key, bool shift);
+    // A key: the kit's first (menus, focus, the focused control); an Escape it did not use is a
+    // close request.
+    void OnHostKeyDown(int key, bool shift, bool alt = false);
     void OnHostActivate(bool active);
     void OnHostMouseMove(CDuiPoint pt);
     void OnHostClose();  // the system close command

@@ -35,14 +35,6 @@ bool MakeFolders(const std::string& folder) {
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A name or value that the reader would give back differently is not written.
-bool IsStorable(const std::string& name, const std::string& value) {
-    if (name.size() > kMaxText || value.size() > kMaxText) return false;
-    if (name.find_first_of(std::string("=\n\r\0", 4)) != std::string::npos) return false;
-    if (value.find_first_of(std::string("\n\0", 2)) != std::string::npos) return false;
-    return value.empty() || value.back() != '\r';
-}
-
 // The settings file is the program's own: one that its owner can no longer read (a chmod by
 // hand, a copy from elsewhere) gets the owner's read and write bits back, so that its values
 // are read rather than taken for absent and overwritten with the defaults at the end.
@@ -63,6 +55,14 @@ std::string SettingsFolder() {
 }
 
 std::string SettingsFilePath() { return SettingsFolder() + "/settings"; }
+
+// A name or value that the reader would give back differently is not written.
+bool IsStorableSetting(const std::string& name, const std::string& value) {
+    if (name.size() > kMaxText || value.size() > kMaxText) return false;
+    if (name.find_first_of(std::string("=\n\r\0", 4)) != std::string::npos) return false;
+    if (value.find_first_of(std::string("\n\0", 2)) != std::string::npos) return false;
+    return value.empty() || value.back() != '\r';
+}
 
 bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& values) {
     values.clear();
@@ -93,7 +93,7 @@ bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string
 bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values) {
     std::string text;
     for (const auto& [name, value] : values) {
-        if (!IsStorable(name, value)) return false;
+        if (!IsStorableSetting(name, value)) return false;
         text += name + "=" + value + "\n";
     }
     const size_t slash = path.rfind('/');

@@ -18,6 +18,10 @@ std::string SettingsFilePath();   // SettingsFolder() + "/settings"; Windows: "S
 // for the whole file. False when there is no readable file. A file of the user's that the
 // user cannot read gets the owner's read and write bits back first.
 bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& values);
+// Whether the store takes this name and value and gives them back as they are (Linux: at most
+// 255 bytes each, no line end or NUL, no '=' in the name; Windows: under 256 bytes, no NUL).
+// A writer asked to store any other fails whole.
+bool IsStorableSetting(const std::string& name, const std::string& value);
 // Writes the values atomically (a new file is the owner's alone), creating the folder when
 // needed; false on any failure. A file that already holds exactly these values is left as it is.
 bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);

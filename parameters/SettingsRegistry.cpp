@@ -28,6 +28,10 @@ private:
 
 std::string SettingsFilePath() { return "Software\\RororuR"; }
 
+bool IsStorableSetting(const std::string& name, const std::string& value) {
+    return !name.empty() && name.size() < kBlock && value.size() < kBlock && value.find('\0') == std::string::npos;
+}
+
 bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& values) {
     values.clear();
     CKey key;
@@ -50,8 +54,7 @@ bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string
 
 bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values) {
     for (const auto& [name, value] : values)
-        if (name.empty() || name.size() >= kBlock || value.size() >= kBlock || value.find('\0') != std::string::npos)
-            return false;
+        if (!IsStorableSetting(name, value)) return false;
     CKey key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr, key.Out(), nullptr) != ERROR_SUCCESS)

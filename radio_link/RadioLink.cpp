@@ -1,6 +1,8 @@
 // Opening the port, the steps' record, Connect and Disconnect.
 #include "RadioLink.h"
 
+#include "SerialPorts.h"
+
 std::string CPortChoice::Name() const {
     if (!sDevice.empty() && nPort == 0) return sDevice;
     return "COM" + std::to_string(nPort);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <thread>
 
+#include "SerialPorts.h"
+
 bool CSerialPort::Open(unsigned int port, unsigned int rate) {
     return OpenPath(SerialPortDevicePath(port), port, rate);
 }
@@ -26,7 +28,7 @@ bool CSerialPort::StartMonitor() {
 
 void CSerialPort::StopMonitor() {
     if (!m_hMonitor.joinable()) return;
-    SignalEvent(m_hStopEvent);
+    SignalStop();
     m_hMonitor.join();
     m_bMonitorRunning = false;
 }
@@ -38,14 +40,14 @@ bool CSerialPort::Write(const void* bytes, size_t count) {
         std::memcpy(m_pSendBuffer.get(), bytes, count);
         m_nSendCount.store(static_cast<unsigned int>(count), std::memory_order_release);
     }
-    SignalEvent(m_hSendEvent);
+    SignalSend();
     return true;
 }
 
 void CSerialPort::Close() {
     if (!IsOpen() || !m_bMonitorRunning.load()) return;
     const auto start = std::chrono::steady_clock::now();
-    SignalEvent(m_hStopEvent);
+    SignalStop();
     m_bMonitorRunning = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);

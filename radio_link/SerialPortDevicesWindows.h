@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SerialPort.h"
+#include "SerialPorts.h"
 
 // What the list asks of one device.
 enum class PortDeviceValue {

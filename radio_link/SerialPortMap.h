@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SerialPort.h"
+#include "SerialPorts.h"
 
 struct CSerialPortMapEntry {
     unsigned int nPort = 0;

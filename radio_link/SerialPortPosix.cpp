@@ -103,14 +103,26 @@ void WriteAll(int fd, const uint8_t* p, size_t count) {
 
 }  // namespace
 
-CSerialPort::CSerialPort(ISerialReceiver* receiver) : m_pReceiver(receiver) {}
+struct CSerialPort::CDevice {
+    int hPort = -1;  // device descriptor; -1 when closed
+    // eventfd descriptors of the stop and send slots (the device is the I/O slot).
+    int hStopEvent = -1;
+    int hSendEvent = -1;
+    // The line settings the device had before Open, given back when it is closed, as a
+    // well-behaved serial program leaves a line (null when they could not be read).
+    std::unique_ptr<termios> pSavedLine;
+};
 
-void CSerialPort::SignalEvent(int event) { Signal(event); }
+CSerialPort::CSerialPort(ISerialReceiver* receiver) : m_pReceiver(receiver), m_pDevice(std::make_unique<CDevice>()) {}
+
+void CSerialPort::SignalStop() { Signal(m_pDevice->hStopEvent); }
+
+void CSerialPort::SignalSend() { Signal(m_pDevice->hSendEvent); }
 
 void CSerialPort::DropLine() {
     const int lines = TIOCM_DTR;
-    ioctl(m_hPort, TIOCMBIC, &lines);
-    tcflush(m_hPort, TCIOFLUSH);
+    ioctl(m_pDevice->hPort, TIOCMBIC, &lines);
+    tcflush(m_pDevice->hPort, TCIOFLUSH);
 }
 
 CSerialPort::~CSerialPort() {
@@ -118,21 +130,21 @@ CSerialPort::~CSerialPort() {
     // An Open without a monitor leaves the device open; the owner's end closes it.
     StopMonitor();
     CloseDevice();
-    if (m_hStopEvent >= 0) close(m_hStopEvent);
-    if (m_hSendEvent >= 0) close(m_hSendEvent);
+    if (m_pDevice->hStopEvent >= 0) close(m_pDevice->hStopEvent);
+    if (m_pDevice->hSendEvent >= 0) close(m_pDevice->hSendEvent);
 }
 
 
 void CSerialPort::CloseDevice() {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_hPort < 0) return;
+    if (m_pDevice->hPort < 0) return;
     // Exclusive mode stays on the terminal while anyone else holds it open (the simulator
     // keeps its side open): give it up, or the next non-root open would be refused.
-    ioctl(m_hPort, TIOCNXCL);
-    if (m_pSavedLine) tcsetattr(m_hPort, TCSANOW, m_pSavedLine.get());
-    m_pSavedLine.reset();
-    close(m_hPort);
-    m_hPort = -1;
+    ioctl(m_pDevice->hPort, TIOCNXCL);
+    if (m_pDevice->pSavedLine) tcsetattr(m_pDevice->hPort, TCSANOW, m_pDevice->pSavedLine.get());
+    m_pDevice->pSavedLine.reset();
+    close(m_pDevice->hPort);
+    m_pDevice->hPort = -1;
     m_bPortOpen = false;
 }
 
@@ -140,14 +152,14 @@ void CSerialPort::CloseDevice() {
 bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned int rate) {
     StopMonitor();
 
-    if (m_hStopEvent < 0) m_hStopEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_hSendEvent < 0) m_hSendEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_hStopEvent < 0 || m_hSendEvent < 0) {
+    if (m_pDevice->hStopEvent < 0) m_pDevice->hStopEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_pDevice->hSendEvent < 0) m_pDevice->hSendEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_pDevice->hStopEvent < 0 || m_pDevice->hSendEvent < 0) {
         m_lastOpenError = SerialOpenError::Other;
         return false;
     }
-    Reset(m_hStopEvent);
-    Reset(m_hSendEvent);
+    Reset(m_pDevice->hStopEvent);
+    Reset(m_pDevice->hSendEvent);
 
     m_pSendBuffer = std::make_unique<uint8_t[]>(kSendBufferSize);
     m_nSendCount = 0;
@@ -207,7 +219,7 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
     // Line settings that fail stay silent: the port is open with what did take effect.
     termios tio;
     if (tcgetattr(fd, &tio) == 0) {
-        m_pSavedLine = std::make_unique<termios>(tio);
+        m_pDevice->pSavedLine = std::make_unique<termios>(tio);
         cfmakeraw(&tio);
         tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
         tio.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -229,7 +241,7 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
     ioctl(fd, TIOCMBIS, &lines);
     tcflush(fd, TCIOFLUSH);
 
-    m_hPort = fd;
+    m_pDevice->hPort = fd;
     m_bPortOpen = true;
     m_lastOpenError = SerialOpenError::None;
     return true;
@@ -238,15 +250,15 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
 void CSerialPort::MonitorThread() {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        tcflush(m_hPort, TCIOFLUSH);
+        tcflush(m_pDevice->hPort, TCIOFLUSH);
     }
     bool bDeviceAlive = true;
     for (;;) {
-        // Only this thread and Close (after joining it) touch m_hPort while it runs.
+        // Only this thread and Close (after joining it) touch the device while it runs.
         pollfd slots[3] = {
-            {m_hStopEvent, POLLIN, 0},
-            {bDeviceAlive ? m_hPort : -1, POLLIN, 0},
-            {m_hSendEvent, POLLIN, 0},
+            {m_pDevice->hStopEvent, POLLIN, 0},
+            {bDeviceAlive ? m_pDevice->hPort : -1, POLLIN, 0},
+            {m_pDevice->hSendEvent, POLLIN, 0},
         };
         if (poll(slots, 3, -1) < 0) {
             if (errno == EINTR) continue;
@@ -270,7 +282,7 @@ bool CSerialPort::DrainInput() {
         ssize_t n;
         {
             std::lock_guard<std::mutex> guard(m_lock);
-            n = read(m_hPort, chunk, sizeof chunk);
+            n = read(m_pDevice->hPort, chunk, sizeof chunk);
         }
         if (n == 0) return false;
         if (n < 0) {
@@ -282,7 +294,7 @@ bool CSerialPort::DrainInput() {
 }
 
 void CSerialPort::SendPending(bool bDeviceAlive) {
-    Reset(m_hSendEvent);
+    Reset(m_pDevice->hSendEvent);
     uint8_t pending[kSendBufferSize];
     unsigned int count = 0;
     {
@@ -297,6 +309,6 @@ void CSerialPort::SendPending(bool bDeviceAlive) {
     // earlier command may still be going out (at 1200 baud a long one outlasts its reply's
     // time-out), and discarding it would cut it in the middle and glue its head, without
     // its CR, to this command. Left alone it reaches the radio whole, ahead of this one.
-    tcflush(m_hPort, TCIFLUSH);
-    WriteAll(m_hPort, pending, count);
+    tcflush(m_pDevice->hPort, TCIFLUSH);
+    WriteAll(m_pDevice->hPort, pending, count);
 }

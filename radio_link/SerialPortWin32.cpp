@@ -35,15 +35,26 @@ bool Finish(HANDLE h, OVERLAPPED& ov, DWORD& n) { return GetOverlappedResult(h, 
 
 }  // namespace
 
-CSerialPort::CSerialPort(ISerialReceiver* receiver) : m_pReceiver(receiver) {}
+struct CSerialPort::CDevice {
+    HANDLE hPort = nullptr;  // null when closed
+    // Events of the three slots the monitor waits on: stop, I/O (the overlapped serial-event
+    // wait signals it) and send.
+    HANDLE hStopEvent = nullptr;
+    HANDLE hIoEvent = nullptr;
+    HANDLE hSendEvent = nullptr;
+};
 
-void CSerialPort::SignalEvent(void* event) { SetEvent(event); }
+CSerialPort::CSerialPort(ISerialReceiver* receiver) : m_pReceiver(receiver), m_pDevice(std::make_unique<CDevice>()) {}
+
+void CSerialPort::SignalStop() { SetEvent(m_pDevice->hStopEvent); }
+
+void CSerialPort::SignalSend() { SetEvent(m_pDevice->hSendEvent); }
 
 void CSerialPort::DropLine() {
     // A new mask ends the monitor's pending serial-event wait.
-    SetCommMask(m_hPort, EV_TXEMPTY);
-    EscapeCommFunction(m_hPort, CLRDTR);
-    PurgeComm(m_hPort, kPurgeAll);
+    SetCommMask(m_pDevice->hPort, EV_TXEMPTY);
+    EscapeCommFunction(m_pDevice->hPort, CLRDTR);
+    PurgeComm(m_pDevice->hPort, kPurgeAll);
 }
 
 CSerialPort::~CSerialPort() {
@@ -51,16 +62,16 @@ CSerialPort::~CSerialPort() {
     // An Open without a monitor leaves the device open; the owner's end closes it.
     StopMonitor();
     CloseDevice();
-    for (void* h : {m_hStopEvent, m_hIoEvent, m_hSendEvent})
+    for (void* h : {m_pDevice->hStopEvent, m_pDevice->hIoEvent, m_pDevice->hSendEvent})
         if (h) CloseHandle(h);
 }
 
 
 void CSerialPort::CloseDevice() {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_hPort) return;
-    CloseHandle(m_hPort);
-    m_hPort = nullptr;
+    if (!m_pDevice->hPort) return;
+    CloseHandle(m_pDevice->hPort);
+    m_pDevice->hPort = nullptr;
     m_bPortOpen = false;
 }
 
@@ -70,7 +81,7 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
     StopMonitor();
 
     // Manual-reset events: the monitor resets each one when it handles it.
-    for (void** h : {&m_hStopEvent, &m_hIoEvent, &m_hSendEvent}) {
+    for (void** h : {&m_pDevice->hStopEvent, &m_pDevice->hIoEvent, &m_pDevice->hSendEvent}) {
         if (!*h) *h = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         if (!*h) {
             m_lastOpenError = SerialOpenError::Other;
@@ -133,7 +144,7 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
     EscapeCommFunction(h, SETDTR);
     PurgeComm(h, kPurgeAll);
 
-    m_hPort = h;
+    m_pDevice->hPort = h;
     m_bPortOpen = true;
     m_lastOpenError = SerialOpenError::None;
     return true;
@@ -142,32 +153,32 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
 void CSerialPort::MonitorThread() {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        PurgeComm(m_hPort, PURGE_TXCLEAR | PURGE_RXCLEAR);
+        PurgeComm(m_pDevice->hPort, PURGE_TXCLEAR | PURGE_RXCLEAR);
     }
     OVERLAPPED wait{};
-    wait.hEvent = m_hIoEvent;
+    wait.hEvent = m_pDevice->hIoEvent;
     DWORD mask = 0;
     bool bPending = false;     // a serial-event wait is under way
     bool bDeviceAlive = true;  // false once the device refuses the wait (pulled, gone)
     for (;;) {
-        // Only this thread and Close (after joining it) use m_hPort's waits while it runs.
+        // Only this thread and Close (after joining it) use the device's waits while it runs.
         if (bDeviceAlive && !bPending) {
             mask = 0;
-            if (WaitCommEvent(m_hPort, &mask, &wait)) {
+            if (WaitCommEvent(m_pDevice->hPort, &mask, &wait)) {
                 // Complete at once: go on only when there is input to read.
                 DWORD errors = 0;
                 COMSTAT stat{};
-                ClearCommError(m_hPort, &errors, &stat);
+                ClearCommError(m_pDevice->hPort, &errors, &stat);
                 if (stat.cbInQue == 0) continue;
             } else if (GetLastError() == ERROR_IO_PENDING) {
                 bPending = true;
             } else {
                 // Watching the device again would fail the same way at once, for ever.
                 bDeviceAlive = false;
-                ResetEvent(m_hIoEvent);
+                ResetEvent(m_pDevice->hIoEvent);
             }
         }
-        const HANDLE slots[3] = {m_hStopEvent, m_hIoEvent, m_hSendEvent};
+        const HANDLE slots[3] = {m_pDevice->hStopEvent, m_pDevice->hIoEvent, m_pDevice->hSendEvent};
         const DWORD r = WaitForMultipleObjects(3, slots, FALSE, INFINITE);
         if (r == WAIT_OBJECT_0) break;
         if (r == WAIT_OBJECT_0 + 1) {
@@ -177,9 +188,9 @@ void CSerialPort::MonitorThread() {
                 bPending = false;
                 // Wine cancels a pending wait on a pseudo-terminal after ~2 ms (error 995):
                 // the wait is simply started again.
-                bDone = Finish(m_hPort, wait, n);
+                bDone = Finish(m_pDevice->hPort, wait, n);
             }
-            ResetEvent(m_hIoEvent);
+            ResetEvent(m_pDevice->hIoEvent);
             if (bDone && (mask & EV_RXCHAR)) bDeviceAlive = DrainInput();
         } else if (r == WAIT_OBJECT_0 + 2) {
             SendPending(bDeviceAlive);
@@ -187,9 +198,9 @@ void CSerialPort::MonitorThread() {
     }
     if (bPending) {
         // The wait writes into `wait` until it ends: end it before the frame goes.
-        CancelIo(m_hPort);
+        CancelIo(m_pDevice->hPort);
         DWORD n = 0;
-        Finish(m_hPort, wait, n);
+        Finish(m_pDevice->hPort, wait, n);
     }
 }
 
@@ -205,7 +216,7 @@ bool CSerialPort::DrainInput() {
             std::lock_guard<std::mutex> guard(m_lock);
             DWORD errors = 0;
             COMSTAT stat{};
-            if (!ClearCommError(m_hPort, &errors, &stat)) {
+            if (!ClearCommError(m_pDevice->hPort, &errors, &stat)) {
                 bAlive = false;
                 break;
             }
@@ -214,8 +225,8 @@ bool CSerialPort::DrainInput() {
             const DWORD want = stat.cbInQue < sizeof chunk ? stat.cbInQue : DWORD(sizeof chunk);
             read.Offset = 0;
             read.OffsetHigh = 0;
-            if (!ReadFile(m_hPort, chunk, want, &n, &read)) {
-                if (GetLastError() != ERROR_IO_PENDING || !Finish(m_hPort, read, n)) n = 0;
+            if (!ReadFile(m_pDevice->hPort, chunk, want, &n, &read)) {
+                if (GetLastError() != ERROR_IO_PENDING || !Finish(m_pDevice->hPort, read, n)) n = 0;
             }
         }
         if (n == 0) break;
@@ -226,7 +237,7 @@ bool CSerialPort::DrainInput() {
 }
 
 void CSerialPort::SendPending(bool bDeviceAlive) {
-    ResetEvent(m_hSendEvent);
+    ResetEvent(m_pDevice->hSendEvent);
     uint8_t pending[kSendBufferSize];
     unsigned int count = 0;
     {
@@ -243,12 +254,12 @@ void CSerialPort::SendPending(bool bDeviceAlive) {
         // Queued input belongs to an earlier exchange (a reply that came too late). The output
         // queue is left to drain: an earlier command may still be going out, and discarding
         // it would cut it in the middle and glue its head to this command.
-        PurgeComm(m_hPort, PURGE_RXCLEAR);
+        PurgeComm(m_pDevice->hPort, PURGE_RXCLEAR);
         DWORD n = 0;
-        if (!WriteFile(m_hPort, pending, count, &n, &write) && GetLastError() == ERROR_IO_PENDING) {
+        if (!WriteFile(m_pDevice->hPort, pending, count, &n, &write) && GetLastError() == ERROR_IO_PENDING) {
             // A stuck line must not hold the port lock for ever: give up after a second.
-            if (WaitForSingleObject(write.hEvent, 1000) != WAIT_OBJECT_0) CancelIo(m_hPort);
-            Finish(m_hPort, write, n);
+            if (WaitForSingleObject(write.hEvent, 1000) != WAIT_OBJECT_0) CancelIo(m_pDevice->hPort);
+            Finish(m_pDevice->hPort, write, n);
         }
     }
     CloseHandle(write.hEvent);

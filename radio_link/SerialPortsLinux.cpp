@@ -1,6 +1,6 @@
 // The Linux device map: comN links in the user's ports folder, then the real serial devices
 // of the sysfs tty class.
-#include "SerialPort.h"
+#include "SerialPorts.h"
 #include "SerialPortMap.h"
 
 #include "parameters/SettingsFile.h"

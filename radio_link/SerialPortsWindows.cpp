@@ -1,7 +1,7 @@
 // The Windows port list: the system's serial device map, HKLM\HARDWARE\DEVICEMAP\SERIALCOMM,
 // whose values name a device (\Device\Serial0) and hold its port name (COM3), and for each
 // port what the device manager tells of the device that holds that name.
-#include "SerialPort.h"
+#include "SerialPorts.h"
 #include "SerialPortDevicesWindows.h"
 
 #include <windows.h>

@@ -7,7 +7,7 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-noto-cjk fonts-wqy-microhei
-  xvfb xdotool imagemagick x11-utils xauth
+  xvfb xdotool imagemagick x11-utils xauth openbox
   python3 python3-pil
   dbus at-spi2-core python3-pyatspi
 )

@@ -26,8 +26,20 @@ fi
 wineserver -p >>"$log" 2>&1 || true  # or already up from an earlier run
 trap 'wineserver -k >>"$log" 2>&1 || true' EXIT
 # The first program of a fresh server starts Wine's services; test programs started in
-# parallel at that moment can hang, so one program goes first alone.
-timeout 120 wine cmd /c exit >>"$log" 2>&1
+# parallel at that moment can hang, so one program goes first alone. It also starts Wine's
+# desktop process, which outlives it on the display it saw: on a display of its own, of the
+# tests' size (Wine keeps the first screen size it saw for its work area), which ends right
+# after, so that the desktop ends with it. Started without a display, the desktop would stay,
+# and the first test window would go to it and never be shown.
+for n in $(seq 191 290); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >>"$log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=":$n" timeout 120 wine cmd /c exit >>"$log" 2>&1
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
 
 args=(--test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}")
 [ -n "${LABEL:-}" ] && args+=(-L "$LABEL")

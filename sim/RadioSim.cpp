@@ -23,7 +23,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPorts.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

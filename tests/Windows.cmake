@@ -1,7 +1,8 @@
 # The test support of the Windows cross build; its tests, one CTest entry per program, run
 # under Wine by scripts/test-windows.sh (CMAKE_CROSSCOMPILING_EMULATOR). Labels as on Linux.
 #   tests/unit, tests/pty   the portable ones of the Linux tests (WINDOWS in their entries)
-#   tests/wine              the Windows files' own tests (registry, atomic files, port list)
+#   tests/wine              the Windows files' own tests (registry, atomic files, port list,
+#                           the file dialogs' start folder)
 # The pty tests run the Linux simulator (QUORIN_LINUX_RADIOSIM) beside Wine, one at a time, as
 # they share the prefix's COM port links.
 set(QUORIN_LINUX_RADIOSIM "" CACHE FILEPATH "quorin-radiosim of a Linux build, for the pty tests under Wine")
@@ -20,6 +21,8 @@ target_compile_definitions(quorin_testsupport_core PUBLIC
 function(quorin_windows_only_tests)
     quorin_add_test(unit WindowsFilesTest SOURCES wine/WindowsFilesTest.cpp WINDOWS)
     quorin_add_test(unit SerialPortDevicesTest SOURCES wine/SerialPortDevicesTest.cpp WINDOWS)
+    # The file dialogs' start folder: what the window program asks of the system.
+    quorin_add_test(unit StartFolderWin32Test SOURCES wine/StartFolderWin32Test.cpp LIBS quorin_ui WINDOWS)
 
   # The About dialog on the kit's Win32 host, for the screenshots of tests/wine/about_window.sh.
   add_executable(wine_about_window ${CMAKE_CURRENT_SOURCE_DIR}/wine/AboutWindow.cpp)

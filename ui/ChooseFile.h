@@ -8,9 +8,8 @@
 class WindowImplBase;
 
 // Open mode: only an existing file; save mode: asks before overwriting and before creating.
-// The dialog starts in the executable's folder (the home folder when that is not writable).
+// folder is the folder of the last file chosen (empty for none): the dialog starts as
+// FileDialogStartFolder says, and a choice replaces it with the chosen file's folder.
 // path receives the chosen full path; false when cancelled.
 bool ChooseFile(std::string& path, const TFileFilter& filter, const std::string& title,
-                bool save, WindowImplBase* owner);
-// The folder the file dialogs start in.
-std::string FileDialogStartFolder();
+                bool save, WindowImplBase* owner, std::string& folder);

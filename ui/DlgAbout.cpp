@@ -2,8 +2,10 @@
 
 #include <atomic>
 
+#include "kit/UIBuild.h"
 #include "kit/UIPlatform.h"
 #include "ui/Skin.h"
+#include "ui/TitleBar.h"
 
 const char* const DlgAbout::kProductLine = "VT_ZOV(V001.02.00)";
 const char* const DlgAbout::kCopyrightLine = "Copyright (C) 2026 Quorin";
@@ -13,24 +15,6 @@ const char* const DlgAbout::kMailAddress = "info@quorin.example";
 namespace {
 
 std::atomic<DlgAbout*> g_pOpenDialog{nullptr};
-
-// Adds a new control to a container, which owns it from then on.
-template <class T>
-T* AddNew(CContainerUI* parent) {
-    auto control = std::make_unique<T>();
-    T* raw = control.get();
-    parent->Add(control.release());
-    return raw;
-}
-
-// A copy of a control's settings at this moment, added to a container.
-template <class T>
-T* AddCopy(CContainerUI* parent, const T& model) {
-    std::unique_ptr<CControlUI> copy = model.Clone();
-    T* raw = static_cast<T*>(copy.get());
-    parent->Add(copy.release());
-    return raw;
-}
 
 }  // namespace
 
@@ -61,32 +45,7 @@ void DlgAbout::InitWindow() {
 }
 
 std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildTitleBar() {
-    auto bar = std::make_unique<CHorizontalLayoutUI>();
-    bar->SetFixedHeight(33);
-    bar->SetInset({3, 2, 3, 2});
-    bar->SetBkColor(0xFFD1E8F5);
-    bar->SetBkColor2(0xFFC9E3F4);
-
-    auto* iconBox = AddNew<CVerticalLayoutUI>(bar.get());
-    iconBox->SetFixedWidth(26);
-    iconBox->SetInset({0, 5, 5, 0});
-    AddNew<CControlUI>(iconBox)->SetBkImage("res='174' restype='png'");
-
-    auto* title = AddNew<CLabelUI>(bar.get());
-    title->SetFixedWidth(88);
-    title->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
-    title->SetFont(1);
-    title->SetTextColor(0xFF447AA1);
-    title->SetText(m_bChinese ? "关于..." : "About...");
-
-    AddNew<CControlUI>(bar.get());
-
-    m_pCloseButton = AddNew<CButtonUI>(bar.get());
-    m_pCloseButton->SetFixedWidth(45);
-    m_pCloseButton->SetFixedHeight(17);
-    m_pCloseButton->SetNormalImage("res='185' restype='png'");
-    m_pCloseButton->SetHotImage("res='186' restype='png'");
-    m_pCloseButton->SetPushedImage("res='187' restype='png'");
+    auto bar = ::BuildTitleBar(88, m_bChinese ? "关于..." : "About...", nullptr, {{45, 185, &m_pCloseButton}});
     // A screen reader hears a title bar with a close button, not an unnamed picture.
     CAccessibilityUI& a = m_pm.GetAccessibility();
     a.SetRole(bar.get(), UIAccRole::TitleBar);
@@ -112,7 +71,7 @@ std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildContent() {
     product->SetFixedHeight(18);
     product->SetFont(2);
     product->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
-    AddCopy(texts, *product)->SetText(kCopyrightLine);
+    AddCopy(texts, product)->SetText(kCopyrightLine);
 
     m_pWebLink = AddNew<CButtonUI>(texts);
     m_pWebLink->SetShowHtml(true);
@@ -120,7 +79,7 @@ std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildContent() {
     m_pWebLink->SetFixedHeight(18);
     m_pWebLink->SetFont(2);
     m_pWebLink->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
-    m_pMailLink = AddCopy(texts, *m_pWebLink);
+    m_pMailLink = AddCopy(texts, m_pWebLink);
     m_pMailLink->SetText(std::string("{u}{a}email:") + kMailAddress + "{/a}{/u}");
 
     auto* buttons = AddNew<CVerticalLayoutUI>(row.get());

@@ -24,6 +24,7 @@ DlgMain::~DlgMain() {
     // No message from the worker may reach a window that is going; the worker must be gone
     // before the settings are taken from the controls and the port is closed.
     BeginShutdown();
+    GetManager().SetMenuBar(nullptr);  // the kit outlives this part of the window
     StopWorker();
     SaveSettings();
     m_serialPort.Close();
@@ -42,6 +43,7 @@ void DlgMain::InitWindow() {
         if (root->Add(row)) (void)owned.release();
     }
     BuildDropDowns(root);
+    GetManager().SetMenuBar(this);
     DescribeForAssistiveTechnology();
     BuildTextTable();
     InitParameterControls();

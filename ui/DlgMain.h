@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/UIControls.h"
+#include "kit/UIMenuBar.h"
 #include "kit/WindowImplBase.h"
 #include "parameters/RadioParameters.h"
 #include "radio_link/RadioLink.h"
@@ -40,7 +41,7 @@ constexpr int kChannelSlots = 10;
 // Replaces all entries of a list by the texts; the list then has no selection.
 void FillCombo(CComboBoxUI* list, const std::vector<std::string>& texts);
 
-class DlgMain : public WindowImplBase, public CRadioLink {
+class DlgMain : public WindowImplBase, public CRadioLink, public IMenuBarUI {
 public:
     // One entry of the text table: a control and its two texts.
     struct CControlUIEx {
@@ -80,8 +81,17 @@ public:
     void SetWidthRun(CControlUI* first, CControlUI* last, int width);
 
     // Behaviour (ui/DlgMainBehaviour.cpp).
-    void CloseMenus();
+    void CloseMenus() override;
     void TrackMenuHover(CDuiPoint pt);
+    // The menu bar as the kit's keys and presses see it: File, Language, Help with their
+    // drop-downs, opened by Alt+F, Alt+L, Alt+H; OpenMenu shows drop-down i as a mouse move
+    // over its header does in menu mode.
+    int GetMenuCount() const override { return 3; }
+    CControlUI* GetMenuHeader(int i) const override;
+    CContainerUI* GetMenuDropDown(int i) const override;
+    int GetMenuAccessKey(int i) const override;
+    int GetOpenMenu() const override { return m_nOpenMenu; }
+    void OpenMenu(int i) override;
     bool OnOperationMessage(uint32_t msg, UIWPARAM w, UILPARAM l, UILRESULT& result);
     // Disables the twelve radio and file commands for an upgrade, and gives them back the
     // state they had before.
@@ -272,6 +282,9 @@ public:
     // Stored connection indices found by LoadSettings (-1: none valid).
     int m_nStoredPort = -1;
     int m_nStoredBaud = -1;
+    // The folder of the last file chosen in a file dialog, stored as "Folder" (empty: none).
+    // Only the UI thread touches it: the worker's dialog runs there too.
+    std::string m_sFileFolder;
 
 private:
     // Runs fn on the UI thread for the firmware worker, which waits meanwhile: work that

@@ -155,16 +155,30 @@ void DlgMain::CloseMenus() {
 
 void DlgMain::TrackMenuHover(CDuiPoint pt) {
     if (!m_bMenuMode) return;
-    CButtonUI* const headers[] = {m_pFileHeader, m_pLanguageHeader, m_pHelpHeader};
-    CVerticalLayoutUI* const dropDowns[] = {m_pFileDropDown, m_pLanguageDropDown, m_pHelpDropDown};
     const CControlUI* hit = GetManager().FindControl(pt);
-    int b = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (hit && hit == headers[i]) b = i;
+    for (int i = 0; i < GetMenuCount(); ++i) {
+        if (hit && hit == GetMenuHeader(i)) OpenMenu(i);
     }
-    if (b < 0) return;
+}
 
-    for (int i = 0; i < 3; ++i) dropDowns[i]->SetVisible(i == b);
+CControlUI* DlgMain::GetMenuHeader(int i) const {
+    CButtonUI* const headers[] = {m_pFileHeader, m_pLanguageHeader, m_pHelpHeader};
+    return i >= 0 && i < 3 ? headers[i] : nullptr;
+}
+
+CContainerUI* DlgMain::GetMenuDropDown(int i) const {
+    CVerticalLayoutUI* const dropDowns[] = {m_pFileDropDown, m_pLanguageDropDown, m_pHelpDropDown};
+    return i >= 0 && i < 3 ? dropDowns[i] : nullptr;
+}
+
+int DlgMain::GetMenuAccessKey(int i) const {
+    static const int keys[] = {'F', 'L', 'H'};
+    return i >= 0 && i < 3 ? keys[i] : 0;
+}
+
+void DlgMain::OpenMenu(int b) {
+    CButtonUI* const headers[] = {m_pFileHeader, m_pLanguageHeader, m_pHelpHeader};
+    for (int i = 0; i < 3; ++i) GetMenuDropDown(i)->SetVisible(i == b);
     if (b == m_nOpenMenu) return;
     m_nOpenMenu = b;
     for (int i = 0; i < 3; ++i) {

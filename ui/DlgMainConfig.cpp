@@ -35,7 +35,7 @@ std::string WriteFailureText(EFileWriteFailure why, bool chinese) {
 void DlgMain::ExportConfig() {
     std::string path;
     const std::string title = Tr("导出配置", "Export Config");
-    if (!ChooseFile(path, kConfigFilter, title, true, this)) return;
+    if (!ChooseFile(path, kConfigFilter, title, true, this, m_sFileFolder)) return;
 
     const RadioParameters p = CollectParameters();
 
@@ -48,7 +48,7 @@ void DlgMain::ExportConfig() {
 void DlgMain::ImportConfig() {
     std::string path;
     const std::string title = Tr("导入配置", "Import Config");
-    if (!ChooseFile(path, kConfigFilter, title, false, this)) return;
+    if (!ChooseFile(path, kConfigFilter, title, false, this, m_sFileFolder)) return;
 
     std::string bytes;
     EConfigReadFailure why = EConfigReadFailure::None;

@@ -39,7 +39,7 @@ void DlgMain::UpgradeFirmware() {
     RunForWorker([&] {
         const std::string title = Tr("选择文件", "Select File");
         const TFileFilter filter{Tr("程序文件(*.dwn)", "Firmware File(*.dwn)"), "*.dwn"};
-        chosen = ChooseFile(path, filter, title, false, this);
+        chosen = ChooseFile(path, filter, title, false, this, m_sFileFolder);
     });
     if (!chosen || m_bStopWorker) return;
 

@@ -1,7 +1,9 @@
 // The main window's control tree: title bar, menu bar, body and the floating drop-downs.
 #include <memory>
 
+#include "kit/UIBuild.h"
 #include "ui/DlgMain.h"
+#include "ui/TitleBar.h"
 #include "ui/controls/GroupBoxUI.h"
 #include "ui/controls/LabelAndComboUI.h"
 #include "ui/controls/LabelAndEditUI.h"
@@ -15,65 +17,11 @@ const char* const kButtonPushed = "res='162' restype='png' corner='2,2,2,2'";
 const char* const kButtonDisabled = "res='169' restype='png' corner='2,2,2,2'";
 const char* const kHighlight = "res='175' restype='png' corner='3,3,3,3'";
 
-// Hands a new control to a container, which owns it from then on.
-template <class T>
-T* AddTo(IContainerUI* parent, std::unique_ptr<T> control) {
-    T* p = control.get();
-    if (!parent->Add(p)) return nullptr;
-    (void)control.release();
-    return p;
-}
-
-template <class T>
-T* AddNew(IContainerUI* parent) {
-    return AddTo(parent, std::make_unique<T>());
-}
-
-// A copy of a template control with all the settings it has now, added to a container.
-template <class T>
-T* AddCopy(IContainerUI* parent, const T* templ) {
-    std::unique_ptr<CControlUI> copy = templ->Clone();
-    return static_cast<T*>(AddTo(parent, std::move(copy)));
-}
-
 }  // namespace
 
 CHorizontalLayoutUI* DlgMain::BuildTitleBar() {
-    auto bar = std::make_unique<CHorizontalLayoutUI>();
-    bar->SetFixedHeight(33);
-    bar->SetInset({3, 2, 3, 2});
-    bar->SetBkColor(0xFFD1E8F5);
-    bar->SetBkColor2(0xFFC9E3F4);
-
-    auto* iconBox = AddNew<CVerticalLayoutUI>(bar.get());
-    iconBox->SetFixedWidth(26);
-    iconBox->SetInset({0, 5, 5, 0});
-    auto* icon = AddNew<CControlUI>(iconBox);
-    icon->SetBkImage("res='174' restype='png'");
-
-    m_pTitleLabel = AddNew<CLabelUI>(bar.get());
-    m_pTitleLabel->SetFixedWidth(300);
-    m_pTitleLabel->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
-    m_pTitleLabel->SetFont(1);
-    m_pTitleLabel->SetTextColor(0xFF447AA1);
-    m_pTitleLabel->SetText(kTitleChinese);
-
-    AddNew<CControlUI>(bar.get());
-
-    m_pMinimizeButton = AddNew<CButtonUI>(bar.get());
-    m_pMinimizeButton->SetFixedWidth(26);
-    m_pMinimizeButton->SetFixedHeight(17);
-    m_pMinimizeButton->SetNormalImage("res='150' restype='png'");
-    m_pMinimizeButton->SetHotImage("res='151' restype='png'");
-    m_pMinimizeButton->SetPushedImage("res='152' restype='png'");
-
-    m_pCloseButton = AddNew<CButtonUI>(bar.get());
-    m_pCloseButton->SetFixedWidth(45);
-    m_pCloseButton->SetFixedHeight(17);
-    m_pCloseButton->SetNormalImage("res='144' restype='png'");
-    m_pCloseButton->SetHotImage("res='145' restype='png'");
-    m_pCloseButton->SetPushedImage("res='146' restype='png'");
-    return bar.release();
+    return ::BuildTitleBar(300, kTitleChinese, &m_pTitleLabel, {{26, 150, &m_pMinimizeButton}, {45, 144, &m_pCloseButton}})
+        .release();
 }
 
 CHorizontalLayoutUI* DlgMain::BuildMenuBar() {
@@ -86,6 +34,8 @@ CHorizontalLayoutUI* DlgMain::BuildMenuBar() {
     m_pFileHeader = AddNew<CButtonUI>(bar.get());
     m_pFileHeader->SetFixedWidth(42);
     m_pFileHeader->SetHotImage(kHighlight);
+    // F10 and Alt with a letter reach the headers; Tab goes through the body.
+    m_pFileHeader->SetTabStop(false);
     m_pLanguageHeader = AddCopy(bar.get(), m_pFileHeader);
     m_pHelpHeader = AddCopy(bar.get(), m_pFileHeader);
     return bar.release();
@@ -127,7 +77,9 @@ CHorizontalLayoutUI* DlgMain::BuildBody() {
     panel->SetFixedHeight(349);
     // The top padding puts the panel's top border level with the group's top line.
     panel->SetPadding({0, 6, 0, 0});
-    panel->SetInset({2, 18, 15, 0});
+    // 7 on the right, not 15: the Unlock lines need the room for their buttons' margins and
+    // for the gap to their labels (GDI+ draws "Hardware:" 2 pixels wider than Qt).
+    panel->SetInset({2, 18, 7, 0});
     panel->SetChildPadding(18);
     panel->SetBorderSize(1);
     panel->SetBorderColor(kPanelBorder);
@@ -169,6 +121,7 @@ CHorizontalLayoutUI* DlgMain::BuildBody() {
     auto* logo = AddNew<CButtonUI>(column3);
     logo->SetFixedHeight(24);
     logo->SetNormalImage("res='179' restype='png' dest='14,0,137,24'");
+    logo->SetTabStop(false);  // it does nothing
     AddNew<CControlUI>(column3)->SetFixedHeight(28);
 
     m_pPortGroup = AddTo(column3, std::make_unique<CGroupBoxUI>("端口设置"));
@@ -219,6 +172,8 @@ void DlgMain::BuildDropDowns(CContainerUI* root) {
     m_pAboutItem->SetFixedHeight(20);
     m_pAboutItem->SetFont(2);
     m_pAboutItem->SetHotImage(kHighlight);
+    // Items are reached with the menus' own keys, not with Tab.
+    m_pAboutItem->SetTabStop(false);
 
     m_pLanguageItem = AddCopy(m_pLanguageDropDown, m_pAboutItem);
     m_pConnectItem = AddCopy(m_pFileDropDown, m_pAboutItem);

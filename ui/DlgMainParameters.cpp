@@ -5,7 +5,7 @@
 #include <set>
 
 #include "parameters/RadioParameters.h"
-#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPorts.h"
 #include "ui/DlgMain.h"
 #include "ui/controls/LabelAndEditUI.h"
 

@@ -1,4 +1,5 @@
-// The stored choices (port, rate, language): read at start-up, written at the end.
+// The stored choices (port, rate, language, the file dialogs' folder): read at start-up,
+// written at the end. Names the program does not know are passed over.
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ void DlgMain::LoadSettings() {
             if (n >= 0) m_nStoredPort = n;
         } else if (name == "Chinese") {
             m_bChinese = LeadingInt(value) == 1;
+        } else if (name == "Folder") {
+            m_sFileFolder = value;
         }
     }
 }
@@ -49,7 +52,10 @@ void DlgMain::ApplyStoredConnection() {
 void DlgMain::SaveSettings() {
     if (!m_pPortList || !m_pRateList) return;  // the window was never built
     // A failure leaves the old file as it was; nothing is reported.
-    (void)WriteSettingsFile(SettingsFilePath(), {{"Port", std::to_string(m_pPortList->GetCurSel())},
-                                                 {"Baud", std::to_string(m_pRateList->GetCurSel())},
-                                                 {"Chinese", m_bChinese ? "1" : "0"}});
+    std::vector<std::pair<std::string, std::string>> values{{"Port", std::to_string(m_pPortList->GetCurSel())},
+                                                            {"Baud", std::to_string(m_pRateList->GetCurSel())},
+                                                            {"Chinese", m_bChinese ? "1" : "0"}};
+    // A folder the store cannot hold (too long a path) is left out rather than losing the rest.
+    if (!m_sFileFolder.empty() && IsStorableSetting("Folder", m_sFileFolder)) values.emplace_back("Folder", m_sFileFolder);
+    (void)WriteSettingsFile(SettingsFilePath(), values);
 }

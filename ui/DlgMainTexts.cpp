@@ -90,8 +90,9 @@ void DlgMain::ApplyLanguage() {
     m_pFrequencyGroup->SetCaption(zh ? "发射频率(MHZ)" : "TX Frequency(MHZ)");
 
     SetWidthRun(m_pChannelLabels[0], m_pChannelLabels[kChannelSlots - 1], zh ? 36 : 58);
-    // 80 in Chinese: the SN and hardware labels keep 54 of it, room for "硬件版本:" whole.
-    SetWidthRun(m_pProtocolLabel, m_pSubFirmwareLabel, zh ? 80 : 100);
+    // Room for an Unlock button with its text's margins, and beside it "硬件版本:" or
+    // "Hardware:" whole and clear of the button.
+    SetWidthRun(m_pProtocolLabel, m_pSubFirmwareLabel, zh ? 90 : 112);
     SetWidthRun(m_pPortLabel, m_pRateLabel, zh ? 42 : 32);
     m_pLanguageHeader->SetFixedWidth(zh ? 42 : 72);
 
@@ -111,11 +112,12 @@ void DlgMain::ApplyLanguage() {
     }
     m_pCurrentChannelList->Invalidate();
 
-    // The SN and hardware labels give up the width of the Unlock button beside them.
-    m_pSnUnlockButton->SetFixedWidth(zh ? 26 : 40);
-    m_pHardwareUnlockButton->SetFixedWidth(zh ? 26 : 40);
-    m_pSnLabel->SetFixedWidth(zh ? 54 : 60);
-    m_pHardwareLabel->SetFixedWidth(zh ? 54 : 60);
+    // The SN and hardware labels give up the width of the Unlock button beside them; the
+    // button keeps 4 pixels between its text and each edge, as the other buttons do at least.
+    m_pSnUnlockButton->SetFixedWidth(zh ? 32 : 47);
+    m_pHardwareUnlockButton->SetFixedWidth(zh ? 32 : 47);
+    m_pSnLabel->SetFixedWidth(zh ? 58 : 65);
+    m_pHardwareLabel->SetFixedWidth(zh ? 58 : 65);
 
     SetWindowText(zh ? kTitleChinese : kTitleEnglish);
     // The file dialogs and message boxes speak the window's language too.

@@ -84,12 +84,13 @@ void CQtHostWidget::keyPressEvent(QKeyEvent* e) {
         return;
     }
     bool shift = false;
-    const int key = KeyOf(e, shift);
+    bool alt = false;
+    const int key = KeyOf(e, shift, alt);
     if (key == 0) {
         e->ignore();
         return;
     }
-    m_pHost->OnKey(key, shift);
+    m_pHost->OnKey(key, shift, alt);
 }
 
 void CQtHostWidget::closeEvent(QCloseEvent* e) {

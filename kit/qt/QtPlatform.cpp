@@ -116,24 +116,19 @@ void CancelSystemDialogs() {
 // ---------------------------------------------------------------------------------------------
 // Desktop services
 
-CQtDesktop::CQtDesktop(CQtPlatform& platform) : m_platform(platform) {}
+CQtDesktop::CQtDesktop(CQtPlatform& platform) : CUIDesktopBase(platform) {}
 
 CQtDesktop::~CQtDesktop() {
     if (m_pTranslator) QCoreApplication::removeTranslator(m_pTranslator.get());
 }
 
-QString CQtDesktop::CreatePrompt() const { return QString::fromUtf8(CreateFileQuestion(m_bChinese)); }
+QString CQtDesktop::CreatePrompt() const { return QString::fromUtf8(CreateFileQuestion(IsChinese())); }
 
-void CQtDesktop::SetDialogLanguage(const std::string& locale) {
-    if (!m_platform.IsUiThread()) {
-        m_platform.RunOnUiThread([&] { SetDialogLanguage(locale); }, true);
-        return;
-    }
+void CQtDesktop::ApplyDialogLanguage(const std::string& locale) {
     if (m_pTranslator) {
         QCoreApplication::removeTranslator(m_pTranslator.get());
         m_pTranslator.reset();
     }
-    m_bChinese = locale.rfind("zh", 0) == 0;
     // Qt's own words (Yes, No, Cancel, Save, Look in, ...) come from its translation, which
     // Debian ships in qt6-translations-l10n; English needs none.
     if (locale.rfind("en", 0) == 0) return;
@@ -145,14 +140,9 @@ void CQtDesktop::SetDialogLanguage(const std::string& locale) {
     m_pTranslator = std::move(translator);
 }
 
-int CQtDesktop::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    if (!m_platform.IsUiThread()) {
-        int answer = DefaultMessageBoxAnswer(flags);
-        m_platform.RunOnUiThread([&] { answer = MessageBox(text, caption, flags); }, true);
-        return answer;
-    }
+int CQtDesktop::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     // Once the program is ending no dialog comes up: the quit would have to cancel it anyway.
-    if (m_platform.IsQuitPosted()) return DefaultMessageBoxAnswer(flags);
+    if (Platform().IsQuitPosted()) return DefaultMessageBoxAnswer(flags);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     if ((flags & 0xF0) == UIMB_ICONERROR) icon = QMessageBox::Critical;
     else if ((flags & 0xF0) == UIMB_ICONWARNING) icon = QMessageBox::Warning;
@@ -167,14 +157,9 @@ int CQtDesktop::MessageBox(const std::string& text, const std::string& caption, 
     return button == QMessageBox::Yes ? UIID_YES : UIID_NO;
 }
 
-bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string& title,
-                            const TFileFilter& filter, const std::string& startFolder, std::string& path) {
-    if (!m_platform.IsUiThread()) {
-        bool result = false;
-        m_platform.RunOnUiThread([&] { result = ChooseFile(owner, save, title, filter, startFolder, path); }, true);
-        return result;
-    }
-    if (m_platform.IsQuitPosted()) return false;
+bool CQtDesktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::string& title,
+                                const TFileFilter& filter, const std::string& startFolder, std::string& path) {
+    if (Platform().IsQuitPosted()) return false;
     // A disabled owner would disable its child dialog too.
     QWidget* parent = OwnerWidget(owner);
     if (parent && !parent->isEnabled()) parent = nullptr;
@@ -205,11 +190,7 @@ bool CQtDesktop::ChooseFile(WindowImplBase* owner, bool save, const std::string&
     return true;
 }
 
-bool CQtDesktop::OpenUrl(const std::string& url) {
-    if (!m_platform.IsUiThread()) {
-        m_platform.RunOnUiThread([this, url] { OpenUrl(url); }, false);
-        return true;
-    }
+bool CQtDesktop::OpenUrlNow(const std::string& url) {
     // The desktop's handler is started detached: nothing here waits for it.
     return QDesktopServices::openUrl(QUrl(ToQString(url)));
 }
@@ -217,7 +198,7 @@ bool CQtDesktop::OpenUrl(const std::string& url) {
 // ---------------------------------------------------------------------------------------------
 // Platform
 
-CQtPlatform::CQtPlatform() : m_uiThread(std::this_thread::get_id()), m_pInvoker(std::make_unique<QObject>()) {
+CQtPlatform::CQtPlatform() : m_pInvoker(std::make_unique<QObject>()) {
     // Windows come and go under the kit's control; Qt must not end our loops when the last
     // one (a message box, say) closes.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -236,14 +217,7 @@ CQtPlatform::CQtPlatform() : m_uiThread(std::this_thread::get_id()), m_pInvoker(
 }
 
 CQtPlatform::~CQtPlatform() {
-    std::deque<TCall> abandoned;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bClosed = true;
-        abandoned.swap(m_calls);
-    }
-    // Callers still waiting are let go; their calls no longer run.
-    for (TCall& call : abandoned) Release(call.state);
+    CloseCalls();
     m_pInvoker.reset();
 }
 
@@ -252,35 +226,27 @@ std::unique_ptr<IWindowHost> CQtPlatform::CreateHost(WindowImplBase* window, Win
 }
 
 int CQtPlatform::MessageLoop() {
-    while (!m_bQuit.load()) {
+    while (!IsQuitPosted()) {
         QEventLoop loop;
         m_loops.push_back({&loop, nullptr});
         const int rc = loop.exec();
         m_loops.pop_back();
-        if (rc != kOwnExit && !m_bQuit.load()) PostQuit(0);  // the application was told to quit
+        if (rc != kOwnExit && !IsQuitPosted()) PostQuit(0);  // the application was told to quit
     }
-    // The loop takes the quit message, as GetMessage does.
-    m_bQuit = false;
-    return m_nQuitCode;
+    return TakeQuit();
 }
 
 void CQtPlatform::ModalLoop(const std::function<bool()>& done) {
-    while (!m_bQuit.load() && !done()) {
+    while (!IsQuitPosted() && !done()) {
         QEventLoop loop;
         m_loops.push_back({&loop, &done});
         const int rc = loop.exec();
         m_loops.pop_back();
-        if (rc != kOwnExit && !m_bQuit.load() && !done()) PostQuit(0);
+        if (rc != kOwnExit && !IsQuitPosted() && !done()) PostQuit(0);
     }
 }
 
-void CQtPlatform::PostQuit(int code) {
-    if (!IsUiThread()) {
-        RunOnUiThread([this, code] { PostQuit(code); }, false);
-        return;
-    }
-    m_nQuitCode = code;
-    m_bQuit = true;
+void CQtPlatform::EndLoops() {
     // Every loop ends, the modal ones first as they return; the quit stays posted.
     for (TLoop& l : m_loops) l.pLoop->exit(kOwnExit);
     CancelSystemDialogs();
@@ -295,55 +261,8 @@ void CQtPlatform::WakeLoops() {
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
 }
 
-void CQtPlatform::Release(const std::shared_ptr<TCallState>& state) {
-    if (!state) return;
-    {
-        std::lock_guard<std::mutex> lock(state->mutex);
-        state->bDone = true;
-    }
-    state->cv.notify_all();
-}
-
-void CQtPlatform::RunOnUiThread(std::function<void()> fn, bool wait) {
-    if (!fn) return;
-    if (wait && IsUiThread()) {
-        fn();
-        return;
-    }
-    std::shared_ptr<TCallState> state = wait ? std::make_shared<TCallState>() : nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_bClosed) return;  // the platform is going away: nothing runs any more
-        m_calls.push_back({std::move(fn), state});
-        if (!m_bWakePosted) {
-            m_bWakePosted = true;
-            QMetaObject::invokeMethod(m_pInvoker.get(), [this] { ProcessPendingCalls(); }, Qt::QueuedConnection);
-        }
-    }
-    if (!state) return;
-    std::unique_lock<std::mutex> lock(state->mutex);
-    state->cv.wait(lock, [&] { return state->bDone; });
-}
-
-void CQtPlatform::ProcessPendingCalls() {
-    if (!IsUiThread()) return;
-    {
-        // Calls queued from now on post a wake-up of their own, so that a call that runs a
-        // nested loop does not hold up the ones behind it.
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bWakePosted = false;
-    }
-    for (;;) {
-        TCall call;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_calls.empty()) return;
-            call = std::move(m_calls.front());
-            m_calls.pop_front();
-        }
-        call.fn();
-        Release(call.state);
-    }
+void CQtPlatform::WakeForCalls() {
+    QMetaObject::invokeMethod(m_pInvoker.get(), [this] { ProcessPendingCalls(); }, Qt::QueuedConnection);
 }
 
 std::shared_ptr<IUIImage> CQtPlatform::DecodeImage(const unsigned char* data, size_t size, UIColor mask) {

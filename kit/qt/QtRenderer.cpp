@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <climits>
-#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -133,41 +132,23 @@ void CQtRenderer::FillGradient(const CDuiRect& rc, UIColor top, UIColor bottom) 
 }
 
 void CQtRenderer::DrawBorder(const CDuiRect& rc, int size, UIColor color) {
-    if (size <= 0 || rc.IsEmpty()) return;
-    const int w = rc.GetWidth();
-    const int h = rc.GetHeight();
-    if (2 * size >= w || 2 * size >= h) {
-        FillRect(rc, color);
-        return;
-    }
-    const QColor c = ToQColor(color);
-    m_painter.fillRect(QRect(rc.left, rc.top, w, size), c);
-    m_painter.fillRect(QRect(rc.left, rc.bottom - size, w, size), c);
-    m_painter.fillRect(QRect(rc.left, rc.top + size, size, h - 2 * size), c);
-    m_painter.fillRect(QRect(rc.right - size, rc.top + size, size, h - 2 * size), c);
+    const TBorderPieces pieces = BorderPieces(rc, size);
+    for (int i = 0; i < pieces.nCount; ++i) FillRect(pieces.rects[i], color);
 }
 
 void CQtRenderer::DrawImage(const IUIImage& img, const CDuiRect& dest, const CDuiRect& source) {
     const CQtImage* qimg = dynamic_cast<const CQtImage*>(&img);
-    if (!qimg || dest.IsEmpty() || source.IsEmpty()) return;
+    if (!qimg) return;
     const QImage& image = qimg->Image();
-    const CDuiRect part = source.Intersect({0, 0, image.width(), image.height()});
-    if (part.IsEmpty()) return;
-    // The part of the source that exists goes where it would go if all of it existed.
-    const double sx = static_cast<double>(dest.GetWidth()) / source.GetWidth();
-    const double sy = static_cast<double>(dest.GetHeight()) / source.GetHeight();
-    const int l = dest.left + static_cast<int>(std::lround((part.left - source.left) * sx));
-    const int t = dest.top + static_cast<int>(std::lround((part.top - source.top) * sy));
-    const int r = dest.left + static_cast<int>(std::lround((part.right - source.left) * sx));
-    const int b = dest.top + static_cast<int>(std::lround((part.bottom - source.top) * sy));
-    if (r <= l || b <= t) return;
+    CDuiRect part, to;
+    if (!PlaceImagePart(dest, source, image.width(), image.height(), part, to)) return;
     // A view on the pixels of the part (no copy): smooth scaling then cannot pull in the
     // neighbouring pieces of a sprite.
     const QImage view(image.constScanLine(part.top) + part.left * 4, part.GetWidth(), part.GetHeight(),
                       image.bytesPerLine(), image.format());
-    const bool scaled = (r - l) != part.GetWidth() || (b - t) != part.GetHeight();
+    const bool scaled = to.GetWidth() != part.GetWidth() || to.GetHeight() != part.GetHeight();
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
-    m_painter.drawImage(QRect(l, t, r - l, b - t), view);
+    m_painter.drawImage(ToQRect(to), view);
 }
 
 void CQtRenderer::DrawText(const CDuiRect& rc, const std::string& text, UIColor color,

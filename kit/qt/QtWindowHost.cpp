@@ -333,9 +333,9 @@ void CQtWindowHost::OnMouseLeave() {
     Manager().OnMouseLeave();
 }
 
-void CQtWindowHost::OnKey(int key, bool shift) {
+void CQtWindowHost::OnKey(int key, bool shift, bool alt) {
     if (m_bDestroyed) return;
-    m_pWindow->OnHostKeyDown(key, shift);
+    m_pWindow->OnHostKeyDown(key, shift, alt);
 }
 
 void CQtWindowHost::OnSystemClose() {
@@ -430,14 +430,16 @@ void CQtWindowHost::OnEditKey(QKeyEvent* e, bool& handled) {
         return;
     }
     bool shift = false;
-    const int key = KeyOf(e, shift);
-    if (key == UIKEY_RETURN) {
+    bool alt = false;
+    const int key = KeyOf(e, shift, alt);
+    if (key == UIKEY_RETURN && !alt) {
         handled = true;
         FinishEdit();
-    } else if (key == UIKEY_TAB || key == UIKEY_ESCAPE) {
+    } else if (key == UIKEY_TAB || key == UIKEY_ESCAPE || key == UIKEY_F10 || (alt && IsUIKeyChar(key))) {
+        // Keys of the window rather than of the text: focus, close, the menus.
         handled = true;
         FinishEdit();
-        OnKey(key, shift);
+        OnKey(key, shift, alt);
     }
 }
 

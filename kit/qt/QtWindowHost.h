@@ -74,7 +74,7 @@ public:
     void OnMouseMove(QMouseEvent* e);
     void OnMouseRelease(QMouseEvent* e);
     void OnMouseLeave();
-    void OnKey(int key, bool shift);
+    void OnKey(int key, bool shift, bool alt);
     void OnSystemClose();
     void OnActivationChange();
     void CheckActivation();

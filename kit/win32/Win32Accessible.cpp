@@ -2,6 +2,7 @@
 
 #include "kit/UIAccessibility.h"
 #include "kit/UIControl.h"
+#include "kit/win32/Win32Text.h"
 
 #include <cwctype>
 

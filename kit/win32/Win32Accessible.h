@@ -5,12 +5,14 @@
 // its MSAA proxy.
 #pragma once
 
-#include "kit/win32/Win32Internal.h"
+#include "kit/win32/Win32Api.h"
 
 #include <oleacc.h>
 
 #include <map>
 #include <memory>
+
+#include "kit/UIManager.h"
 
 class CControlUI;
 

@@ -1,6 +1,7 @@
 #include "kit/win32/Win32Console.h"
 
-#include <windows.h>
+#include "kit/win32/Win32Api.h"
+#include "kit/win32/Win32Text.h"
 
 bool WriteToParentConsole(const std::string& sUtf8, bool bError) {
     HANDLE hOut = GetStdHandle(bError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
@@ -16,9 +17,7 @@ bool WriteToParentConsole(const std::string& sUtf8, bool bError) {
     DWORD mode = 0;
     if (GetConsoleMode(hOut, &mode)) {
         // A console shows UTF-16 whatever its code page: the Chinese texts stay readable.
-        const int n = MultiByteToWideChar(CP_UTF8, 0, sUtf8.data(), static_cast<int>(sUtf8.size()), nullptr, 0);
-        std::wstring wide(static_cast<size_t>(n), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, sUtf8.data(), static_cast<int>(sUtf8.size()), wide.data(), n);
+        const std::wstring wide = WideText(sUtf8);
         DWORD written = 0;
         bOk = WriteConsoleW(hOut, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
               written == wide.size();

@@ -1,23 +1,18 @@
 // The kit's painting primitives with GDI+: solid and gradient fills, frames, scaled image
 // pieces, and antialiased text in the skin's faces.
-#include "kit/win32/Win32Internal.h"
+#include "kit/win32/Win32Renderer.h"
 
 #include <cmath>
+
+#include "kit/win32/Win32Fonts.h"
+#include "kit/win32/Win32Image.h"
+#include "kit/win32/Win32Text.h"
 
 namespace {
 
 Gdiplus::Color ToColor(UIColor c) { return Gdiplus::Color(static_cast<Gdiplus::ARGB>(c)); }
 
 Gdiplus::Rect ToRect(const CDuiRect& rc) { return Gdiplus::Rect(rc.left, rc.top, rc.GetWidth(), rc.GetHeight()); }
-
-// Faces tried, in order, when the skin's face is not installed.
-const wchar_t* const kFallbackFaces[] = {L"Microsoft YaHei", L"Noto Sans CJK SC", L"WenQuanYi Micro Hei",
-                                         L"SimSun", L"Tahoma"};
-
-bool FaceInstalled(const std::wstring& face) {
-    Gdiplus::FontFamily family(face.c_str());
-    return family.GetLastStatus() == Gdiplus::Ok;
-}
 
 void SetupFormat(Gdiplus::StringFormat& format, unsigned style) {
     format.SetAlignment((style & UIDT_CENTER)  ? Gdiplus::StringAlignmentCenter
@@ -34,62 +29,6 @@ void SetupFormat(Gdiplus::StringFormat& format, unsigned style) {
 }
 
 }  // namespace
-
-std::wstring WideText(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string Utf8Text(const wchar_t* wide, int length) {
-    if (!wide) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, length, out.data(), n, nullptr, nullptr);
-    if (length < 0 && !out.empty()) out.pop_back();  // the terminating zero
-    return out;
-}
-
-CWin32Fonts& Win32Fonts() {
-    static CWin32Fonts fonts;
-    return fonts;
-}
-
-std::wstring CWin32Fonts::FaceFor(const std::string& name) {
-    auto it = m_faces.find(name);
-    if (it != m_faces.end()) return it->second;
-    std::wstring face = WideText(name);
-    if (!FaceInstalled(face)) {
-        for (const wchar_t* f : kFallbackFaces) {
-            if (FaceInstalled(f)) {
-                face = f;
-                break;
-            }
-        }
-    }
-    return m_faces.emplace(name, face).first->second;
-}
-
-void CWin32Fonts::Clear() {
-    m_fonts.clear();
-    m_faces.clear();
-}
-
-Gdiplus::Font& CWin32Fonts::Get(const TFontInfo& font) {
-    const auto key = std::make_tuple(font.sName, font.nSize, font.bBold, font.bUnderline, font.bItalic);
-    auto it = m_fonts.find(key);
-    if (it != m_fonts.end()) return *it->second;
-    INT style = Gdiplus::FontStyleRegular;
-    if (font.bBold) style |= Gdiplus::FontStyleBold;
-    if (font.bItalic) style |= Gdiplus::FontStyleItalic;
-    if (font.bUnderline) style |= Gdiplus::FontStyleUnderline;
-    // Sizes are pixel heights of the em, as the skin's GDI fonts had them.
-    auto f = std::make_unique<Gdiplus::Font>(FaceFor(font.sName).c_str(), static_cast<Gdiplus::REAL>(font.nSize),
-                                             style, Gdiplus::UnitPixel);
-    return *m_fonts.emplace(key, std::move(f)).first->second;
-}
 
 CWin32Renderer::CWin32Renderer(Gdiplus::Graphics& g) : m_g(g) {
     m_g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
@@ -130,39 +69,22 @@ void CWin32Renderer::FillGradient(const CDuiRect& rc, UIColor top, UIColor botto
 }
 
 void CWin32Renderer::DrawBorder(const CDuiRect& rc, int size, UIColor color) {
-    if (size <= 0 || rc.IsEmpty()) return;
-    const int w = rc.GetWidth();
-    const int h = rc.GetHeight();
-    if (2 * size >= w || 2 * size >= h) {
-        FillRect(rc, color);
-        return;
-    }
-    FillRect({rc.left, rc.top, rc.right, rc.top + size}, color);
-    FillRect({rc.left, rc.bottom - size, rc.right, rc.bottom}, color);
-    FillRect({rc.left, rc.top + size, rc.left + size, rc.bottom - size}, color);
-    FillRect({rc.right - size, rc.top + size, rc.right, rc.bottom - size}, color);
+    const TBorderPieces pieces = BorderPieces(rc, size);
+    for (int i = 0; i < pieces.nCount; ++i) FillRect(pieces.rects[i], color);
 }
 
 void CWin32Renderer::DrawImage(const IUIImage& img, const CDuiRect& dest, const CDuiRect& source) {
     const auto* image = dynamic_cast<const CWin32Image*>(&img);
-    if (!image || dest.IsEmpty() || source.IsEmpty()) return;
-    const CDuiRect part = source.Intersect({0, 0, image->Width(), image->Height()});
-    if (part.IsEmpty()) return;
-    // The part of the source that exists goes where it would go if all of it existed.
-    const double sx = static_cast<double>(dest.GetWidth()) / source.GetWidth();
-    const double sy = static_cast<double>(dest.GetHeight()) / source.GetHeight();
-    const int l = dest.left + static_cast<int>(std::lround((part.left - source.left) * sx));
-    const int t = dest.top + static_cast<int>(std::lround((part.top - source.top) * sy));
-    const int r = dest.left + static_cast<int>(std::lround((part.right - source.left) * sx));
-    const int b = dest.top + static_cast<int>(std::lround((part.bottom - source.top) * sy));
-    if (r <= l || b <= t) return;
-    const bool scaled = (r - l) != part.GetWidth() || (b - t) != part.GetHeight();
+    if (!image) return;
+    CDuiRect part, to;
+    if (!PlaceImagePart(dest, source, image->Width(), image->Height(), part, to)) return;
+    const bool scaled = to.GetWidth() != part.GetWidth() || to.GetHeight() != part.GetHeight();
     // Edge pixels are held, so that a stretched piece of a sprite does not pull in its
     // neighbours or fade at its border.
     Gdiplus::ImageAttributes attributes;
     attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
     m_g.SetInterpolationMode(scaled ? Gdiplus::InterpolationModeBilinear : Gdiplus::InterpolationModeNearestNeighbor);
-    m_g.DrawImage(&image->Bitmap(), Gdiplus::Rect(l, t, r - l, b - t), part.left, part.top, part.GetWidth(),
+    m_g.DrawImage(&image->Bitmap(), ToRect(to), part.left, part.top, part.GetWidth(),
                   part.GetHeight(), Gdiplus::UnitPixel, &attributes);
 }
 

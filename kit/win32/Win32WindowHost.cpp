@@ -1,8 +1,7 @@
 // One kit window on a WS_POPUP window: GDI+ painting into a back buffer, mouse and keys to
 // the kit, the caption drag, the rounded region, native tooltips, the EDIT control laid over
 // an edit while it is edited and the drop-down list of a combo.
-#include "kit/win32/Win32Internal.h"
-
+#include "kit/win32/Win32WindowHost.h"
 
 #include <algorithm>
 
@@ -10,6 +9,11 @@
 #include "kit/UIResource.h"
 #include "kit/WindowImplBase.h"
 #include "kit/win32/Win32Accessible.h"
+#include "kit/win32/Win32Fonts.h"
+#include "kit/win32/Win32Image.h"
+#include "kit/win32/Win32PlatformImpl.h"
+#include "kit/win32/Win32Renderer.h"
+#include "kit/win32/Win32Text.h"
 
 namespace {
 
@@ -42,18 +46,36 @@ void RegisterClasses() {
 
 CDuiPoint PointOf(LPARAM l) { return {GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 
-// The kit's keys; 0 for keys it does not use.
+// The kit's keys (numbered as the virtual keys); 0 for keys it does not use.
 int KeyOf(WPARAM vk) {
+    const int key = static_cast<int>(vk);
+    if (IsUIKeyChar(key)) return key;
     switch (vk) {
     case VK_TAB: return UIKEY_TAB;
     case VK_RETURN: return UIKEY_RETURN;
     case VK_ESCAPE: return UIKEY_ESCAPE;
     case VK_SPACE: return UIKEY_SPACE;
+    case VK_UP: return UIKEY_UP;
+    case VK_DOWN: return UIKEY_DOWN;
+    case VK_LEFT: return UIKEY_LEFT;
+    case VK_RIGHT: return UIKEY_RIGHT;
+    case VK_HOME: return UIKEY_HOME;
+    case VK_END: return UIKEY_END;
+    case VK_F4: return UIKEY_F4;
+    case VK_F10: return UIKEY_F10;
     default: return 0;
     }
 }
 
 bool ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool AltDown() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
+
+// Alt with a letter, and F10, come as system keys; the kit takes those of its menus. Alt+F4
+// stays the system's close.
+int SystemKeyOf(WPARAM vk) {
+    const int key = KeyOf(vk);
+    return key == UIKEY_F10 || (IsUIKeyChar(key) && AltDown()) || (key == UIKEY_DOWN && AltDown()) ? key : 0;
+}
 
 // Paints into a 32-bit back buffer and copies it to dc in one go (no flicker).
 template <typename F>
@@ -312,7 +334,13 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         return 0;
     case WM_KEYDOWN:
         if (const int key = KeyOf(w)) {
-            m_pWindow->OnHostKeyDown(key, ShiftDown());
+            m_pWindow->OnHostKeyDown(key, ShiftDown(), AltDown());
+            return 0;
+        }
+        break;
+    case WM_SYSKEYDOWN:
+        if (const int key = SystemKeyOf(w)) {
+            m_pWindow->OnHostKeyDown(key, ShiftDown(), AltDown());
             return 0;
         }
         break;
@@ -347,6 +375,8 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
             m_pWindow->OnHostClose();
             return 0;
         }
+        // F10 and Alt open the kit's menus, not the system's keyboard menu.
+        if ((w & 0xFFF0) == SC_KEYMENU) return 0;
         break;
     case WM_CTLCOLOREDIT: {
         if (!m_pEdit) break;
@@ -463,6 +493,16 @@ LRESULT CALLBACK CWin32WindowHost::EditProc(HWND hwnd, UINT msg, WPARAM w, LPARA
             const bool shift = ShiftDown();
             self->FinishEdit();
             if (self->m_hWnd) self->m_pWindow->OnHostKeyDown(key, shift);
+            return 0;
+        }
+        break;
+    }
+    case WM_SYSKEYDOWN: {
+        // The menus' keys leave the text for the window.
+        const int key = SystemKeyOf(w);
+        if (key && key != UIKEY_DOWN) {
+            self->FinishEdit();
+            if (self->m_hWnd) self->m_pWindow->OnHostKeyDown(key, false, AltDown());
             return 0;
         }
         break;

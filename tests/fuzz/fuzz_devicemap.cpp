@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "radio_link/SerialPort.h"
 #include "radio_link/SerialPortMap.h"
+#include "radio_link/SerialPorts.h"
 
 namespace fs = std::filesystem;
 

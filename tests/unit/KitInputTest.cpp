@@ -11,6 +11,7 @@
 #include "kit/UIContainer.h"
 #include "kit/UIControls.h"
 #include "kit/UIManager.h"
+#include "kit/UIMenuBar.h"
 #include "kit/UIPlatform.h"
 
 namespace {
@@ -230,14 +231,14 @@ TEST(KitInput, TabMovesAmongVisibleEnabledFocusableControlsInTreeOrder) {
     f.pm.OnKeyDown(UIKEY_TAB, true);
     EXPECT_EQ(f.pm.GetFocus(), f.c1);
     f.Take();
-    // Space clicks the focused button; Enter does nothing.
+    // Space and Enter click the focused button.
     f.pm.OnKeyDown(UIKEY_TAB, true);
     f.pm.OnKeyDown(UIKEY_TAB, true);
     EXPECT_EQ(f.pm.GetFocus(), f.b1);
     f.Take();
     EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_SPACE, false));
-    EXPECT_FALSE(f.pm.OnKeyDown(UIKEY_RETURN, false));
-    EXPECT_EQ(f.Take(), (TLog{"click b1"}));
+    EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_RETURN, false));
+    EXPECT_EQ(f.Take(), (TLog{"click b1", "click b1"}));
 }
 
 // Handlers that destroy, hide or refocus while they are being notified.
@@ -499,4 +500,216 @@ TEST(KitInput, CaptionAreaAndTooltips) {
     EXPECT_FALSE(f.pm.IsCaptionPoint(TForm::At(0)));
     EXPECT_EQ(f.pm.GetToolTipAt(TForm::At(2)), "label tip");
     EXPECT_EQ(f.pm.GetToolTipAt(TForm::At(0)), "");
+}
+
+// Tab passes over focusable controls that are no tab stops; the mouse still focuses them, and
+// a copy keeps the setting.
+TEST(KitInput, TabPassesOverControlsThatAreNoTabStops) {
+    TForm f;
+    f.b1->SetTabStop(false);
+    f.b4->SetTabStop(false);
+    std::vector<std::string> order;
+    for (int i = 0; i < 5; ++i) {
+        f.pm.OnKeyDown(UIKEY_TAB, false);
+        order.push_back(f.pm.GetFocus()->GetName());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"e1", "c1", "b2", "b3", "e1"}));
+    f.Click(0);
+    EXPECT_EQ(f.pm.GetFocus(), f.b1);
+    EXPECT_FALSE(f.b1->Clone()->IsTabStop());
+}
+
+// The keys of a focused list select as a choice with the mouse does, with its "itemselect";
+// entries that are disabled are passed over, letters and digits ignore leading spaces and
+// case and go round the end.
+TEST(KitInput, ListKeysSelectEntriesWithTheirItemSelect) {
+    TForm f;
+    for (const char* text : {"Alpha", " COM1", "beta", " COM8", "Bravo", " 57600"}) f.c1->Add(new CListLabelElementUI(text));
+    f.c1->GetItemAt(2)->SetEnabled(false);
+    const struct {
+        int from;
+        int key;
+        bool alt;
+        bool used;
+        TLog log;
+    } cases[] = {
+        {0, UIKEY_DOWN, false, true, {"itemselect c1 1"}},
+        {1, UIKEY_DOWN, false, true, {"itemselect c1 3"}},  // over the disabled entry
+        {5, UIKEY_DOWN, false, true, {}},                   // the last stays
+        {3, UIKEY_UP, false, true, {"itemselect c1 1"}},
+        {0, UIKEY_UP, false, true, {}},
+        {3, UIKEY_HOME, false, true, {"itemselect c1 0"}},
+        {1, UIKEY_END, false, true, {"itemselect c1 5"}},
+        {0, 'C', false, true, {"itemselect c1 1"}},
+        {1, 'C', false, true, {"itemselect c1 3"}},
+        {3, 'C', false, true, {"itemselect c1 1"}},  // round the end
+        {0, 'B', false, true, {"itemselect c1 4"}},  // "beta" is disabled
+        {4, 'A', false, true, {"itemselect c1 0"}},
+        {0, '5', false, true, {"itemselect c1 5"}},
+        {0, 'Z', false, true, {}},
+        {0, UIKEY_DOWN, true, true, {"dropdown c1", "host:ShowDropDown c1"}},
+        {0, UIKEY_F4, false, true, {"dropdown c1", "host:ShowDropDown c1"}},
+        {0, UIKEY_ESCAPE, false, false, {}},
+        {0, UIKEY_RETURN, false, false, {}},
+    };
+    f.notifier.m_handler = [&f](TNotifyUI& msg) {
+        if (msg.sType == "itemselect") f.log.back() += " " + std::to_string(msg.wParam);
+    };
+    f.c1->SetFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key) + (c.alt ? " alt" : ""));
+        f.c1->SelectItem(c.from);
+        f.Take();
+        EXPECT_EQ(f.pm.OnKeyDown(c.key, false, c.alt), c.used);
+        EXPECT_EQ(f.Take(), c.log);
+    }
+}
+
+namespace {
+
+// Two menus under the form: headers hF and hL in a row under it, each with a floating
+// drop-down below the row; the File one holds f1, a disabled f2, a separator and f3.
+class CFakeMenuBar : public IMenuBarUI {
+public:
+    explicit CFakeMenuBar(TForm& f) : m_f(f) {
+        auto* bar = AddNamed<CHorizontalLayoutUI>(f.pRoot, "bar");
+        m_pHeaders[0] = AddNamed<CButtonUI>(bar, "hF");
+        m_pHeaders[1] = AddNamed<CButtonUI>(bar, "hL");
+        for (int i = 0; i < 2; ++i) {
+            m_pDrops[i] = AddNamed<CVerticalLayoutUI>(f.pRoot, i == 0 ? "dF" : "dL", 0);
+            m_pDrops[i]->SetFloat(true);
+            m_pDrops[i]->SetFloatPos({100 * i, 140, 100 * i + 100, 200});
+            m_pDrops[i]->SetVisible(false);
+        }
+        f1 = AddNamed<CButtonUI>(m_pDrops[0], "f1");
+        AddNamed<CButtonUI>(m_pDrops[0], "f2")->SetEnabled(false);
+        AddNamed<CControlUI>(m_pDrops[0], "sep");
+        f3 = AddNamed<CButtonUI>(m_pDrops[0], "f3");
+        l1 = AddNamed<CButtonUI>(m_pDrops[1], "l1");
+        f.pm.SetMenuBar(this);
+        f.pm.UpdateLayout();
+    }
+    ~CFakeMenuBar() override { m_f.pm.SetMenuBar(nullptr); }
+    int GetMenuCount() const override { return 2; }
+    CControlUI* GetMenuHeader(int i) const override { return m_pHeaders[i]; }
+    CContainerUI* GetMenuDropDown(int i) const override { return m_pDrops[i]; }
+    int GetMenuAccessKey(int i) const override { return i == 0 ? 'F' : 'L'; }
+    int GetOpenMenu() const override { return m_nOpen; }
+    void OpenMenu(int i) override {
+        m_f.log.push_back("bar:open " + std::to_string(i));
+        for (int k = 0; k < 2; ++k) m_pDrops[k]->SetVisible(k == i);
+        m_nOpen = i;
+        m_f.pm.UpdateLayout();
+    }
+    void CloseMenus() override {
+        m_f.log.push_back("bar:close");
+        for (CVerticalLayoutUI* d : m_pDrops) d->SetVisible(false);
+        m_nOpen = -1;
+    }
+    CDuiPoint Centre(const CControlUI* c) const {
+        const CDuiRect& r = c->GetPos();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+    CButtonUI* m_pHeaders[2] = {};
+    CVerticalLayoutUI* m_pDrops[2] = {};
+    CButtonUI* f1 = nullptr;
+    CButtonUI* f3 = nullptr;
+    CButtonUI* l1 = nullptr;
+
+private:
+    TForm& m_f;
+    int m_nOpen = -1;
+};
+
+}  // namespace
+
+// F10 and Alt with a letter open a drop-down through its header's focus and highlight its
+// first item; the arrows move the highlight over the enabled items and between the menus,
+// Enter gives the highlighted item the focus.
+TEST(KitInput, MenuKeysOpenMoveAndChoose) {
+    TForm f;
+    CFakeMenuBar bar(f);
+    EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_F10, false));
+    EXPECT_EQ(f.Take(), (TLog{"setfocus hF", "bar:open 0"}));
+    EXPECT_EQ(f.pm.GetHot(), bar.f1);
+    EXPECT_TRUE(bar.f1->IsHot());
+    const struct {
+        int key;
+        CControlUI* hot;
+        TLog log;
+    } steps[] = {
+        {UIKEY_DOWN, bar.f3, {}},  // over the disabled item and the separator
+        {UIKEY_DOWN, bar.f1, {}},  // round the end
+        {UIKEY_UP, bar.f3, {}},
+        {UIKEY_RIGHT, bar.l1, {"killfocus hF", "setfocus hL", "bar:open 1"}},
+        {UIKEY_RIGHT, bar.f1, {"killfocus hL", "setfocus hF", "bar:open 0"}},  // round the end
+        {UIKEY_LEFT, bar.l1, {"killfocus hF", "setfocus hL", "bar:open 1"}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.hot->GetName());
+        EXPECT_TRUE(f.pm.OnKeyDown(s.key, false));
+        EXPECT_EQ(f.pm.GetHot(), s.hot);
+        EXPECT_EQ(f.Take(), s.log);
+    }
+    EXPECT_FALSE(bar.f1->IsHot());
+    EXPECT_TRUE(f.pm.OnKeyDown('F', false, true));
+    EXPECT_EQ(f.Take(), (TLog{"killfocus hL", "setfocus hF", "bar:open 0"}));
+    EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_DOWN, false));
+    EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_RETURN, false));
+    EXPECT_EQ(f.Take(), (TLog{"killfocus hF", "setfocus f3"}));
+    EXPECT_FALSE(f.pm.OnKeyDown('Q', false, true)) << "no menu has that letter";
+}
+
+// Escape, F10 and a press outside close the open drop-down and give the focus back to where
+// it was before; the press goes no further. Without an open drop-down Escape is not the
+// menus' key (the window closes), and a press on another header switches menus.
+TEST(KitInput, MenusCloseAndGiveTheFocusBack) {
+    TForm f;
+    CFakeMenuBar bar(f);
+    f.Click(1);  // the edit
+    f.Take();
+    EXPECT_TRUE(f.pm.OnKeyDown('L', false, true));
+    f.Take();
+    EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_ESCAPE, false));
+    EXPECT_EQ(f.Take(), (TLog{"killfocus hL", "setfocus e1", "host:BeginEdit e1", "bar:close"}));
+    EXPECT_FALSE(f.pm.OnKeyDown(UIKEY_ESCAPE, false));
+
+    EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_F10, false));
+    f.Take();
+    EXPECT_TRUE(f.pm.OnKeyDown(UIKEY_F10, false));
+    EXPECT_EQ(f.Take(), (TLog{"killfocus hF", "setfocus e1", "host:BeginEdit e1", "bar:close"}));
+
+    const struct {
+        const char* what;
+        CDuiPoint pt;
+    } presses[] = {
+        {"a button", TForm::At(4)},
+        {"a blank part", {150, 170}},
+        {"its own header", bar.Centre(bar.m_pHeaders[0])},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        f.Click(1);
+        f.pm.OnKeyDown(UIKEY_F10, false);
+        f.Take();
+        f.pm.OnMouseDown(p.pt);
+        f.pm.OnMouseUp(p.pt);
+        EXPECT_EQ(f.Take(), (TLog{"killfocus hF", "setfocus e1", "host:BeginEdit e1", "bar:close"}));
+    }
+}
+
+// A press on another header with a drop-down open goes on to that header (the window then
+// shows its drop-down); so does a press on an item of the open drop-down.
+TEST(KitInput, PressesOnAnotherHeaderOrAnItemGoOn) {
+    TForm f;
+    CFakeMenuBar bar(f);
+    f.pm.OnKeyDown(UIKEY_F10, false);
+    f.Take();
+    f.pm.OnMouseDown(bar.Centre(bar.m_pHeaders[1]));
+    EXPECT_EQ(f.Take(), (TLog{"killfocus hF", "setfocus hL"}));
+    f.pm.OnMouseUp(bar.Centre(bar.m_pHeaders[1]));
+    f.Take();
+    f.pm.OnMouseDown(bar.Centre(bar.f1));
+    EXPECT_EQ(f.Take(), (TLog{"killfocus hL", "setfocus f1"}));
 }

@@ -513,3 +513,34 @@ TEST(KitPaint, ButtonStateImages) {
     }
     SetUIPlatform(nullptr);
 }
+
+// The focus mark: a frame of its own colour around the focused control, drawn over the tree,
+// from the first key the kit takes until the next press.
+TEST(KitLayout, FocusMarkFramesTheFocusedControlFromAKeyToThePress) {
+    TWindow w(200, 100);
+    CButtonUI* first = AddNew<CButtonUI>(w.pRoot);
+    first->SetFixedHeight(20);
+    CButtonUI* second = AddNew<CButtonUI>(w.pRoot);
+    second->SetFixedHeight(20);
+    w.pm.UpdateLayout();
+    auto marks = [&w] {
+        CRecordingRenderer r;
+        w.pm.Paint(r, kFull);
+        std::vector<CDuiRect> out;
+        const std::vector<TOp> borders = r.Of("border");
+        for (size_t i = 0; i < borders.size(); ++i) {
+            if (borders[i].c1 != CPaintManagerUI::kFocusMarkColor) continue;
+            EXPECT_EQ(i + 1, borders.size()) << "the mark is drawn last";
+            out.push_back(borders[i].rc);
+        }
+        return out;
+    };
+    w.pm.OnMouseDown({5, 5});
+    w.pm.OnMouseUp({5, 5});
+    EXPECT_EQ(w.pm.GetFocus(), first);
+    EXPECT_EQ(marks(), std::vector<CDuiRect>{}) << "focused by the mouse";
+    w.pm.OnKeyDown(UIKEY_TAB, false);
+    EXPECT_EQ(marks(), std::vector<CDuiRect>{second->GetPos()});
+    w.pm.OnMouseDown({5, 5});
+    EXPECT_EQ(marks(), std::vector<CDuiRect>{});
+}

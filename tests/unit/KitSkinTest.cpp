@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/UIContainer.h"
+#include "kit/UIAttributes.h"
 #include "kit/UIControls.h"
 #include "kit/UIManager.h"
 #include "kit/UIResource.h"

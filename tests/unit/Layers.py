@@ -39,10 +39,11 @@ WINDOWS_HEADERS = {
 
 
 def windows_file(path):
-    """Windows' own half: the Win32 host, and the files named for the system (the serial
-    port, its list, the settings registry, atomic files, the text codec, Ctrl+C)."""
+    """Windows' own half: the Win32 host's one header of the system's headers (the rest of
+    the host includes it), and the files named for the system (the serial port, its list,
+    the settings registry, atomic files, the text codec, Ctrl+C)."""
     name = os.path.basename(path)
-    return (path.startswith("kit/win32/")
+    return (path == "kit/win32/Win32Api.h"
             or re.search(r"(Win32|Windows)\.(cpp|h)$", name) is not None
             or name == "SettingsRegistry.cpp")
 
@@ -112,6 +113,7 @@ def self_test():
         ("ui/Bad.cpp", "#include <QWidget>"),
         ("ui/Host.cpp", '#include "kit/qt/QtPlatform.h"'),
         ("parameters/Codec.cpp", "#include <windows.h>"),
+        ("kit/win32/Win32Host.cpp", "#include <windows.h>"),
         ("kit/Dangling.cpp", '#include "Missing.h"'),
     ]
     clean = {
@@ -122,6 +124,7 @@ def self_test():
         "kit/qt/QtPlatform.h": "#include <QWidget>\n#include \"kit/UIControl.h\"\n",
         "radio_link/RadioLink.h": '#include "parameters/RadioParameters.h"\n',
         "radio_link/SerialPortWin32.cpp": "#include <windows.h>\n",
+        "kit/win32/Win32Api.h": "#include <windows.h>\n",
         "parameters/RadioParameters.h": "",
         "cli/CliRun.cpp": '#include "radio_link/RadioLink.h"\n',
     }

@@ -9,8 +9,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "radio_link/SerialPort.h"
 #include "radio_link/SerialPortMap.h"
+#include "radio_link/SerialPorts.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace fs = std::filesystem;

@@ -150,11 +150,31 @@ TEST(SettingsFile, WriterRefusesWhatWouldNotReadBack) {
         {{"Baud", std::string("1\0", 2)}},
         {{"Baud", std::string(256, '1')}},
     };
-    for (const Values& values : bad) EXPECT_FALSE(WriteSettingsFile(path, values));
+    for (const Values& values : bad) {
+        EXPECT_FALSE(WriteSettingsFile(path, values));
+        EXPECT_FALSE(IsStorableSetting(values[0].first, values[0].second)) << "the check a caller asks first agrees";
+    }
     EXPECT_FALSE(WriteSettingsFile(dir.Path() + "/settings/x", {{"Baud", "1"}}));  // folder is a file
     Values back;
     ASSERT_TRUE(ReadSettingsFile(path, back));
     EXPECT_EQ(back, (Values{{"Baud", "2"}}));
+}
+
+// The file dialogs' folder: any path the store takes comes back byte for byte, beside the
+// values of the registry's names.
+TEST(SettingsFile, AFolderPathComesBackAsWritten) {
+    CTempDir dir;
+    const std::string path = dir.Path() + "/settings";
+    for (const std::string& folder : {std::string("/home/u/radio files/"), std::string("/data/a=b/固件 2026/"),
+                                      std::string("/") + std::string(253, 'd') + "/"}) {
+        ASSERT_TRUE(IsStorableSetting("Folder", folder)) << folder;
+        const Values values = {{"Port", "0"}, {"Baud", "2"}, {"Chinese", "1"}, {"Folder", folder}};
+        ASSERT_TRUE(WriteSettingsFile(path, values));
+        Values back;
+        ASSERT_TRUE(ReadSettingsFile(path, back));
+        EXPECT_EQ(back, values);
+    }
+    EXPECT_FALSE(IsStorableSetting("Folder", "/" + std::string(254, 'd') + "/"));
 }
 
 // A settings file that its owner cannot read (mode 0000 or 0200) still gives its values, so

@@ -117,9 +117,11 @@ TEST_F(ConfigTest, DialogsAskWithTheFilterTitlesAndStartFolder) {
     for (const auto& d : dialogs) {
         EXPECT_EQ(d.filter.sName, "Config File(*.cfg)");
         EXPECT_EQ(d.filter.sPattern, "*.cfg");
-        // The test program's folder is writable, so the dialog starts there.
-        EXPECT_EQ(d.sStartFolder, fs::canonical("/proc/self/exe").parent_path().string() + "/");
     }
+    // The test program's folder is writable, so the first dialog starts there; the next one
+    // where the file was saved (FileFolderTest has the rest of the rule).
+    EXPECT_EQ(dialogs[0].sStartFolder, fs::canonical("/proc/self/exe").parent_path().string() + "/");
+    EXPECT_EQ(dialogs[1].sStartFolder, m_dir.Path() + "/");
     // In Chinese the titles follow the language.
     Dlg().SwitchLanguage();
     Export(File("b.cfg"));

@@ -3,7 +3,11 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "kit/UIManager.h"
 #include "kit/qt/QtRenderer.h"
@@ -40,11 +44,11 @@ struct LanguageLayout {
     int nFrequencyCaption;
 };
 
-// In Chinese the parameter labels are 80 wide (54 beside an Unlock button), so that
-// "硬件版本:" shows its first character whole.
+// The parameter labels are 90 and 112 wide (58 and 65 beside an Unlock button of 32 and 47),
+// so that an Unlock button's text has its margins and "硬件版本:" or "Hardware:" stays whole.
 const LanguageLayout kLayouts[] = {
-    {true, 36, 80, 54, 42, 42, 26, {10, 63, 100, 228}, {52, 63, 142, 85}, {94, 63, 184, 85}, 55, 89},
-    {false, 58, 100, 60, 32, 72, 40, {10, 63, 130, 228}, {52, 63, 172, 85}, {124, 63, 244, 85}, 122, 115},
+    {true, 36, 90, 58, 42, 42, 32, {10, 63, 100, 228}, {52, 63, 142, 85}, {94, 63, 184, 85}, 55, 89},
+    {false, 58, 112, 65, 32, 72, 47, {10, 63, 130, 228}, {52, 63, 172, 85}, {124, 63, 244, 85}, 122, 115},
 };
 
 }  // namespace
@@ -275,6 +279,62 @@ TEST_F(MainWindowLayout, CaptionsAndLabelsShowTheirWholeGlyphs) {
         }
         std::filesystem::create_directories("screenshots");
         SaveScreenshot(round == 0 ? "screenshots/glyphs_chinese.png" : "screenshots/glyphs_english.png");
+        dlg.SwitchLanguage();
+    }
+}
+
+namespace {
+
+// Every button of the window shown, with text.
+void CollectButtons(CControlUI* control, std::vector<CButtonUI*>& out) {
+    if (!control || !control->IsVisible()) return;
+    if (auto* button = dynamic_cast<CButtonUI*>(control); button && !button->GetText().empty()) out.push_back(button);
+    if (auto* container = dynamic_cast<CContainerUI*>(control))
+        for (const auto& child : container->GetItems()) CollectButtons(child.get(), out);
+}
+
+}  // namespace
+
+// The text of each button keeps clear of the button's edges, and the Unlock buttons' of the
+// labels beside them, in both languages, while the SN and hardware edits stay in line with the
+// other edits and every parameter list still shows its longest entry whole.
+TEST_F(MainWindowLayout, ButtonTextsKeepAMargin) {
+    constexpr int kMinMargin = 4;  // each side, between the text and the button's edge
+    constexpr int kMinGap = 4;     // between an Unlock button and its label's text (Qt's measure)
+    DlgMain& dlg = CreateWindow();
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    QPainter painter(&scratch);
+    CQtRenderer renderer(painter);
+    CPaintManagerUI& pm = dlg.GetManager();
+    auto width = [&](const CLabelUI* c, const std::string& text) { return renderer.MeasureText(text, pm.GetFont(c->GetFont())); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(dlg.m_bChinese ? "Chinese" : "English");
+        Layout();
+        std::vector<CButtonUI*> buttons;
+        CollectButtons(pm.GetRoot(), buttons);
+        ASSERT_GE(buttons.size(), 12u);
+        for (CButtonUI* b : buttons) {
+            const CDuiRect& pos = b->GetPos();
+            const CDuiRect& pad = b->GetTextPadding();
+            const int room = pos.GetWidth() - pad.left - pad.right - width(b, b->GetText());
+            const int left = pad.left + ((b->GetTextStyle() & UIDT_CENTER) ? room / 2 : (b->GetTextStyle() & UIDT_RIGHT) ? room : 0);
+            const int right = pad.left + pad.right + room - left;
+            EXPECT_GE(std::min(left, right), kMinMargin) << "\"" << b->GetText() << "\" in " << pos.GetWidth() << " pixels";
+        }
+        for (auto [button, label, edit] : {std::tuple{dlg.m_pSnUnlockButton, dlg.m_pSnLabel, dlg.m_pSnEdit},
+                                           std::tuple{dlg.m_pHardwareUnlockButton, dlg.m_pHardwareLabel, dlg.m_pHardwareEdit}}) {
+            const int textLeft = label->GetPos().right - label->GetTextPadding().right - width(label, label->GetText());
+            EXPECT_GE(textLeft - button->GetPos().right, kMinGap) << "\"" << label->GetText() << "\"";
+            EXPECT_EQ(edit->GetPos().left, dlg.m_pFirmwareEdit->GetPos().left);
+            EXPECT_EQ(edit->GetPos().right, dlg.m_pFirmwareEdit->GetPos().right);
+        }
+        for (CComboBoxUI* list : {dlg.m_pProtocolList, dlg.m_pCurrentChannelList, dlg.m_pPortBaudList, dlg.m_pLinkBaudList}) {
+            const CDuiRect& pad = list->GetTextPadding();
+            for (int i = 0; i < list->GetCount(); ++i) {
+                const std::string text = list->GetItemAt(i)->GetText();
+                EXPECT_LE(renderer.MeasureText(text, pm.GetFont(0)), list->GetPos().GetWidth() - pad.left - pad.right) << text;
+            }
+        }
         dlg.SwitchLanguage();
     }
 }

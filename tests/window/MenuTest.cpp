@@ -266,3 +266,95 @@ TEST_F(MenuTest, LosingTheFocusElsewhereKeepsIt) {
 }
 
 }  // namespace
+
+// Escape with a drop-down open closes it and nothing else; the next Escape ends the program.
+TEST_F(MenuTest, EscapeClosesAnOpenDropDownOnly) {
+    DlgMain& dlg = CreateWindow();
+    auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
+    ASSERT_NE(host, nullptr);
+    OpenFile();
+    KitKey(host->Widget(), Qt::Key_Escape);
+    PumpEvents(50);
+    ExpectClosed();
+    EXPECT_EQ(TakeQuit(), -1);
+    KitKey(host->Widget(), Qt::Key_Escape);
+    PumpEvents(50);
+    EXPECT_EQ(TakeQuit(), 0);
+}
+
+// A press outside the open drop-down (a blank part of the body, a command button, its own
+// header) closes it and starts nothing.
+TEST_F(MenuTest, APressOutsideTheOpenDropDownClosesItAndStartsNothing) {
+    DlgMain& dlg = CreateWindow();
+    const std::string status = dlg.m_pStatusLabel->GetText();
+    const CDuiPoint blank{4, Centre(dlg.m_pStatusLabel).y};  // the body's left margin
+    CControlUI* under = dlg.GetManager().FindControl(blank);
+    ASSERT_TRUE(under && !under->IsFocusable());
+    for (CControlUI* target : {static_cast<CControlUI*>(nullptr), static_cast<CControlUI*>(dlg.m_pReadButton),
+                               static_cast<CControlUI*>(dlg.m_pFileHeader)}) {
+        SCOPED_TRACE(target ? target->GetText() : "blank");
+        OpenFile();
+        if (target) {
+            Click(target);
+        } else {
+            dlg.GetManager().OnMouseDown(blank);
+            dlg.GetManager().OnMouseUp(blank);
+        }
+        MoveMouse(At(dlg.m_pFileHeader));  // no menu mode left to open it again
+        ExpectClosed();
+        EXPECT_NE(dlg.GetManager().GetFocus(), dlg.m_pReadButton);
+        EXPECT_EQ(dlg.m_pStatusLabel->GetText(), status) << "nothing ran";
+    }
+    // The mouse on its way to another header opens that one's drop-down; the click on it is
+    // then a click on the open drop-down's header.
+    OpenFile();
+    MoveMouse(At(dlg.m_pHelpHeader));
+    EXPECT_EQ(ShownDropDown(), 2);
+    Click(dlg.m_pHelpHeader);
+    ExpectClosed();
+}
+
+// Alt+F, Alt+L, Alt+H and F10 open the drop-downs in both languages; Up, Down, Left, Right move
+// in them and Enter chooses as the mouse does (here the language item).
+TEST_F(MenuTest, TheKeyboardOpensTheMenusAndChoosesAnItem) {
+    StartSim();  // a port: the radio items are enabled
+    DlgMain& dlg = CreateWindow();
+    auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
+    ASSERT_NE(host, nullptr);
+    QWidget* w = host->Widget();
+    for (bool chinese : {true, false}) {
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        ASSERT_EQ(dlg.m_bChinese, chinese);
+        const struct {
+            int key;
+            int modifiers;
+            int open;
+        } opens[] = {{Qt::Key_F, Qt::AltModifier, 0},
+                     {Qt::Key_L, Qt::AltModifier, 1},
+                     {Qt::Key_H, Qt::AltModifier, 2},
+                     {Qt::Key_F10, 0, 0}};
+        for (const auto& o : opens) {
+            KitKey(w, o.key, o.modifiers);
+            EXPECT_EQ(ShownDropDown(), o.open);
+            EXPECT_EQ(dlg.m_nOpenMenu, o.open);
+            EXPECT_EQ(Headers()[static_cast<size_t>(o.open)]->GetNormalImage(), kOpen);
+            KitKey(w, Qt::Key_Escape);
+            ExpectClosed();
+        }
+        KitKey(w, Qt::Key_F10);
+        EXPECT_TRUE(dlg.m_pConnectItem->IsHot());
+        KitKey(w, Qt::Key_Down);
+        EXPECT_TRUE(dlg.m_pReadItem->IsHot());
+        KitKey(w, Qt::Key_Up);
+        KitKey(w, Qt::Key_Up);
+        EXPECT_TRUE(dlg.m_pExitItem->IsHot()) << "round the top";
+        KitKey(w, Qt::Key_Right);
+        EXPECT_EQ(ShownDropDown(), 1);
+        EXPECT_TRUE(dlg.m_pLanguageItem->IsHot());
+        KitKey(w, Qt::Key_Return);
+        PumpEvents();
+        ExpectClosed();
+        EXPECT_EQ(dlg.m_bChinese, !chinese);
+    }
+    EXPECT_EQ(TakeQuit(), -1);
+}

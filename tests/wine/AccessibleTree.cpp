@@ -4,7 +4,7 @@
 // Connect and Read by their default action against the simulated radio on the port the
 // settings name, the status after the Read; the language switched by the menu's default
 // actions and the tree printed again. Exit code 0 when every step could be taken.
-#include "kit/win32/Win32Internal.h"
+#include "kit/win32/Win32Api.h"
 
 #include <oleacc.h>
 
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "kit/win32/Win32Platform.h"
+#include "kit/win32/Win32Text.h"
+#include "kit/win32/Win32WindowHost.h"
 #include "resources/Resources.h"
 #include "ui/DlgMain.h"
 

@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPorts.h"
 #include "radio_link/SerialPortDevicesWindows.h"
 
 namespace {

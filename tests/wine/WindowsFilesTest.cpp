@@ -12,7 +12,7 @@
 #include "parameters/AtomicFile.h"
 #include "parameters/SettingsFile.h"
 #include "parameters/TextCodec.h"
-#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPorts.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST_F(SettingsRegistry, TheProgramsKeyAndARoundTrip) {
     Values values;
     EXPECT_FALSE(ReadSettingsFile(m_sKey, values));  // no key yet
 
-    const Values written = {{"Port", "3"}, {"Baud", "-1"}, {"Chinese", "0"}};
+    // With the file dialogs' folder beside the three values the registry's readers know.
+    const Values written = {{"Port", "3"}, {"Baud", "-1"}, {"Chinese", "0"}, {"Folder", "C:\\Users\\u\\My Radios\\"}};
     ASSERT_TRUE(WriteSettingsFile(m_sKey, written));
     ASSERT_TRUE(ReadSettingsFile(m_sKey, values));
     EXPECT_EQ(Sorted(values), Sorted(written));
@@ -60,9 +61,10 @@ TEST_F(SettingsRegistry, TheProgramsKeyAndARoundTrip) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data)), "-1");
 
     // Written again, the values are replaced, not added.
-    ASSERT_TRUE(WriteSettingsFile(m_sKey, {{"Port", "0"}, {"Baud", "4"}, {"Chinese", "1"}}));
+    const Values again = {{"Port", "0"}, {"Baud", "4"}, {"Chinese", "1"}, {"Folder", "D:\\"}};
+    ASSERT_TRUE(WriteSettingsFile(m_sKey, again));
     ASSERT_TRUE(ReadSettingsFile(m_sKey, values));
-    EXPECT_EQ(Sorted(values), Sorted(Values{{"Port", "0"}, {"Baud", "4"}, {"Chinese", "1"}}));
+    EXPECT_EQ(Sorted(values), Sorted(again));
 }
 
 TEST_F(SettingsRegistry, ValuesOfOtherTypesAndSizesAsTheReaderSeesThem) {
@@ -82,6 +84,8 @@ TEST_F(SettingsRegistry, ValuesOfOtherTypesAndSizesAsTheReaderSeesThem) {
     EXPECT_EQ(Sorted(values), Sorted(Values{{"Port", "2"}, {"Chinese", "1"}}));
     // Nothing is written that the reader would not give back.
     EXPECT_FALSE(WriteSettingsFile(m_sKey, {{"Port", std::string(256, '1')}}));
+    EXPECT_FALSE(IsStorableSetting("Folder", std::string(256, 'd')));
+    EXPECT_TRUE(IsStorableSetting("Folder", std::string(255, 'd')));
 }
 
 // A fresh folder under the system's temporary folder, removed afterwards.

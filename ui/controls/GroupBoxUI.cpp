@@ -2,24 +2,15 @@
 
 #include <memory>
 
+#include "kit/UIBuild.h"
 #include "parameters/TextCodec.h"
 
 namespace {
 
 constexpr UIColor kLineColor = 0xFF888888;
 
-// Adds a new control to a container, which owns it from then on.
-template <class T>
-T* AddNew(IContainerUI& parent) {
-    auto control = std::make_unique<T>();
-    T* p = control.get();
-    if (!parent.Add(p)) return nullptr;
-    (void)control.release();
-    return p;
-}
-
 CControlUI* AddLine(IContainerUI& parent, int width, int height) {
-    CControlUI* line = AddNew<CControlUI>(parent);
+    CControlUI* line = AddNew<CControlUI>(&parent);
     if (width) line->SetFixedWidth(width);
     if (height) line->SetFixedHeight(height);
     line->SetBkColor(kLineColor);
@@ -56,33 +47,33 @@ CGroupBoxUI::CGroupBoxUI(const std::string& caption) {
     CVerticalLayoutUI* pFrame = frame.get();
     if (CContainerUI::Add(pFrame)) (void)frame.release();
 
-    CHorizontalLayoutUI* top = AddNew<CHorizontalLayoutUI>(*pFrame);
+    CHorizontalLayoutUI* top = AddNew<CHorizontalLayoutUI>(pFrame);
     top->SetFixedHeight(12);
 
-    CHorizontalLayoutUI* corner = AddNew<CHorizontalLayoutUI>(*top);
+    CHorizontalLayoutUI* corner = AddNew<CHorizontalLayoutUI>(top);
     corner->SetFixedWidth(11);
     corner->SetInset({0, 6, 0, 0});
     AddLine(*corner, 1, 0);
     AddLine(*corner, 0, 1);
 
     if (!caption.empty()) {
-        m_pCaptionLabel = AddNew<CCaptionUI>(*top);
+        m_pCaptionLabel = AddNew<CCaptionUI>(top);
         m_pCaptionLabel->SetText(caption);
         m_pCaptionLabel->SetTextStyle(UIDT_CENTER | UIDT_VCENTER);
         m_pCaptionLabel->SetTextPadding({1, 0, 0, 0});
         m_pCaptionLabel->SetFixedWidth(CaptionWidth(caption, 6.3));
     }
 
-    CHorizontalLayoutUI* right = AddNew<CHorizontalLayoutUI>(*top);
+    CHorizontalLayoutUI* right = AddNew<CHorizontalLayoutUI>(top);
     right->SetInset({0, 6, 0, 0});
     AddLine(*right, 0, 1);
     AddLine(*right, 1, 0);
 
-    CHorizontalLayoutUI* middle = AddNew<CHorizontalLayoutUI>(*pFrame);
+    CHorizontalLayoutUI* middle = AddNew<CHorizontalLayoutUI>(pFrame);
     AddLine(*middle, 1, 0);
-    m_pContentLayout = AddNew<CVerticalLayoutUI>(*middle);
+    m_pContentLayout = AddNew<CVerticalLayoutUI>(middle);
     m_pContentLayout->SetInset({12, 0, 12, 0});
-    if (m_bInsertSpacers) AddNew<CControlUI>(*m_pContentLayout);
+    if (m_bInsertSpacers) AddNew<CControlUI>(m_pContentLayout);
     AddLine(*middle, 1, 0);
 
     AddLine(*pFrame, 0, 1);

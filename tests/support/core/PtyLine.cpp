@@ -10,7 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "radio_link/SerialPort.h"
+#include "radio_link/SerialPorts.h"
 
 CPtyLine::CPtyLine(unsigned com) {
     termios raw{};

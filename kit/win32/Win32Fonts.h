@@ -1,0 +1,26 @@
+// The skin's fonts as GDI+ fonts, made once; a face the system lacks falls back to an
+// installed CJK face, since GDI+ draws nothing at all with a missing one.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "kit/UIRender.h"
+#include "kit/win32/Win32Api.h"
+
+class CWin32Fonts {
+public:
+    Gdiplus::Font& Get(const TFontInfo& font);
+    // The face name in use for a skin face (for the native edit's GDI font).
+    std::wstring FaceFor(const std::string& name);
+    // Drops every font (before GDI+ shuts down).
+    void Clear();
+
+private:
+    std::map<std::tuple<std::string, int, bool, bool, bool>, std::unique_ptr<Gdiplus::Font>> m_fonts;
+    std::map<std::string, std::wstring> m_faces;
+};
+// The fonts of the UI thread, for the program's life.
+CWin32Fonts& Win32Fonts();

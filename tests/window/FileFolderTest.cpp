@@ -1,0 +1,149 @@
+// Where the file dialogs start: the rule alone, then Export Config, Import Config and the
+// firmware's dialog following the last file chosen, within a run and across runs.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/app/MainWindowFixture.h"
+#include "ui/StartFolder.h"
+
+namespace fs = std::filesystem;
+
+TEST(StartFolderRule, LastFolderThenWritableProgramFolderThenDocuments) {
+    struct Case {
+        const char* name;
+        CStartFolderFacts facts;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"last folder first", {"/data/radios/", true, "/opt/q/", true, "/home/u/"}, "/data/radios/"},
+        {"last folder gone", {"/media/stick/", false, "/opt/q/", true, "/home/u/"}, "/opt/q/"},
+        {"none yet, program folder writable", {"", false, "/opt/q/", true, "/home/u/"}, "/opt/q/"},
+        {"installed: program folder read-only", {"", false, "/usr/bin/", false, "/home/u/"}, "/home/u/"},
+        {"last gone and installed", {"/media/stick/", false, "/usr/bin/", false, "/home/u/"}, "/home/u/"},
+        {"program folder unknown", {"", false, "", true, "/home/u/"}, "/home/u/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PickStartFolder(c.facts), c.expected) << c.name;
+}
+
+TEST(StartFolderRule, FolderOfAFileKeepsItsSeparator) {
+    EXPECT_EQ(FolderOfFile("/home/u/radio files/base.cfg"), "/home/u/radio files/");
+    EXPECT_EQ(FolderOfFile("/base.cfg"), "/");
+    EXPECT_EQ(FolderOfFile("base.cfg"), "");
+}
+
+namespace {
+
+class FileFolderTest : public CMainWindowFixture {
+protected:
+    void SetUp() override {
+        WriteSettings("Chinese=0\n");
+        CreateWindow();
+    }
+
+    // A folder of the test's own; with a name, a subfolder of it.
+    std::string Folder(const std::string& name) const {
+        const std::string folder = m_dir.Path() + "/" + name + "/";
+        fs::create_directories(folder);
+        return folder;
+    }
+    static std::string ProgramFolder() { return fs::canonical("/proc/self/exe").parent_path().string() + "/"; }
+
+    // A click on Export Config or Import Config, whose dialog answers with the path ("" cancels).
+    void ClickAnswering(CButtonUI* button, const std::string& answer) {
+        Desktop().QueueFileAnswer(answer);
+        Click(button);
+        PumpEvents();
+    }
+    void Export(const std::string& answer) { ClickAnswering(Dlg().m_pExportButton, answer); }
+    void Import(const std::string& answer) { ClickAnswering(Dlg().m_pImportButton, answer); }
+    // The firmware's dialog runs for the worker thread; a file this small fails before any
+    // port is opened.
+    void Upgrade(const std::string& answer) {
+        if (!answer.empty()) std::ofstream(answer, std::ios::binary) << std::string(100, 'x');
+        Desktop().QueueFileAnswer(answer);
+        Dlg().RequestUpgrade();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Dlg().IsUpgradeRequested() && std::chrono::steady_clock::now() < end) PumpEvents(5);
+        EXPECT_FALSE(Dlg().IsUpgradeRequested()) << "the upgrade did not end";
+        PumpEvents();
+    }
+    std::string LastStart() {
+        const auto dialogs = Desktop().FileDialogs();
+        return dialogs.empty() ? std::string("(no dialog)") : dialogs.back().sStartFolder;
+    }
+
+    CTempDir m_dir;
+};
+
+}  // namespace
+
+// Each dialog starts where the last chosen file lies, whichever dialog chose it; a cancelled
+// dialog changes nothing.
+TEST_F(FileFolderTest, EveryDialogStartsInTheFolderOfTheLastFileChosen) {
+    const std::string a = Folder("a"), b = Folder("b b"), c = Folder("固件");
+    Import("");
+    EXPECT_EQ(LastStart(), ProgramFolder()) << "a first start, from a folder the user may write to";
+
+    Export(a + "values.cfg");
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetText(), "Export Config Success");
+    Import("");
+    EXPECT_EQ(LastStart(), a) << "Import after Export";
+    Upgrade("");
+    EXPECT_EQ(LastStart(), a) << "the firmware's dialog after a cancelled Import";
+
+    Import(b + "missing.cfg");  // chosen, even though it cannot be read
+    Upgrade(c + "image.dwn");
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetText(), "Upgrade Firmware Failure");
+    Export("");
+    EXPECT_EQ(LastStart(), c) << "Export after the firmware's dialog";
+    const auto dialogs = Desktop().FileDialogs();
+    ASSERT_EQ(dialogs.size(), 7u);
+    EXPECT_EQ(dialogs[4].sStartFolder, a) << "Import after a cancelled firmware dialog";
+    EXPECT_EQ(dialogs[5].sStartFolder, b) << "the firmware's dialog after Import";
+}
+
+// The folder is stored beside the other settings and used at the next start while it exists;
+// a folder that is gone, or one too long for the store, falls back without losing the rest.
+TEST_F(FileFolderTest, TheFolderIsRememberedAcrossRuns) {
+    const std::string a = Folder("kept");
+    Export(a + "values.cfg");
+    DestroyWindow();
+    const std::string stored = ReadSettings();
+    EXPECT_NE(stored.find("\nFolder=" + a + "\n"), std::string::npos) << stored;
+    EXPECT_EQ(stored.rfind("Port=", 0), 0u) << "the known values come first: " << stored;
+
+    CreateWindow();
+    Import("");
+    EXPECT_EQ(LastStart(), a);
+    DestroyWindow();
+    EXPECT_EQ(ReadSettings(), stored) << "an unchanged folder is stored again as it was";
+
+    // Names the program does not know, before and after it, are passed over.
+    WriteSettings("Colour=blue\nChinese=0\nFolder=" + a + "\nBaud=4\nLater=1\n");
+    CreateWindow();
+    Import("");
+    EXPECT_EQ(LastStart(), a);
+    EXPECT_EQ(Dlg().m_pRateList->GetCurSel(), 4);
+    DestroyWindow();
+
+    fs::remove_all(a);
+    CreateWindow();
+    Import("");
+    EXPECT_EQ(LastStart(), ProgramFolder()) << "the remembered folder is gone";
+
+    // A path longer than the store holds: the other settings are still written.
+    std::string deep = m_dir.Path();
+    while (deep.size() <= 300) deep += "/" + std::string(60, 'd');
+    fs::create_directories(deep);
+    Dlg().SwitchLanguage();
+    Export(deep + "/values.cfg");
+    EXPECT_EQ(Dlg().m_pStatusLabel->GetText(), "导出配置成功");
+    Import("");
+    EXPECT_EQ(LastStart(), deep + "/") << "within the run the long folder is kept";
+    DestroyWindow();
+    const std::string after = ReadSettings();
+    EXPECT_NE(after.find("Chinese=1\n"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Folder="), std::string::npos) << after;
+}

@@ -1,0 +1,123 @@
+// The main window from the keyboard alone: the Tab order, the focus mark, the lists' keys
+// with their side effects, and Space and Enter on the buttons.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "kit/UIManager.h"
+#include "kit/qt/QtWindowHost.h"
+#include "tests/support/app/KitTestWindow.h"
+#include "tests/support/app/MainWindowFixture.h"
+
+namespace {
+
+class KeyboardTest : public CMainWindowFixture {
+protected:
+    QWidget* Widget() {
+        auto* host = dynamic_cast<CQtWindowHost*>(Dlg().GetHost());
+        return host ? host->Widget() : nullptr;
+    }
+};
+
+// Tab goes down each column and then to the next column on the right; the title bar's
+// buttons, the menu headers and the logo are no stops.
+TEST_F(KeyboardTest, TabGoesDownTheColumnsFromLeftToRight) {
+    StartSim();
+    DlgMain& dlg = CreateWindow();
+    std::vector<CControlUI*> order;
+    for (int i = 0; i < 40; ++i) {
+        KitKey(Widget(), Qt::Key_Tab);
+        CControlUI* focus = dlg.GetManager().GetFocus();
+        if (!order.empty() && focus == order.front()) break;
+        order.push_back(focus);
+    }
+    std::vector<CControlUI*> expected;
+    for (int i = 1; i <= 8; ++i) expected.push_back(dlg.m_pChannelEdits[static_cast<size_t>(i)]);
+    expected.push_back(dlg.m_pDefaultButton);
+    for (CControlUI* c : std::initializer_list<CControlUI*>{
+             dlg.m_pProtocolList, dlg.m_pCurrentChannelList, dlg.m_pPortBaudList, dlg.m_pLinkBaudList, dlg.m_pSnUnlockButton, dlg.m_pHardwareUnlockButton,
+             dlg.m_pPortList, dlg.m_pRateList, dlg.m_pConnectButton, dlg.m_pReadButton, dlg.m_pWriteButton,
+             dlg.m_pDisconnectButton, dlg.m_pImportButton, dlg.m_pExportButton})
+        expected.push_back(c);
+    // Only those that take the focus now (Disconnect and the others need a port, which the
+    // simulator gives).
+    expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                  [](CControlUI* c) { return !c->IsReallyEnabled() || !c->IsReallyVisible(); }),
+                   expected.end());
+    std::vector<std::string> got;
+    std::vector<std::string> want;
+    for (CControlUI* c : order) got.push_back(c->GetName().empty() ? c->GetText() : c->GetName());
+    for (CControlUI* c : expected) want.push_back(c->GetName().empty() ? c->GetText() : c->GetName());
+    EXPECT_EQ(order, expected) << ::testing::PrintToString(got) << "\nwanted " << ::testing::PrintToString(want);
+    // Shift+Tab goes back.
+    KitKey(Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(dlg.GetManager().GetFocus(), order.back());
+}
+
+// The focus mark shows after a key and goes with the next press; the screenshot shows it.
+TEST_F(KeyboardTest, TheFocusMarkShowsAfterAKey) {
+    StartSim();
+    DlgMain& dlg = CreateWindow();
+    const QImage before = Grab();
+    dlg.m_pPortList->SetFocus();
+    KitKey(Widget(), Qt::Key_Tab);
+    ASSERT_EQ(dlg.GetManager().GetFocus(), dlg.m_pRateList);
+    EXPECT_TRUE(dlg.GetManager().IsFocusMarkShown());
+    const QImage marked = Grab();
+    const CDuiRect& pos = dlg.m_pRateList->GetPos();
+    EXPECT_EQ(marked.pixelColor(pos.left, (pos.top + pos.bottom) / 2).rgba(), CPaintManagerUI::kFocusMarkColor);
+    EXPECT_NE(before.pixelColor(pos.left, (pos.top + pos.bottom) / 2).rgba(), CPaintManagerUI::kFocusMarkColor);
+    std::filesystem::create_directories("screenshots");
+    EXPECT_TRUE(SaveScreenshot("screenshots/keyboard_focus_mark.png"));
+    Click(dlg.m_pChannelEdits[1]);
+    EXPECT_FALSE(dlg.GetManager().IsFocusMarkShown());
+}
+
+// Keys on the protocol list select as the mouse does: the link-rate list follows at once.
+TEST_F(KeyboardTest, ListKeysSelectWithTheSameSideEffects) {
+    StartSim();
+    DlgMain& dlg = CreateWindow();
+    CComboBoxUI* protocols = dlg.m_pProtocolList;
+    auto linkRates = [&dlg] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < dlg.m_pLinkBaudList->GetCount(); ++i) texts.push_back(dlg.m_pLinkBaudList->GetItemAt(i)->GetText());
+        return texts;
+    };
+    // What a choice with the mouse gives, entry by entry.
+    std::vector<std::vector<std::string>> byChoice;
+    for (int i = 0; i < protocols->GetCount(); ++i) {
+        protocols->SelectItem(i);
+        byChoice.push_back(linkRates());
+    }
+    ASSERT_GE(protocols->GetCount(), 2);
+    ASSERT_NE(byChoice.front(), byChoice.back()) << "the protocols must differ in their link rates";
+    protocols->SetFocus();
+    const struct {
+        int key;
+        int modifiers;
+        int sel;
+    } keys[] = {{Qt::Key_Home, 0, 0}, {Qt::Key_End, 0, protocols->GetCount() - 1}, {Qt::Key_Up, 0, protocols->GetCount() - 2},
+                {Qt::Key_Down, 0, protocols->GetCount() - 1}, {Qt::Key_Home, 0, 0}};
+    for (const auto& k : keys) {
+        KitKey(Widget(), k.key, k.modifiers);
+        EXPECT_EQ(protocols->GetCurSel(), k.sel);
+        EXPECT_EQ(linkRates(), byChoice[static_cast<size_t>(k.sel)]);
+    }
+}
+
+// Space and Enter on a focused button click it: the Unlock button enables its row.
+TEST_F(KeyboardTest, SpaceAndEnterClickTheFocusedButton) {
+    StartSim();
+    DlgMain& dlg = CreateWindow();
+    for (int key : {Qt::Key_Space, Qt::Key_Return}) {
+        CButtonUI* unlock = key == Qt::Key_Space ? dlg.m_pSnUnlockButton : dlg.m_pHardwareUnlockButton;
+        unlock->SetFocus();
+        KitKey(Widget(), key);
+        EXPECT_TRUE(key == Qt::Key_Space ? dlg.m_bSnUnlocked : dlg.m_bHardwareUnlocked);
+    }
+}
+
+}  // namespace
