@@ -174,9 +174,18 @@ std::string CAccessibilityUI::NameOf(CControlUI* pControl, UIAccRole role) const
     return text.empty() ? pControl->GetToolTip() : text;
 }
 
+CControlUI* CAccessibilityUI::FocusNode() const {
+    CControlUI* focus = m_pm.GetFocus();
+    if (const IMenuBarUI* bar = m_pm.GetMenus().GetMenuBar(); bar && bar->GetOpenMenu() >= 0) {
+        CControlUI* hot = m_pm.GetHot();
+        if (hot && hot->IsDescendantOf(bar->GetMenuDropDown(bar->GetOpenMenu()))) focus = hot;
+    }
+    return IsNode(focus) ? focus : nullptr;
+}
+
 unsigned CAccessibilityUI::StatesOf(CControlUI* pControl, UIAccRole role) const {
     unsigned states = 0;
-    if (m_pm.GetFocus() == pControl) states |= UIACC_FOCUSED;
+    if (pControl && FocusNode() == pControl) states |= UIACC_FOCUSED;
     if (pControl->IsFocusable()) states |= UIACC_FOCUSABLE;
     if (!pControl->IsReallyEnabled()) states |= UIACC_DISABLED;
     if (!pControl->IsReallyVisible()) states |= UIACC_INVISIBLE;

@@ -42,6 +42,10 @@ public:
     // pointer to a destroyed control may be asked about).
     bool IsNode(const CControlUI* pControl) const;
     UIAccRole RoleOf(const CControlUI* pControl) const;
+    // What assistive technology hears as the focus: the highlighted item of an open
+    // drop-down (the keyboard walks the items while their header keeps the kit's focus),
+    // otherwise the kit's focus; null when neither is a node.
+    CControlUI* FocusNode() const;
     TAccDescription Describe(CControlUI* pControl) const;
 
     // The default action, as a mouse press would do it: the control takes the focus (a header

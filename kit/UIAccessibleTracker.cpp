@@ -13,7 +13,7 @@ void CAccessibleTrackerUI::StartListening() {
     m_bListening = true;
     // The base: what assistive technology reads first is no change.
     m_snapshots.clear();
-    m_pLastFocus = m_pm.GetFocus();
+    m_pLastFocus = m_model.FocusNode();
     Flush();
 }
 
@@ -60,10 +60,10 @@ void CAccessibleTrackerUI::Flush() {
         if (s.uStates != d.uStates) changes.push_back({UIAccEventType::StateChange, p, s.uStates ^ d.uStates});
         s = {d.sName, d.sValue, d.uStates};
     }
-    CControlUI* focus = m_pm.GetFocus();
+    CControlUI* focus = m_model.FocusNode();
     if (focus != m_pLastFocus) {
         m_pLastFocus = focus;
-        if (focus && m_model.IsNode(focus)) changes.push_back({UIAccEventType::Focus, focus, 0});
+        if (focus) changes.push_back({UIAccEventType::Focus, focus, 0});
     }
     for (const TChange& c : changes) Send(c.type, c.pControl, c.uChanged);
 }

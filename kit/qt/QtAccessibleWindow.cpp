@@ -102,7 +102,8 @@ QAccessibleInterface* CQtAccessibleWindow::focusChild() const {
     if (QAccessibleInterface* native = QAccessibleWidget::focusChild(); native && native->object() != widget())
         return native;
     CQtWindowHost* host = HostWidget()->Host();
-    if (QAccessibleInterface* iface = host ? ControlInterface(host->Manager().GetFocus()) : nullptr) return iface;
+    if (QAccessibleInterface* iface = host ? ControlInterface(host->Manager().GetAccessibility().FocusNode()) : nullptr)
+        return iface;
     return QAccessibleWidget::focusChild();
 }
 

@@ -250,8 +250,8 @@ HRESULT CWin32Accessible::get_accFocus(VARIANT* pvarChild) {
     pvarChild->vt = VT_EMPTY;
     CAccessibilityUI* model = Model();
     if (!model) return E_FAIL;
-    CControlUI* focus = m_pTarget->pManager->GetFocus();
-    if (!focus || !model->IsNode(focus)) return S_FALSE;
+    CControlUI* focus = model->FocusNode();
+    if (!focus) return S_FALSE;
     NodeVariant(focus, pvarChild);
     return S_OK;
 }

@@ -89,6 +89,26 @@ TEST_F(AccessibilityTest, DescriptionFollowsLanguageReadAndLock) {
     EXPECT_EQ(Describe(UIAccRole::PushButton, "Read").uStates & UIACC_DISABLED, 0u);
 }
 
+// The keyboard walk of the menus: the highlighted item is the focus that a reader hears,
+// while the kit's focus stays on the header; closing gives it back.
+TEST_F(AccessibilityTest, MenuKeysMoveTheReadersFocus) {
+    WriteSettings("Chinese=0\n");
+    CreateWindow();
+    Model().Tracker().StartListening();
+    Dlg().OnHostKeyDown(UIKEY_F10, false);
+    EXPECT_EQ(Model().FocusNode(), Find(UIAccRole::MenuItem, "Connect"));
+    EXPECT_NE(Describe(UIAccRole::MenuItem, "Connect").uStates & UIACC_FOCUSED, 0u);
+    EXPECT_EQ(Describe(UIAccRole::MenuBarItem, "File").uStates & UIACC_FOCUSED, 0u);
+    Dlg().OnHostKeyDown(UIKEY_DOWN, false);
+    EXPECT_EQ(Model().FocusNode(), Find(UIAccRole::MenuItem, "Read"));
+    Dlg().OnHostKeyDown(UIKEY_RIGHT, false);
+    EXPECT_EQ(Model().FocusNode(), Find(UIAccRole::MenuItem, "Chinese"));
+    EXPECT_NE(Describe(UIAccRole::MenuBarItem, "Language").uStates & UIACC_EXPANDED, 0u);
+    Dlg().OnHostKeyDown(UIKEY_ESCAPE, false);
+    EXPECT_EQ(Describe(UIAccRole::MenuBarItem, "Language").uStates & UIACC_EXPANDED, 0u);
+    EXPECT_EQ(Model().FocusNode(), Dlg().GetManager().GetFocus());
+}
+
 // Through Qt's interfaces, as the AT-SPI bridge uses them: the tree, a press on Read that
 // runs the Read once the call has returned, an edit's text set, the states of the lock. (The
 // offscreen platform has no accessibility to send events to: the Xvfb test hears them.)

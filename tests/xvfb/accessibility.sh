@@ -2,7 +2,8 @@
 # The window as a screen reader sees it: on a virtual X server with a session bus and the
 # AT-SPI bus, the program's tree read with pyatspi. Every control of the main window with its
 # role and name in English and in Chinese; the edit's value after typing and the focus
-# followed through the events on Tab; the list's value after a choice; Connect and Read by
+# followed through the events on Tab; the list's value after a choice; the File menu walked
+# by the keyboard, followed through the events; Connect and Read by
 # the "press" action through AT-SPI against the simulated radio (its transcript shows the
 # commands) and the status text after the Read; the About dialog read and closed by OK.
 # Args: quorin-config path, quorin-radiosim path, screenshot folder (the trees go there).
@@ -47,7 +48,7 @@ check_tree en
 has_state() { [[ " $(at states quorin-config "$1" "$2") " == *" $3 "* ]]; }
 
 # Events while the user types and walks on with Tab.
-at events 6 > "$work/events.txt" &
+at events 9 > "$work/events.txt" &
 events_pid=$!
 pids+=($events_pid)
 for _ in $(seq 50); do grep -q listening "$work/events.txt" && break; sleep 0.1; done
@@ -76,11 +77,24 @@ xdotool key Return; sleep 0.5
 [ "$(at value quorin-config "combo box" "Protocol Type")" = " TRANSMDS" ] || fail "the protocol list's value after a choice"
 has_state "combo box" "Protocol Type" expanded && fail "the closed list is still expanded"
 has_state "list item" " TRANSMDS" selected || fail "the chosen entry is not selected"
+
+# The menus by the keyboard: the reader's focus walks the highlighted items.
+xdotool key F10; sleep 0.4
+has_state "menu item" Connect focused || fail "F10 did not put the reader on the File menu's first item"
+xdotool key Down; sleep 0.4
+has_state "menu item" Read focused || fail "Down did not move the reader to Read"
+xdotool key Escape; xdotool keyup Escape; sleep 0.4
+has_state "popup menu" File invisible || fail "Escape did not close the File menu"
 wait "$events_pid" || true
 
 grep -q "^focus: text 'Channel3'" "$work/events.txt" || fail "no focus event for Channel3"
 grep -q "^focus: text 'Channel4'" "$work/events.txt" || fail "no focus event for Channel4 after Tab"
 grep -q "^focus: combo box 'Protocol Type'" "$work/events.txt" || fail "no focus event for the opened list"
+# F10 opens File and highlights its first item, which the reader hears at once; Escape gives
+# the focus back to the list.
+focus_lines=$(grep '^focus: ' "$work/events.txt" | tail -n 3 | tr '\n' '|')
+[ "$focus_lines" = "focus: menu item 'Connect'|focus: menu item 'Read'|focus: combo box 'Protocol Type'|" ] ||
+    fail "the keyboard walk of the File menu was not followed: $focus_lines"
 cp "$work/events.txt" "$SHOTS/accessibility_events.txt"
 
 # Connect and Read by the screen reader's press, then the language switch, with the events.
