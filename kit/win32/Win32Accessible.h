@@ -7,8 +7,6 @@
 
 #include "kit/win32/Win32Api.h"
 
-#include <oleacc.h>
-
 #include <map>
 #include <memory>
 
