@@ -6,7 +6,6 @@
 // actions and the tree printed again. Exit code 0 when every step could be taken.
 #include "kit/win32/Win32Api.h"
 
-
 #include <cstdio>
 #include <memory>
 #include <string>
