@@ -35,12 +35,12 @@ TEST_F(KeyboardTest, TabGoesDownTheColumnsFromLeftToRight) {
         order.push_back(focus);
     }
     std::vector<CControlUI*> expected;
-    for (int i = 1; i <= 8; ++i) expected.push_back(dlg.m_pChannelEdits[static_cast<size_t>(i)]);
-    expected.push_back(dlg.m_pDefaultButton);
+    for (int i = 1; i <= 8; ++i) expected.push_back(Ui(dlg).Channel(static_cast<size_t>(i)));
+    expected.push_back(Ui(dlg).Button("DefaultButton"));
     for (CControlUI* c : std::initializer_list<CControlUI*>{
-             dlg.m_pProtocolList, dlg.m_pCurrentChannelList, dlg.m_pPortBaudList, dlg.m_pLinkBaudList, dlg.m_pSnUnlockButton, dlg.m_pHardwareUnlockButton,
-             dlg.m_pPortList, dlg.m_pRateList, dlg.m_pConnectButton, dlg.m_pReadButton, dlg.m_pWriteButton,
-             dlg.m_pDisconnectButton, dlg.m_pImportButton, dlg.m_pExportButton})
+             Ui(dlg).List("ProtocolList"), Ui(dlg).List("CurrentChannelList"), Ui(dlg).List("PortBaudList"), Ui(dlg).List("LinkBaudList"), Ui(dlg).Button("SnUnlockButton"), Ui(dlg).Button("HardwareUnlockButton"),
+             Ui(dlg).List("PortList"), Ui(dlg).List("RateList"), Ui(dlg).Button("ConnectButton"), Ui(dlg).Button("ReadButton"), Ui(dlg).Button("WriteButton"),
+             Ui(dlg).Button("DisconnectButton"), Ui(dlg).Button("ImportButton"), Ui(dlg).Button("ExportButton")})
         expected.push_back(c);
     // Only those that take the focus now (Disconnect and the others need a port, which the
     // simulator gives).
@@ -62,17 +62,17 @@ TEST_F(KeyboardTest, TheFocusMarkShowsAfterAKey) {
     StartSim();
     DlgMain& dlg = CreateWindow();
     const QImage before = Grab();
-    dlg.m_pPortList->SetFocus();
+    Ui(dlg).List("PortList")->SetFocus();
     KitKey(Widget(), Qt::Key_Tab);
-    ASSERT_EQ(dlg.GetManager().GetFocus(), dlg.m_pRateList);
+    ASSERT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).List("RateList"));
     EXPECT_TRUE(dlg.GetManager().IsFocusMarkShown());
     const QImage marked = Grab();
-    const CDuiRect& pos = dlg.m_pRateList->GetPos();
+    const CDuiRect& pos = Ui(dlg).List("RateList")->GetPos();
     EXPECT_EQ(marked.pixelColor(pos.left, (pos.top + pos.bottom) / 2).rgba(), CPaintManagerUI::kFocusMarkColor);
     EXPECT_NE(before.pixelColor(pos.left, (pos.top + pos.bottom) / 2).rgba(), CPaintManagerUI::kFocusMarkColor);
     std::filesystem::create_directories("screenshots");
     EXPECT_TRUE(SaveScreenshot("screenshots/keyboard_focus_mark.png"));
-    Click(dlg.m_pChannelEdits[1]);
+    Click(Ui(dlg).Channel(1));
     EXPECT_FALSE(dlg.GetManager().IsFocusMarkShown());
 }
 
@@ -80,10 +80,10 @@ TEST_F(KeyboardTest, TheFocusMarkShowsAfterAKey) {
 TEST_F(KeyboardTest, ListKeysSelectWithTheSameSideEffects) {
     StartSim();
     DlgMain& dlg = CreateWindow();
-    CComboBoxUI* protocols = dlg.m_pProtocolList;
+    CComboBoxUI* protocols = Ui(dlg).List("ProtocolList");
     auto linkRates = [&dlg] {
         std::vector<std::string> texts;
-        for (int i = 0; i < dlg.m_pLinkBaudList->GetCount(); ++i) texts.push_back(dlg.m_pLinkBaudList->GetItemAt(i)->GetText());
+        for (int i = 0; i < Ui(dlg).List("LinkBaudList")->GetCount(); ++i) texts.push_back(Ui(dlg).List("LinkBaudList")->GetItemAt(i)->GetText());
         return texts;
     };
     // What a choice with the mouse gives, entry by entry.
@@ -113,10 +113,10 @@ TEST_F(KeyboardTest, SpaceAndEnterClickTheFocusedButton) {
     StartSim();
     DlgMain& dlg = CreateWindow();
     for (int key : {Qt::Key_Space, Qt::Key_Return}) {
-        CButtonUI* unlock = key == Qt::Key_Space ? dlg.m_pSnUnlockButton : dlg.m_pHardwareUnlockButton;
+        CButtonUI* unlock = key == Qt::Key_Space ? Ui(dlg).Button("SnUnlockButton") : Ui(dlg).Button("HardwareUnlockButton");
         unlock->SetFocus();
         KitKey(Widget(), key);
-        EXPECT_TRUE(key == Qt::Key_Space ? dlg.m_bSnUnlocked : dlg.m_bHardwareUnlocked);
+        EXPECT_TRUE(Ui(dlg).Get(key == Qt::Key_Space ? "SnRow" : "HardwareRow")->IsEnabled());
     }
 }
 

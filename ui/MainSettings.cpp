@@ -6,7 +6,7 @@
 
 #include "parameters/RadioParameters.h"
 #include "parameters/SettingsFile.h"
-#include "ui/DlgMain.h"
+#include "ui/MainSettings.h"
 
 namespace {
 
@@ -22,39 +22,38 @@ int SelectStored(CComboBoxUI* list, const std::string& value) {
 
 }  // namespace
 
-void DlgMain::LoadSettings() {
+void CMainSettings::Load(const CMainControls& ui, CMainTexts& texts) {
     std::vector<std::pair<std::string, std::string>> values;
     if (!ReadSettingsFile(SettingsFilePath(), values)) return;
     for (const auto& [name, value] : values) {
         if (name == "Baud") {
-            const int n = SelectStored(m_pRateList, value);
+            const int n = SelectStored(ui.pRateList, value);
             if (n >= 0) m_nStoredBaud = n;
         } else if (name == "Port") {
-            const int n = SelectStored(m_pPortList, value);
+            const int n = SelectStored(ui.pPortList, value);
             if (n >= 0) m_nStoredPort = n;
         } else if (name == "Chinese") {
-            m_bChinese = LeadingInt(value) == 1;
+            texts.SetChinese(LeadingInt(value) == 1);
         } else if (name == "Folder") {
             m_sFileFolder = value;
         }
     }
 }
 
-void DlgMain::ApplyStoredConnection() {
-    for (auto [list, index] : {std::pair{m_pRateList, m_nStoredBaud}, std::pair{m_pPortList, m_nStoredPort}}) {
+void CMainSettings::ApplyStored(const CMainControls& ui) const {
+    for (auto [list, index] : {std::pair{ui.pRateList, m_nStoredBaud}, std::pair{ui.pPortList, m_nStoredPort}}) {
         if (index < 0 || index >= list->GetCount()) continue;
         list->GetItemAt(index)->SetVisible(true);
         list->SelectItem(index);
     }
-    UpdatePortToolTip();
 }
 
-void DlgMain::SaveSettings() {
-    if (!m_pPortList || !m_pRateList) return;  // the window was never built
+void CMainSettings::Save(const CMainControls& ui, const CMainTexts& texts) const {
+    if (!ui.pPortList || !ui.pRateList) return;  // the window was never built
     // A failure leaves the old file as it was; nothing is reported.
-    std::vector<std::pair<std::string, std::string>> values{{"Port", std::to_string(m_pPortList->GetCurSel())},
-                                                            {"Baud", std::to_string(m_pRateList->GetCurSel())},
-                                                            {"Chinese", m_bChinese ? "1" : "0"}};
+    std::vector<std::pair<std::string, std::string>> values{{"Port", std::to_string(ui.pPortList->GetCurSel())},
+                                                            {"Baud", std::to_string(ui.pRateList->GetCurSel())},
+                                                            {"Chinese", texts.IsChinese() ? "1" : "0"}};
     // A folder the store cannot hold (too long a path) is left out rather than losing the rest.
     if (!m_sFileFolder.empty() && IsStorableSetting("Folder", m_sFileFolder)) values.emplace_back("Folder", m_sFileFolder);
     (void)WriteSettingsFile(SettingsFilePath(), values);
