@@ -41,7 +41,7 @@ CQtHostWidget* CQtAccessibleWindow::HostWidget() const { return static_cast<CQtH
 
 QAccessible::Role CQtAccessibleWindow::role() const {
     CQtWindowHost* host = HostWidget()->Host();
-    return host && host->Window()->GetOwner() ? QAccessible::Dialog : QAccessible::Window;
+    return host && host->HasOwner() ? QAccessible::Dialog : QAccessible::Window;
 }
 
 std::vector<CControlUI*> CQtAccessibleWindow::Nodes() const {

@@ -363,7 +363,7 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
             m_pAccessTarget = std::make_shared<TWin32AccessTarget>();
             m_pAccessTarget->hWnd = hwnd;
             m_pAccessTarget->pManager = &Manager();
-            m_pAccessTarget->bDialog = m_pWindow->GetOwner() != nullptr;
+            m_pAccessTarget->bDialog = GetWindow(hwnd, GW_OWNER) != nullptr;
         }
         return CWin32Accessible::Answer(m_pAccessTarget, w);
     case WM_CLOSE:
