@@ -51,6 +51,7 @@ public:
     void BeginEdit(CEditUI* edit) override;
     void EndEdit() override;
     void ShowDropDown(CComboBoxUI* combo) override;
+    void NotifyAccessibility(const TAccEvent& event) override;
 
     // For tests and the platform.
     QWidget* Widget() const { return m_pWidget.data(); }
@@ -63,6 +64,8 @@ public:
     // From the widgets.
     CPaintManagerUI& Manager();
     WindowImplBase* Window() const { return m_pWindow; }
+    // A window with an owner is its dialog.
+    bool HasOwner() const { return m_pOwner != nullptr; }
     // Nesting in the widgets' event handlers; shared, so that a handler that outlives the
     // host can still step out.
     std::shared_ptr<int> DepthCounter() const { return m_pDepth; }

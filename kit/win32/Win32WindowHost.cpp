@@ -8,6 +8,7 @@
 #include "kit/UIControls.h"
 #include "kit/UIResource.h"
 #include "kit/WindowImplBase.h"
+#include "kit/win32/Win32Accessible.h"
 #include "kit/win32/Win32Fonts.h"
 #include "kit/win32/Win32Image.h"
 #include "kit/win32/Win32PlatformImpl.h"
@@ -235,6 +236,8 @@ void CWin32WindowHost::MoveTo(int x, int y) {
 
 void CWin32WindowHost::Destroy() {
     if (!m_hWnd) return;
+    // Objects that assistive technology still holds answer no more.
+    if (m_pAccessTarget) *m_pAccessTarget = TWin32AccessTarget{};
     CloseDropDown();
     m_pEdit = nullptr;
     m_pEditWatch.reset();
@@ -356,6 +359,15 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         if (active && m_hWnd) SetFocus(m_hEdit ? m_hEdit : hwnd);
         return 0;
     }
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(l) != OBJID_CLIENT) break;
+        if (!m_pAccessTarget) {
+            m_pAccessTarget = std::make_shared<TWin32AccessTarget>();
+            m_pAccessTarget->hWnd = hwnd;
+            m_pAccessTarget->pManager = &Manager();
+            m_pAccessTarget->bDialog = GetWindow(hwnd, GW_OWNER) != nullptr;
+        }
+        return CWin32Accessible::Answer(m_pAccessTarget, w);
     case WM_CLOSE:
         // Alt+F4 and the taskbar's close: the window decides.
         m_pWindow->OnHostClose();
@@ -519,6 +531,8 @@ LRESULT CALLBACK CWin32WindowHost::EditProc(HWND hwnd, UINT msg, WPARAM w, LPARA
     return DefSubclassProc(hwnd, msg, w, l);
 }
 
+void CWin32WindowHost::NotifyAccessibility(const TAccEvent& event) { CWin32Accessible::Notify(m_pAccessTarget, event); }
+
 // ---------------------------------------------------------------------------------------------
 // The drop-down list
 
@@ -568,6 +582,7 @@ void CWin32WindowHost::ShowDropDown(CComboBoxUI* combo) {
     ShowWindow(m_hDrop, SW_SHOWNOACTIVATE);
     // Every click goes to the list until it closes: one outside it closes it.
     SetCapture(m_hDrop);
+    Manager().GetAccessibility().SetOpenDropDown(combo);
 }
 
 void CWin32WindowHost::CloseDropDown() {
@@ -578,6 +593,7 @@ void CWin32WindowHost::CloseDropDown() {
     DestroyWindow(drop);
     m_pDropWatch.reset();
     m_dropItems.clear();
+    Manager().GetAccessibility().SetOpenDropDown(nullptr);
 }
 
 int CWin32WindowHost::DropRowAt(int y) const {
