@@ -74,6 +74,7 @@ std::string CCliTexts::CommandName(CliCommand command) const {
     case CliCommand::Read: return Tr("读取", "read");
     case CliCommand::Write: return Tr("写入", "write");
     case CliCommand::Upgrade: return Tr("升级程序", "upgrade");
+    case CliCommand::Detect: return Tr("查找电台", "detect");
     case CliCommand::None: break;
     }
     return {};
@@ -159,6 +160,7 @@ std::string CCliTexts::ResultLine(const CPortChoice& port, CliCommand command, c
 std::string CCliTexts::Help() const {
     if (m_bChinese) {
         return R"(用法: quorin-cli ports [--json]
+      quorin-cli detect [--port P ...] [--baud R ...] [--json]
       quorin-cli --port P [--port P ...] [--baud R] 命令 [选项]
 
 命令:
@@ -169,11 +171,17 @@ std::string CCliTexts::Help() const {
   write [FILE.cfg]   写入 FILE.cfg 的参数（与窗口中“导入配置”后“写入”相同），可用 --set 修改；
                      没有文件时在电台现有参数上修改（先读取）
   upgrade FILE.dwn   以 115200 波特率向电台的引导程序上传固件；Ctrl+C 在两页之间停止
+  detect             查找电台：在每个串口（未给 --port 时为全部串口）上依次试各波特率（38400、
+                     115200、57600、19200、9600，或 --baud 给出的），各串口并行，直到电台应答；
+                     报告波特率和模式（配置模式时还有固件和序列号）；正常模式的电台会被恢复到
+                     正常模式。它向所试的每个串口以多种速率发送字节，接有其他串口设备时请用 --port。
+                     每个无应答的速率最多约 1.2 秒，五种速率约 6 秒
+
 Ctrl+C、SIGTERM 或 SIGHUP 让当前的一问一答结束后停止，并说明哪项操作未完成。
 
 选项:
   -p, --port P       COM 编号（7、COM7）或设备路径（/dev/ttyUSB0）；多个 --port 并行执行
-  -b, --baud R       9600、19200、38400（默认）、57600 或 115200
+  -b, --baud R       9600、19200、38400（默认）、57600 或 115200；detect 可重复
   --json             输出 JSON（每个串口一个对象，一行一个）
   --cfg FILE         read: 同时按“导出配置”的格式保存为 .cfg 文件（仅一个串口）
   --set KEY=VALUE    write: 修改一个值（可重复）。KEY: channel1..channel8（MHz，410-470）、
@@ -190,15 +198,16 @@ Ctrl+C、SIGTERM 或 SIGHUP 让当前的一问一答结束后停止，并说明�
   --version          显示版本
 
 退出码:
-  0    成功
+  0    成功（detect: 找到了电台）
   1    电台故障: 没有应答、应答不符、--verify 发现不同、或操作被 Ctrl+C、SIGTERM、SIGHUP 停止
-  2    无法打开串口
+  2    无法打开串口（detect: 一个串口也打不开）
   3    文件或值无效（未发送任何内容），或无法写入 --cfg 文件、跟踪或输出
   64   用法错误
 多个串口时取其中最大的退出码。
 )";
     }
     return R"(Usage: quorin-cli ports [--json]
+       quorin-cli detect [--port P ...] [--baud R ...] [--json]
        quorin-cli --port P [--port P ...] [--baud R] COMMAND [options]
 
 Commands:
@@ -212,13 +221,22 @@ Commands:
                      holds (read first)
   upgrade FILE.dwn   upload firmware to the radio's loader at 115200 baud; Ctrl+C stops
                      it between pages
+  detect             find radios: try each port (every listed port without --port) at
+                     each rate in turn (38400, 115200, 57600, 19200, 9600, or the --baud
+                     rates given), the ports in parallel, until a radio answers; report
+                     the rate and the mode (with firmware and serial number in
+                     configuration mode); a radio in normal mode is left in it. It sends
+                     bytes at several speeds to every port it tries: use --port when
+                     other serial devices are attached. At most about 1.2 s per rate on a
+                     silent port, about 6 s for the five rates
+
 Ctrl+C, SIGTERM or SIGHUP end the exchange under way, then the program, saying what was
 left unfinished.
 
 Options:
   -p, --port P       a COM number (7, COM7) or a device path (/dev/ttyUSB0); several
                      --port options run the command on every port in parallel
-  -b, --baud R       9600, 19200, 38400 (default), 57600 or 115200
+  -b, --baud R       9600, 19200, 38400 (default), 57600 or 115200; repeatable for detect
   --json             print JSON (one object per port, one per line)
   --cfg FILE         read: also save the parameters as a .cfg file, as Export Config
                      does (one port only)
@@ -238,10 +256,10 @@ Options:
   --version          the version
 
 Exit codes:
-  0    success
+  0    success (detect: a radio was found)
   1    radio failure: no reply, an unexpected reply, a difference found by --verify,
        or an operation stopped by Ctrl+C, SIGTERM or SIGHUP
-  2    the port could not be opened
+  2    the port could not be opened (detect: no port could be opened)
   3    bad file or value (nothing was sent), or the --cfg file, the trace or
        the output could not be written
   64   wrong usage

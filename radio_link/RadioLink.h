@@ -74,6 +74,18 @@ struct CWriteOptions {
     bool bSendHardwareVersion = false; // the hardware field was unlocked
 };
 
+// What a probe found on a port at one rate.
+enum class RadioMode {
+    None,    // nothing answered
+    Config,  // the radio answered a read command: it is in its configuration mode
+    Normal,  // it answered only "control\r": it was in its normal mode, and is left in it
+};
+struct CRadioProbe {
+    RadioMode mode = RadioMode::None;
+    std::string sFirmware;      // Config: the firmware version, when the radio told it
+    std::string sSerialNumber;  // Config: the serial number, when the radio told it
+};
+
 // How an upload reports while it runs; called on the uploading thread.
 class IUpgradeObserver {
 public:
@@ -119,6 +131,16 @@ public:
     // Checks, then sends the commands one at a time, each acknowledged with "OK", and stops
     // at the first that is not.
     CRadioResult Write(const CPortChoice& port, const RadioParameters& p, const CWriteOptions& options);
+
+    // The line rates a search for a radio tries, in order: the window's default first, then
+    // the others from the fastest down.
+    static const std::vector<unsigned int>& ProbeRates();
+    // Whether a radio answers at port.nRate, sending read commands and the mode's two only,
+    // never a write: "cfg_firm\r" (a reply means the configuration mode; then "cfg_sern\r"
+    // for the serial number), else "control\r" (answered "into config": the normal mode; then
+    // "exitcnt\r", so that the radio is left in the mode it was found in). A try that finds
+    // nothing costs two reply waits. bOk when a radio answered; PortNotOpened as for the others.
+    CRadioResult Probe(const CPortChoice& port, CRadioProbe& probe);
 
     // Uploads a .dwn file to the radio's loader at 115200 baud, whatever port.nRate says.
     CRadioResult Upgrade(const CPortChoice& port, const std::string& path, IUpgradeObserver& observer);
