@@ -93,7 +93,7 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
     } else if (opened) {
         text = name + t.Tr(": 在 " + rateList + " 波特率下都没有电台应答\n", ": no radio answered at " + rateList + " baud\n");
     } else {
-        text = name + ": " + t.Failure(result, at) + "\n";
+        text = name + ": " + t.Failure(result) + "\n";
     }
     progress.Ended(index, result.bOk, text);
     return code;

@@ -62,6 +62,13 @@ const std::vector<CRadioCommand>& ReadCommands() {
     return commands;
 }
 
+const CRadioCommand& ReadCommandOf(RadioField field) {
+    for (const CRadioCommand& command : ReadCommands()) {
+        if (command.field == field) return command;
+    }
+    return ReadCommands().front();
+}
+
 CRadioCommand WriteCommand(RadioField field, int channel, const std::string& value) {
     return {NameOf(field, channel) + " " + value + "\r", "OK", field, channel, RadioStepKind::WriteValue};
 }

@@ -12,14 +12,14 @@ CRadioResult CRadioLink::Probe(const CPortChoice& port, CRadioProbe& probe) {
     probe = CRadioProbe();
     bool found = false;
     if (OpenPort(port, result)) {
-        if (Step(result, std::string("cfg_firm\r"), "")) {
+        if (Step(result, ReadCommandOf(RadioField::FirmwareVersion))) {
             probe.mode = RadioMode::Config;
             probe.sFirmware = GbkToUtf8(ReplyBody(GetReply()));
-            if (Step(result, std::string("cfg_sern\r"), "")) probe.sSerialNumber = GbkToUtf8(ReplyBody(GetReply()));
+            if (Step(result, ReadCommandOf(RadioField::SerialNumber))) probe.sSerialNumber = GbkToUtf8(ReplyBody(GetReply()));
             found = true;
-        } else if (result.failure != RadioFailure::Stopped && Step(result, std::string("control\r"), "into config")) {
+        } else if (result.failure != RadioFailure::Stopped && Step(result, ConnectCommand())) {
             probe.mode = RadioMode::Normal;
-            Step(result, std::string("exitcnt\r"), "exit config");
+            Step(result, DisconnectCommand());
             found = true;
         }
     }
