@@ -25,6 +25,7 @@
 #include "resources/Resources.h"
 #include "tests/support/app/DesktopFake.h"
 #include "tests/support/core/SimProcess.h"
+#include "tests/support/app/MainPage.h"
 #include "ui/DlgMain.h"
 
 namespace {
@@ -66,7 +67,7 @@ void BM_MainWindowWithPortLinks(benchmark::State& state) {
     for (int i = 0; i < links; ++i) std::filesystem::create_symlink("/dev/null", folder / ("com" + std::to_string(100 + i)), ec);
     for (auto _ : state) {
         auto dlg = std::make_unique<DlgMain>();
-        benchmark::DoNotOptimize(dlg->m_pPortList->GetCount());
+        benchmark::DoNotOptimize(Ui(*dlg).List("PortList")->GetCount());
         dlg.reset();
         QCoreApplication::processEvents();
     }
@@ -77,7 +78,7 @@ BENCHMARK(BM_MainWindowWithPortLinks)->Arg(0)->Arg(64)->Unit(benchmark::kMillise
 void BM_LanguageSwitch(benchmark::State& state) {
     DlgMain dlg;
     for (auto _ : state) {
-        dlg.SwitchLanguage();
+        Ui(dlg).SwitchLanguage();
         benchmark::DoNotOptimize(PaintFrame(dlg));
     }
 }

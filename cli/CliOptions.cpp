@@ -16,6 +16,7 @@ struct CCommandName {
 const CCommandName kCommands[] = {
     {"ports", CliCommand::Ports},     {"connect", CliCommand::Connect}, {"disconnect", CliCommand::Disconnect},
     {"read", CliCommand::Read},       {"write", CliCommand::Write},     {"upgrade", CliCommand::Upgrade},
+    {"detect", CliCommand::Detect},
 };
 
 // The whole text is a decimal number from 1 up.
@@ -61,8 +62,7 @@ std::string FindLangOption(const std::vector<std::string>& args) {
 bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, CCliOptions& o, std::string& error) {
     std::vector<std::string> operands;
     std::vector<std::string> ports;
-    std::string rate;
-    bool rateGiven = false;
+    std::vector<std::string> rates;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -90,8 +90,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
             if (!take(v)) return false;
             ports.push_back(v);
         } else if (arg == "--baud" || arg == "-b") {
-            if (!take(rate)) return false;
-            rateGiven = true;
+            if (!take(v)) return false;
+            rates.push_back(v);
         } else if (arg == "--cfg" || arg == "--trace") {
             // An empty name is a script's empty variable: its save or trace would be lost unnoticed.
             if (!take(arg == "--cfg" ? o.sCfgOut : o.sTrace)) return false;
@@ -158,17 +158,20 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         return false;
     }
 
-    if (rateGiven && !ParseRate(rate, o.nRate)) {
-        error = t.Tr("--baud 只能是 9600、19200、38400、57600 或 115200",
-                     "--baud takes 9600, 19200, 38400, 57600 or 115200");
-        return false;
+    for (const std::string& text : rates) {
+        if (!ParseRate(text, o.nRate)) {
+            error = t.Tr("--baud 只能是 9600、19200、38400、57600 或 115200",
+                         "--baud takes 9600, 19200, 38400, 57600 or 115200");
+            return false;
+        }
+        o.rates.push_back(o.nRate);
     }
     if (o.command == CliCommand::Ports) {
-        if (!ports.empty() || rateGiven) {
+        if (!ports.empty() || !rates.empty()) {
             error = t.Tr("ports 不接受 --port 或 --baud", "ports takes no --port or --baud");
             return false;
         }
-    } else if (ports.empty()) {
+    } else if (ports.empty() && o.command != CliCommand::Detect) {
         error = t.Tr("缺少 --port", "--port is missing");
         return false;
     }

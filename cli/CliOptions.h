@@ -9,13 +9,14 @@
 
 class CCliTexts;
 
-enum class CliCommand { None, Ports, Connect, Disconnect, Read, Write, Upgrade };
+enum class CliCommand { None, Ports, Connect, Disconnect, Read, Write, Upgrade, Detect };
 
 struct CCliOptions {
     CliCommand command = CliCommand::None;
     std::string sFile;  // write: the .cfg file (optional); upgrade: the .dwn file
-    std::vector<CPortChoice> ports;
-    unsigned int nRate = 38400;
+    std::vector<CPortChoice> ports;  // detect: none given means every listed port
+    unsigned int nRate = 38400;       // the last --baud
+    std::vector<unsigned int> rates;  // every --baud, in the order given (detect tries each)
     bool bJson = false;
     std::string sCfgOut;  // read --cfg
     std::vector<std::string> settings;  // --set KEY=VALUE, in the order given

@@ -118,7 +118,7 @@ CJson ResultJson(const CPortChoice& port, CliCommand command, const CRadioResult
                   {"ok", result.bOk},
                   {"exit", static_cast<int>(ExitOf(result))}};
     if (!result.bOk) {
-        CJson error = {{"reason", FailureName(result.failure)}, {"message", t.Failure(result, port)}};
+        CJson error = {{"reason", FailureName(result.failure)}, {"message", t.Failure(result)}};
         if (!result.sCommand.empty()) {
             error["step"] = result.sCommand;
             error["expected"] = result.sExpected;

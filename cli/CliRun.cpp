@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "CliConsole.h"
+#include "CliDetect.h"
 #include "CliInterrupt.h"
 #include "CliOutput.h"
 #include "CliProgress.h"
@@ -30,6 +31,8 @@ struct CRunShared {
     RadioParameters fileRecord;  // write FILE.cfg: the file applied to a fresh record, with --set
     std::vector<CCliSetting> settings;
     ProgressStyle progress = ProgressStyle::None;
+    std::vector<CPortChoice> ports;  // the options' ports; detect without any: every listed port
+    std::unique_ptr<CDetectProgress> detect;
     // Set by the first SIGINT, SIGTERM or SIGHUP (signal says which, stored first): every
     // link then ends after the exchange under way.
     std::atomic<int> signal{0};
@@ -63,7 +66,8 @@ std::vector<CDifference> CompareWritten(const RadioParameters& written, const Ra
 }
 
 // One port's run; its output is printed whole when it ends.
-CliExit RunPort(CRunShared& s, const CPortChoice& port) {
+CliExit RunPort(CRunShared& s, size_t index) {
+    const CPortChoice& port = s.ports[index];
     const CCliOptions& o = s.o;
     const CCliTexts& t = s.t;
     // The trace outlives the link, whose monitor thread writes to it until the port closes.
@@ -72,6 +76,11 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
     CRadioLink link;
     link.SetTrace(trace.get());
     link.SetStopRequest(&s.stop);
+
+    if (s.o.command == CliCommand::Detect) {
+        const std::vector<unsigned int>& rates = s.o.rates.empty() ? CRadioLink::ProbeRates() : s.o.rates;
+        return DetectOnPort(link, port, rates, s.o.bJson, s.t, *s.detect, index);
+    }
 
     CRadioResult result;
     RadioParameters p;  // as a freshly started window holds it
@@ -135,7 +144,7 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
             break;
         }
         if (!verify.bOk) {
-            fail(ExitOf(verify), "read-back-failed", t.Tr("读回失败：", "the read-back failed: ") + t.Failure(verify, port),
+            fail(ExitOf(verify), "read-back-failed", t.Tr("读回失败：", "the read-back failed: ") + t.Failure(verify),
                  false);
             break;
         }
@@ -164,6 +173,7 @@ CliExit RunPort(CRunShared& s, const CPortChoice& port) {
         break;
     }
     case CliCommand::Ports:
+    case CliCommand::Detect:
     case CliCommand::None: break;
     }
     if (result.failure == RadioFailure::Stopped) {
@@ -257,6 +267,20 @@ bool Prepare(CRunShared& s, CliExit& code) {
         // One bar fits one line: several ports, and output that is not a terminal, get lines.
         if (!o.bJson) s.progress = o.ports.size() == 1 && isatty(STDOUT_FILENO) ? ProgressStyle::Bar : ProgressStyle::Lines;
     }
+    s.ports = o.ports;
+    if (o.command == CliCommand::Detect) {
+        if (s.ports.empty()) {
+            for (unsigned int number : ListSerialPorts()) s.ports.push_back({number, "", 0});
+        }
+        if (s.ports.empty()) {
+            s.console.Complain(t.Tr("没有串口", "no serial ports"));
+            code = kExitPort;
+            return false;
+        }
+        std::vector<std::string> labels;
+        for (const CPortChoice& port : s.ports) labels.push_back(ShownText(port.Name()));
+        s.detect = std::make_unique<CDetectProgress>(!o.bJson && isatty(STDOUT_FILENO), labels, s.console, t);
+    }
     return true;
 }
 
@@ -276,12 +300,12 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
     // Before the threads start, so that they inherit the blocked signals.
     CInterruptWatch interrupt;
 
-    std::vector<CliExit> codes(o.ports.size(), kExitOk);
-    std::atomic<size_t> running{o.ports.size()};
+    std::vector<CliExit> codes(s.ports.size(), kExitOk);
+    std::atomic<size_t> running{s.ports.size()};
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < o.ports.size(); ++i) {
-        threads.emplace_back([&s, &codes, &running, &o, i] {
-            codes[i] = RunPort(s, o.ports[i]);
+    for (size_t i = 0; i < s.ports.size(); ++i) {
+        threads.emplace_back([&s, &codes, &running, i] {
+            codes[i] = RunPort(s, i);
             --running;
         });
     }
@@ -295,7 +319,12 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
         }
     }
     for (std::thread& thread : threads) thread.join();
-    for (CliExit c : codes) code = std::max(code, c);
+    if (s.detect) {
+        s.detect->Finish();
+        code = DetectExit(codes);
+    } else {
+        for (CliExit c : codes) code = std::max(code, c);
+    }
     if (const int err = s.sink.WriteError()) {
         console.ReportFailure(o.sTrace == "-" ? t.Tr("跟踪（标准错误）", "the trace (standard error)")
                                               : t.Tr("跟踪文件 ", "the trace file ") + ShownText(o.sTrace),

@@ -1,5 +1,6 @@
 #include "CliTexts.h"
 
+#include "radio_link/RadioFailureText.h"
 #include <csignal>
 #include <cstdio>
 
@@ -73,15 +74,10 @@ std::string CCliTexts::CommandName(CliCommand command) const {
     case CliCommand::Read: return Tr("读取", "read");
     case CliCommand::Write: return Tr("写入", "write");
     case CliCommand::Upgrade: return Tr("升级程序", "upgrade");
+    case CliCommand::Detect: return Tr("查找电台", "detect");
     case CliCommand::None: break;
     }
     return {};
-}
-
-std::string CCliTexts::OpenError(SerialOpenError error) const {
-    std::string text = SerialOpenErrorText(error, m_bChinese);
-    if (error == SerialOpenError::Missing) text += Tr("（quorin-cli ports 列出现有串口）", " (quorin-cli ports lists the ports)");
-    return text;
 }
 
 std::string CCliTexts::WriteFailure(EFileWriteFailure why) const {
@@ -105,55 +101,16 @@ std::string CCliTexts::FieldKey(RadioField field, int channel) {
     case RadioField::LinkBaudRate: return "link-rate";
     case RadioField::SerialNumber: return "sn";
     case RadioField::HardwareVersion: return "hardware";
+    case RadioField::FirmwareVersion: return "firmware";
+    case RadioField::SubFirmwareVersion: return "sub-firmware";
     case RadioField::None: break;
     }
     return {};
 }
 
-std::string CCliTexts::Failure(const CRadioResult& r, const CPortChoice& port) const {
-    const std::string command = CRadioTrace::Printable(r.sCommand);
-    // Appended rather than prefixed: GCC 12 at -O3 warns wrongly of a literal before a string.
-    std::string reply = "\"";
-    reply += CRadioTrace::Printable(r.sReply);
-    reply += "\"";
-    const std::string check = Tr("请检查波特率（" + std::to_string(port.nRate) + "，--baud）和电缆",
-                                 "check the rate (" + std::to_string(port.nRate) + ", --baud) and the cable");
-    const bool page = r.sCommand.rfind("<page", 0) == 0;
-    switch (r.failure) {
-    case RadioFailure::PortNotOpened:
-        if (r.sDevice.empty()) return ShownText(port.Name()) + Tr(" 不在串口列表中（quorin-cli ports 列出现有串口）",
-                                                       " is not in the port list (quorin-cli ports lists the ports)");
-        return Tr("无法打开 ", "cannot open ") + ShownText(r.sDevice) + ": " + OpenError(r.openError);
-    case RadioFailure::NoReply: {
-        std::string text = page ? Tr("第 " + std::to_string(r.nPage) + " 页没有应答", "no reply to page " + std::to_string(r.nPage))
-                                : Tr(command + " 没有应答", "no reply to " + command);
-        text += Tr("（第 " + std::to_string(r.steps.size()) + " 步）；", " (step " + std::to_string(r.steps.size()) + "); ") +
-                check + Tr("，并确认电台已上电", ", and that the radio is on");
-        // The radio answers settings only in its configuration mode.
-        if (r.sCommand.rfind("cfg_", 0) == 0 && r.steps.size() == 1) {
-            text += Tr("；电台可能不在配置模式（先运行 connect）", "; or the radio is not in configuration mode (connect first)");
-        }
-        return text;
-    }
-    case RadioFailure::UnexpectedReply:
-        if (page) {
-            return Tr("第 " + std::to_string(r.nPage) + " 页被拒绝：电台应答 " + reply,
-                      "page " + std::to_string(r.nPage) + " was refused: the loader answered " + reply);
-        }
-        return Tr(command + " 的应答是 " + reply + "，应为 " + r.sExpected + "；" + check,
-                  command + " was answered " + reply + " instead of " + r.sExpected + "; " + check);
-    case RadioFailure::InvalidValue: return FieldKey(r.field, r.nChannel) + Tr(" 无效", " is not valid");
-    case RadioFailure::CommandTooLong:
-        return FieldKey(r.field, r.nChannel) + Tr(" 太长，无法作为一条命令发送", " is too long to send as one command");
-    case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "the firmware file cannot be read");
-    case RadioFailure::FileTooShort:
-        return Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload");
-    case RadioFailure::Stopped:
-        return Tr("已按 Ctrl+C 停止。警告：电台停留在引导程序中，请重新升级以完成",
-                  "stopped by Ctrl+C. Warning: the radio is left in its loader; run the upgrade again to finish it");
-    case RadioFailure::None: break;
-    }
-    return {};
+std::string CCliTexts::Failure(const CRadioResult& result) const {
+    // A port or device name as given may hold bytes a terminal would obey.
+    return ShownText(RadioFailureText(result, m_bChinese, FailureReader::CommandLine, &CCliTexts::FieldKey));
 }
 
 std::string CCliTexts::SignalName(int signal) {
@@ -197,12 +154,13 @@ std::string CCliTexts::Stopped(CliCommand command, int signal, const CRadioResul
 std::string CCliTexts::ResultLine(const CPortChoice& port, CliCommand command, const CRadioResult& result) const {
     std::string line = ShownText(port.Name()) + ": " + CommandName(command);
     if (result.bOk) return line + Tr("成功", " succeeded");
-    return line + Tr("失败：", " failed: ") + Failure(result, port);
+    return line + Tr("失败：", " failed: ") + Failure(result);
 }
 
 std::string CCliTexts::Help() const {
     if (m_bChinese) {
         return R"(用法: quorin-cli ports [--json]
+      quorin-cli detect [--port P ...] [--baud R ...] [--json]
       quorin-cli --port P [--port P ...] [--baud R] 命令 [选项]
 
 命令:
@@ -213,11 +171,17 @@ std::string CCliTexts::Help() const {
   write [FILE.cfg]   写入 FILE.cfg 的参数（与窗口中“导入配置”后“写入”相同），可用 --set 修改；
                      没有文件时在电台现有参数上修改（先读取）
   upgrade FILE.dwn   以 115200 波特率向电台的引导程序上传固件；Ctrl+C 在两页之间停止
+  detect             查找电台：在每个串口（未给 --port 时为全部串口）上依次试各波特率（38400、
+                     115200、57600、19200、9600，或 --baud 给出的），各串口并行，直到电台应答；
+                     报告波特率和模式（配置模式时还有固件和序列号）；正常模式的电台会被恢复到
+                     正常模式。它向所试的每个串口以多种速率发送字节，接有其他串口设备时请用 --port。
+                     每个无应答的速率最多约 1.2 秒，五种速率约 6 秒
+
 Ctrl+C、SIGTERM 或 SIGHUP 让当前的一问一答结束后停止，并说明哪项操作未完成。
 
 选项:
   -p, --port P       COM 编号（7、COM7）或设备路径（/dev/ttyUSB0）；多个 --port 并行执行
-  -b, --baud R       9600、19200、38400（默认）、57600 或 115200
+  -b, --baud R       9600、19200、38400（默认）、57600 或 115200；detect 可重复
   --json             输出 JSON（每个串口一个对象，一行一个）
   --cfg FILE         read: 同时按“导出配置”的格式保存为 .cfg 文件（仅一个串口）
   --set KEY=VALUE    write: 修改一个值（可重复）。KEY: channel1..channel8（MHz，410-470）、
@@ -234,15 +198,16 @@ Ctrl+C、SIGTERM 或 SIGHUP 让当前的一问一答结束后停止，并说明�
   --version          显示版本
 
 退出码:
-  0    成功
+  0    成功（detect: 找到了电台）
   1    电台故障: 没有应答、应答不符、--verify 发现不同、或操作被 Ctrl+C、SIGTERM、SIGHUP 停止
-  2    无法打开串口
+  2    无法打开串口（detect: 一个串口也打不开）
   3    文件或值无效（未发送任何内容），或无法写入 --cfg 文件、跟踪或输出
   64   用法错误
 多个串口时取其中最大的退出码。
 )";
     }
     return R"(Usage: quorin-cli ports [--json]
+       quorin-cli detect [--port P ...] [--baud R ...] [--json]
        quorin-cli --port P [--port P ...] [--baud R] COMMAND [options]
 
 Commands:
@@ -256,13 +221,22 @@ Commands:
                      holds (read first)
   upgrade FILE.dwn   upload firmware to the radio's loader at 115200 baud; Ctrl+C stops
                      it between pages
+  detect             find radios: try each port (every listed port without --port) at
+                     each rate in turn (38400, 115200, 57600, 19200, 9600, or the --baud
+                     rates given), the ports in parallel, until a radio answers; report
+                     the rate and the mode (with firmware and serial number in
+                     configuration mode); a radio in normal mode is left in it. It sends
+                     bytes at several speeds to every port it tries: use --port when
+                     other serial devices are attached. At most about 1.2 s per rate on a
+                     silent port, about 6 s for the five rates
+
 Ctrl+C, SIGTERM or SIGHUP end the exchange under way, then the program, saying what was
 left unfinished.
 
 Options:
   -p, --port P       a COM number (7, COM7) or a device path (/dev/ttyUSB0); several
                      --port options run the command on every port in parallel
-  -b, --baud R       9600, 19200, 38400 (default), 57600 or 115200
+  -b, --baud R       9600, 19200, 38400 (default), 57600 or 115200; repeatable for detect
   --json             print JSON (one object per port, one per line)
   --cfg FILE         read: also save the parameters as a .cfg file, as Export Config
                      does (one port only)
@@ -282,10 +256,10 @@ Options:
   --version          the version
 
 Exit codes:
-  0    success
+  0    success (detect: a radio was found)
   1    radio failure: no reply, an unexpected reply, a difference found by --verify,
        or an operation stopped by Ctrl+C, SIGTERM or SIGHUP
-  2    the port could not be opened
+  2    the port could not be opened (detect: no port could be opened)
   3    bad file or value (nothing was sent), or the --cfg file, the trace or
        the output could not be written
   64   wrong usage

@@ -18,19 +18,17 @@ class CCliTexts {
 public:
     explicit CCliTexts(bool chinese) : m_bChinese(chinese) {}
 
-    bool IsChinese() const { return m_bChinese; }
     std::string Tr(const std::string& zh, const std::string& en) const { return m_bChinese ? zh : en; }
 
     // "read", "读取", ...
     std::string CommandName(CliCommand command) const;
-    // Why a port did not open, with what to do about it.
-    std::string OpenError(SerialOpenError error) const;
     // Why a file was not written.
     std::string WriteFailure(EFileWriteFailure why) const;
     // The value a write refused: "channel3", "protocol", ... (the --set keys).
     static std::string FieldKey(RadioField field, int channel);
-    // Why an operation failed: the step, what came back instead, and what to check.
-    std::string Failure(const CRadioResult& result, const CPortChoice& port) const;
+    // Why an operation failed: the step, what came back instead, and what to check (the
+    // core's failure texts, in the command line's voice).
+    std::string Failure(const CRadioResult& result) const;
     // What a signal (SIGINT for Ctrl+C, SIGTERM, SIGHUP) stopped, and what it left
     // unfinished: "stopped by SIGTERM before cfg_sern\r: the read was left unfinished". For a
     // write, sent of total commands went out first; a read before a write without a file is

@@ -108,7 +108,6 @@ public:
     void SetBorderSize(int n);
     UIColor GetBorderColor() const { return m_dwBorderColor; }
     void SetBorderColor(UIColor c);
-    const std::string& GetBkImage() const { return m_sBkImage; }
     void SetBkImage(const std::string& image);
 
     virtual std::string GetText() const { return m_sText; }

@@ -18,7 +18,6 @@ public:
     // 0 means the skin's default text colour.
     UIColor GetTextColor() const { return m_dwTextColor; }
     void SetTextColor(UIColor c);
-    UIColor GetDisabledTextColor() const { return m_dwDisabledTextColor; }
     void SetDisabledTextColor(UIColor c);
     // Index into the skin's font list; -1 means font 0.
     int GetFont() const { return m_iFont; }

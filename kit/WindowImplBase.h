@@ -44,7 +44,6 @@ public:
     CPaintManagerUI& GetManager() { return m_pm; }
     const CPaintManagerUI& GetManager() const { return m_pm; }
     IWindowHost* GetHost() const { return m_pHost.get(); }
-    WindowImplBase* GetOwner() const { return m_pOwner; }
     CDuiSize GetSkinSize() const { return {m_cxSkin, m_cySkin}; }
 
     void CenterWindow();
@@ -73,7 +72,6 @@ public:
     // window whose threads may still send calls it first in its own destructor; those threads
     // must have ended before the object is gone.
     void BeginShutdown();
-    bool IsShuttingDown() const { return m_bShuttingDown.load(); }
 
     // Called by the host.
     // A key: the kit's first (menus, focus, the focused control); an Escape it did not use is a

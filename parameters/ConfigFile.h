@@ -1,5 +1,6 @@
-// The configuration file (.cfg): sixteen lines "key,value" with CR LF. Plain logic; the
-// main window's ExportConfig and ImportConfig move the values in and out of its controls.
+// The configuration file (.cfg): sixteen lines "key,value" with CR LF, written from and
+// applied to the parameter record. Plain logic; the front ends choose the file and show
+// the record.
 #pragma once
 
 #include <string>
@@ -29,7 +30,7 @@ struct ConfigLine {
 };
 ConfigLine ParseConfigPiece(const std::string& piece);
 
-// Applies a file's pieces to the record in file order, as an import into the window does:
+// Applies a file's pieces to the record in file order:
 // channel texts replace the slots' texts, list values select entries (a protocol refills the
 // link-rate entries at once, so a later LinkBaudRate line indexes the new list). Returns how
 // many pieces named a key.

@@ -1,5 +1,5 @@
-// The radio's edited values, their fixed lists and their number formats. Plain logic: the
-// values themselves live in the main window's controls.
+// The radio's values as one record, their fixed lists and their number formats. Plain
+// logic: the core reads and writes the record, and each front end shows it its own way.
 #pragma once
 
 #include <array>

@@ -15,6 +15,7 @@ std::string ReplyBody(const std::string& reply) {
 
 bool CRadioLink::OpenPort(const CPortChoice& port, CRadioResult& result) {
     result.bOpenTried = true;
+    result.port = port;
     result.sDevice = port.nPort != 0 ? SerialPortDevicePath(port.nPort) : port.sDevice;
     bool opened = false;
     if (port.nRate == 0 || (port.nPort == 0 && port.sDevice.empty())) {
@@ -37,40 +38,47 @@ bool CRadioLink::OpenPort(const CPortChoice& port, CRadioResult& result) {
     return false;
 }
 
-void CRadioLink::Record(CRadioResult& result, const std::string& label, bool complete, bool ok,
-                        const std::string& expected) {
+void CRadioLink::Record(CRadioResult& result, const CRadioCommand& command, bool complete, bool ok) {
     if (WasSendStopped()) {
         // Nothing went out, and nothing after it will: the first command left unsent is named.
         if (result.failure != RadioFailure::Stopped) {
             result.failure = RadioFailure::Stopped;
-            result.sCommand = label;
+            result.sCommand = command.sText;
+            result.kind = command.kind;
             result.sExpected.clear();
             result.sReply.clear();
-            Note(CRadioTrace::Printable(label) + ": not sent, stopped on request");
+            Note(CRadioTrace::Printable(command.sText) + ": not sent, stopped on request");
         }
         return;
     }
     CRadioStep step;
-    step.sCommand = label;
+    step.sCommand = command.sText;
     step.bComplete = complete;
     step.sReply = ReplyBody(GetReply());
     step.bOk = ok;
-    Note(CRadioTrace::Printable(label) + ": " + (ok ? "ok" : complete ? "unexpected reply" : "no reply") +
+    step.field = command.field;
+    step.nChannel = command.nChannel;
+    step.kind = command.kind;
+    Note(CRadioTrace::Printable(command.sText) + ": " + (ok ? "ok" : complete ? "unexpected reply" : "no reply") +
          (complete ? " \"" + CRadioTrace::Printable(step.sReply) + "\"" : ""));
-    if (!ok) {
+    // The first silence is what to fix: a radio not in configuration mode is silent from the
+    // first command on, whatever later steps find.
+    if (!ok && result.failure != RadioFailure::NoReply) {
         result.failure = complete ? RadioFailure::UnexpectedReply : RadioFailure::NoReply;
-        result.sCommand = label;
-        result.sExpected = expected;
+        result.sCommand = command.sText;
+        result.kind = command.kind;
+        result.nStep = result.steps.size() + 1;
+        result.sExpected = command.sExpected;
         result.sReply = step.sReply;
     }
     result.steps.push_back(std::move(step));
 }
 
-bool CRadioLink::Step(CRadioResult& result, const void* bytes, size_t count, const std::string& label,
-                      const std::string& expected) {
-    const bool complete = SendCommand(bytes, count);
-    const bool ok = complete && ReplyContains(expected);
-    Record(result, label, complete, ok, expected);
+bool CRadioLink::Step(CRadioResult& result, const CRadioCommand& command, const void* bytes, size_t count) {
+    const bool complete =
+        bytes ? SendCommand(bytes, count) : SendCommand(command.sText.data(), command.sText.size());
+    const bool ok = complete && ReplyContains(command.sExpected);
+    Record(result, command, complete, ok);
     return ok;
 }
 
@@ -84,6 +92,8 @@ void CRadioLink::Finish(CRadioResult& result, bool ok, const char* operation) {
     if (ok) {
         result.failure = RadioFailure::None;
         result.sCommand.clear();
+        result.kind = RadioStepKind::None;
+        result.nStep = 0;
         result.sExpected.clear();
         result.sReply.clear();
     }
@@ -92,14 +102,14 @@ void CRadioLink::Finish(CRadioResult& result, bool ok, const char* operation) {
 
 CRadioResult CRadioLink::Connect(const CPortChoice& port) {
     CRadioResult result;
-    const bool ok = OpenPort(port, result) && Step(result, std::string("control\r"), "into config");
+    const bool ok = OpenPort(port, result) && Step(result, ConnectCommand());
     Finish(result, ok, "connect");
     return result;
 }
 
 CRadioResult CRadioLink::Disconnect(const CPortChoice& port) {
     CRadioResult result;
-    const bool ok = OpenPort(port, result) && Step(result, std::string("exitcnt\r"), "exit config");
+    const bool ok = OpenPort(port, result) && Step(result, DisconnectCommand());
     Finish(result, ok, "disconnect");
     return result;
 }

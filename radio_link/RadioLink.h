@@ -2,7 +2,8 @@
 // firmware upload. Each opens the port, runs its steps in order (each only while the ones
 // before succeeded, as the operation says), closes the port and returns plain data: the
 // values read, what the radio said at each step, and on failure the step and why. The
-// window and the command line both drive the radio through this class only.
+// window and the command line each hold one and drive the radio through it only; the
+// commands themselves are the tables of RadioCommands.h.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "CommandExchange.h"
+#include "RadioCommands.h"
 #include "parameters/RadioParameters.h"
 
 class CRadioLink;
@@ -27,41 +29,6 @@ enum class RadioFailure {
                       // sCommand is the first command not sent; an upload leaves the radio in its loader
 };
 
-// The values a Write checks and sends, to name the one that was refused.
-enum class RadioField {
-    None,
-    Channel,
-    ProtocolType,
-    CurrentChannel,
-    PortBaudRate,
-    LinkBaudRate,
-    SerialNumber,
-    HardwareVersion,
-};
-
-// One command and what came back.
-struct CRadioStep {
-    std::string sCommand;    // as sent; a page packet as "<page N>"
-    bool bComplete = false;  // a complete reply arrived in time
-    std::string sReply;      // the reply as received, without its leading CR
-    bool bOk = false;        // the reply passed the step's test
-};
-
-struct CRadioResult {
-    bool bOk = false;
-    bool bOpenTried = false;  // false when the operation ended before opening the port
-    RadioFailure failure = RadioFailure::None;
-    SerialOpenError openError = SerialOpenError::None;
-    std::string sDevice;    // the device the port choice named (empty: none)
-    std::string sCommand;   // the failing step's command
-    std::string sExpected;  // the text its reply had to contain
-    std::string sReply;     // what the radio answered instead
-    RadioField field = RadioField::None;
-    int nChannel = 0;  // Channel: the slot, 1 to 8
-    int nPage = -1;    // Upgrade: the page being sent when it failed, 0 for the header page
-    std::vector<CRadioStep> steps;
-};
-
 // Which port, at which rate: a COM number of the device map, or a device path.
 struct CPortChoice {
     unsigned int nPort = 0;  // 0 when sDevice names the device
@@ -71,9 +38,52 @@ struct CPortChoice {
     std::string Name() const;
 };
 
+// One command and what came back.
+struct CRadioStep {
+    std::string sCommand;    // as sent; a page packet as "<page N>"
+    bool bComplete = false;  // a complete reply arrived in time
+    std::string sReply;      // the reply as received, without its leading CR
+    bool bOk = false;        // the reply passed the step's test
+    RadioField field = RadioField::None;  // the value the step reads or sends
+    int nChannel = 0;                     // Channel: the slot, 1 to 8
+    RadioStepKind kind = RadioStepKind::None;
+};
+
+struct CRadioResult {
+    bool bOk = false;
+    bool bOpenTried = false;  // false when the operation ended before opening the port
+    CPortChoice port;         // the port and rate the operation used (an upload's at 115200)
+    RadioFailure failure = RadioFailure::None;
+    SerialOpenError openError = SerialOpenError::None;
+    std::string sDevice;    // the device the port choice named (empty: none)
+    // The failing step: the first that got no reply, else the last whose reply failed its
+    // test (a Read goes on past a reply it cannot use, never past silence).
+    std::string sCommand;   // its command
+    RadioStepKind kind = RadioStepKind::None;  // its kind
+    size_t nStep = 0;       // its number, from 1
+    std::string sExpected;  // the text its reply had to contain
+    std::string sReply;     // what the radio answered instead
+    RadioField field = RadioField::None;  // Write: the value refused or not acknowledged
+    int nChannel = 0;  // Channel: the slot, 1 to 8
+    int nPage = -1;    // Upgrade: the page being sent when it failed, 0 for the header page
+    std::vector<CRadioStep> steps;
+};
+
 struct CWriteOptions {
     bool bSendSerialNumber = false;    // the SN field was unlocked
     bool bSendHardwareVersion = false; // the hardware field was unlocked
+};
+
+// What a probe found on a port at one rate.
+enum class RadioMode {
+    None,    // nothing answered
+    Config,  // the radio answered a read command: it is in its configuration mode
+    Normal,  // it answered only "control\r": it was in its normal mode, and is left in it
+};
+struct CRadioProbe {
+    RadioMode mode = RadioMode::None;
+    std::string sFirmware;      // Config: the firmware version, when the radio told it
+    std::string sSerialNumber;  // Config: the serial number, when the radio told it
 };
 
 // How an upload reports while it runs; called on the uploading thread.
@@ -97,6 +107,9 @@ public:
 
     // Opens the chosen port and starts its monitor. On failure fills result (PortNotOpened).
     bool OpenPort(const CPortChoice& port, CRadioResult& result);
+    // The port is open or its monitor still runs: between operations it is neither, during
+    // an upload it is both.
+    bool IsPortOpen() { return m_serialPort.IsOpen() || m_serialPort.IsMonitorRunning(); }
 
     // "control\r" answered with "into config", "exitcnt\r" with "exit config".
     CRadioResult Connect(const CPortChoice& port);
@@ -119,20 +132,27 @@ public:
     // at the first that is not.
     CRadioResult Write(const CPortChoice& port, const RadioParameters& p, const CWriteOptions& options);
 
+    // The line rates a search for a radio tries, in order: the window's default first, then
+    // the others from the fastest down.
+    static const std::vector<unsigned int>& ProbeRates();
+    // Whether a radio answers at port.nRate, sending read commands and the mode's two only,
+    // never a write: "cfg_firm\r" (a reply means the configuration mode; then "cfg_sern\r"
+    // for the serial number), else "control\r" (answered "into config": the normal mode; then
+    // "exitcnt\r", so that the radio is left in the mode it was found in). A try that finds
+    // nothing costs two reply waits. bOk when a radio answered; PortNotOpened as for the others.
+    CRadioResult Probe(const CPortChoice& port, CRadioProbe& probe);
+
     // Uploads a .dwn file to the radio's loader at 115200 baud, whatever port.nRate says.
     CRadioResult Upgrade(const CPortChoice& port, const std::string& path, IUpgradeObserver& observer);
 
 private:
-    // Sends, waits, records the step and its outcome (and the failure when it failed).
-    bool Step(CRadioResult& result, const void* bytes, size_t count, const std::string& label,
-              const std::string& expected);
-    bool Step(CRadioResult& result, const std::string& command, const std::string& expected) {
-        return Step(result, command.data(), command.size(), command, expected);
-    }
+    // Sends the command's text (or the bytes given for it), waits, records the step and its
+    // outcome (and the failure when it failed).
+    bool Step(CRadioResult& result, const CRadioCommand& command, const void* bytes = nullptr, size_t count = 0);
     // Records a step that was sent already (the reply is in the buffer).
-    void Record(CRadioResult& result, const std::string& label, bool complete, bool ok, const std::string& expected);
+    void Record(CRadioResult& result, const CRadioCommand& command, bool complete, bool ok);
     void Note(const std::string& text);
-    // Closes the port and fills in the outcome.
+    // The operation's last step: closes the port and fills in the outcome.
     void Finish(CRadioResult& result, bool ok, const char* operation);
 };
 

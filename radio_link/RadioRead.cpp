@@ -28,6 +28,16 @@ int TrailingNumber(const std::string& reply) {
     return start == reply.size() ? 0 : LeadingInt(reply.substr(start));
 }
 
+// The record's text that a text step fills.
+std::string* TextField(RadioParameters& p, RadioField field) {
+    switch (field) {
+    case RadioField::FirmwareVersion: return &p.FirmwareVersion;
+    case RadioField::HardwareVersion: return &p.HardwareVersion;
+    case RadioField::SerialNumber: return &p.SerialNumber;
+    default: return &p.SubFirmwareVersion;
+    }
+}
+
 // The reply's text: the radio speaks the tool's narrow code page.
 std::string TextOf(const std::string& reply) { return GbkToUtf8(ReplyBody(reply)); }
 
@@ -35,114 +45,126 @@ std::string TextOf(const std::string& reply) { return GbkToUtf8(ReplyBody(reply)
 
 CRadioResult CRadioLink::Read(const CPortChoice& port, RadioParameters& p) {
     CRadioResult result;
+    result.port = port;
+    // ok: the steps so far allow the next one to be sent.
     bool ok = OpenPort(port, result);
     const bool opened = ok;
-
-    if (ok) {
-        const bool complete = SendText("cfg_ch_n\r");
-        const bool named = complete && ReplyContains("current channel");
-        const int channel = named ? TrailingNumber(GetReply()) : 0;
-        const bool known = channel >= 1 && channel <= kRadioChannels;
-        if (known) p.CurrentChannel = channel - 1;
-        Record(result, "cfg_ch_n\r", complete, known, "current channel 1 to 8");
-        // A channel the radio does not have selects nothing: as with an unknown protocol,
-        // the selection stays, the step is named as failed and reading goes on.
-        ok = named;
-    }
-
-    if (ok) {
-        const bool complete = SendText("cfg_prtl\r");
-        const int protocol = complete ? ProtocolOfReply(GetReply()) : -1;
-        ok = protocol >= 0;
-        Record(result, "cfg_prtl\r", complete, ok, "a protocol name");
-        if (ok) SelectProtocol(p, protocol);
-    }
-
-    // A radio with a protocol the tool does not know still has its other values read.
-    if (ReplyContains("KNOW")) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ok = true;
-    }
-
-    if (ok) {
-        static const char* const kRates[] = {"9600", "19200", "38400", "57600", "115200"};
-        const bool complete = SendText("cfg_sbau\r");
-        int k = -1;
-        for (int i = 0; complete && i < 5 && k < 0; ++i) {
-            if (ReplyContains(kRates[i])) k = i;
-        }
-        if (complete) p.PortBaudRate = k;
-        ok = k >= 0;
-        Record(result, "cfg_sbau\r", complete, ok, "a port rate");
-    }
-
     bool rateRead = false;
-    if (ok) {
-        const bool complete = SendText("cfg_baud\r");
-        if (complete) {
-            rateRead = true;
-            // The highest rate named wins: a reply with 19200 also holds no smaller match.
-            std::string value;
-            for (const char* rate : {" 4800", " 9600", " 19200"}) {
-                if (ReplyContains(rate + 1)) value = rate;
+
+    for (const CRadioCommand& command : ReadCommands()) {
+        switch (command.field) {
+        case RadioField::CurrentChannel:
+            if (ok) {
+                const bool complete = SendText(command.sText.c_str());
+                const bool named = complete && ReplyContains("current channel");
+                const int channel = named ? TrailingNumber(GetReply()) : 0;
+                const bool known = channel >= 1 && channel <= kRadioChannels;
+                if (known) p.CurrentChannel = channel - 1;
+                Record(result, command, complete, known);
+                // A channel the radio does not have selects nothing: as with an unknown
+                // protocol, the selection stays, the step is named as failed and reading goes on.
+                ok = named;
             }
-            ok = !value.empty();
-            // A rate read replaces an "UNKNOW" left by an earlier Read: the list is the
-            // protocol's again (a protocol read anew does this, the same protocol does not).
-            if (ok) p.LinkRateEntries = LinkRateEntriesOf(p.ProtocolType);
-            // The first of the first five entries whose text the value holds; the empty
-            // text of a list without entries always matches.
-            int sel = -1;
-            for (int pos = 0; pos < 5; ++pos) {
-                sel = ListSelection(pos, p.LinkRateEntries.size());
-                const std::string text = sel >= 0 ? p.LinkRateEntries[static_cast<size_t>(sel)] : std::string();
-                if (value.find(text) != std::string::npos) break;
+            break;
+        case RadioField::ProtocolType:
+            if (ok) {
+                const bool complete = SendText(command.sText.c_str());
+                const int protocol = complete ? ProtocolOfReply(GetReply()) : -1;
+                ok = protocol >= 0;
+                Record(result, command, complete, ok);
+                if (ok) SelectProtocol(p, protocol);
             }
-            p.LinkBaudRate = sel;
+            // A radio with a protocol the tool does not know still has its other values read.
+            if (ReplyContains("KNOW")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                ok = true;
+            }
+            break;
+        case RadioField::PortBaudRate:
+            if (ok) {
+                static const char* const kRates[] = {"9600", "19200", "38400", "57600", "115200"};
+                const bool complete = SendText(command.sText.c_str());
+                int k = -1;
+                for (int i = 0; complete && i < 5 && k < 0; ++i) {
+                    if (ReplyContains(kRates[i])) k = i;
+                }
+                // A reply that names none of the rates leaves the list without a selection.
+                if (complete) p.PortBaudRate = k;
+                ok = k >= 0;
+                Record(result, command, complete, ok);
+            }
+            break;
+        case RadioField::LinkBaudRate:
+            if (ok) {
+                const bool complete = SendText(command.sText.c_str());
+                if (complete) {
+                    rateRead = true;
+                    // The highest rate named wins: a reply with 19200 also holds no smaller match.
+                    std::string value;
+                    for (const char* rate : {" 4800", " 9600", " 19200"}) {
+                        if (ReplyContains(rate + 1)) value = rate;
+                    }
+                    ok = !value.empty();
+                    // A rate read replaces an "UNKNOW" left by an earlier Read: the list is the
+                    // protocol's again (a protocol read anew does this, the same protocol does not).
+                    if (ok) p.LinkRateEntries = LinkRateEntriesOf(p.ProtocolType);
+                    // The first of the first five entries whose text the value holds; the empty
+                    // text of a list without entries always matches.
+                    int sel = -1;
+                    for (int pos = 0; pos < 5; ++pos) {
+                        sel = ListSelection(pos, p.LinkRateEntries.size());
+                        const std::string text =
+                            sel >= 0 ? p.LinkRateEntries[static_cast<size_t>(sel)] : std::string();
+                        if (value.find(text) != std::string::npos) break;
+                    }
+                    p.LinkBaudRate = sel;
+                }
+                Record(result, command, complete, complete && ok);
+            }
+            if (!rateRead) {
+                p.LinkRateEntries = {kUnknownLinkRate};
+                p.LinkBaudRate = ReplyContains(kUnknownLinkRate) ? 0 : -1;
+                ok = true;
+            }
+            break;
+        case RadioField::FirmwareVersion:
+        case RadioField::HardwareVersion:
+        case RadioField::SerialNumber:
+        case RadioField::SubFirmwareVersion:
+            if (ok) {
+                ok = Step(result, command);
+                if (ok) *TextField(p, command.field) = TextOf(GetReply());
+            }
+            if (command.field == RadioField::SerialNumber) {
+                // The radio keeps 9 and 4 bytes in its narrow code page, and so does the .cfg side.
+                p.SerialNumber = CutToGbkBytes(p.SerialNumber, 9);
+                p.HardwareVersion = CutToGbkBytes(p.HardwareVersion, 4);
+            }
+            break;
+        case RadioField::Channel:
+            if (ok) {
+                ok = Step(result, command);
+                if (ok) {
+                    const std::string reply = GetReply();
+                    const std::string& pair = command.sExpected;
+                    p.Channel[static_cast<size_t>(command.nChannel)] =
+                        GbkToUtf8(reply.substr(reply.find(pair) + pair.size()));
+                }
+            }
+            break;
+        case RadioField::None:
+            break;
         }
-        Record(result, "cfg_baud\r", complete, complete && ok, "a link rate");
-    }
-    if (!rateRead) {
-        p.LinkRateEntries = {kUnknownLinkRate};
-        p.LinkBaudRate = ReplyContains(kUnknownLinkRate) ? 0 : -1;
-        ok = true;
-    }
-
-    struct TextStep {
-        const char* command;
-        std::string* target;
-    };
-    for (const TextStep& step : {TextStep{"cfg_firm\r", &p.FirmwareVersion}, TextStep{"cfg_hard\r", &p.HardwareVersion},
-                                 TextStep{"cfg_sern\r", &p.SerialNumber}}) {
-        if (!ok) break;
-        ok = Step(result, std::string(step.command), "");
-        if (ok) *step.target = TextOf(GetReply());
-    }
-
-    // The radio keeps 9 and 4 bytes in its narrow code page, and so does the .cfg side.
-    p.SerialNumber = CutToGbkBytes(p.SerialNumber, 9);
-    p.HardwareVersion = CutToGbkBytes(p.HardwareVersion, 4);
-
-    bool read = false;
-    if (ok) {
-        read = Step(result, std::string("SREV\r"), "");
-        if (read) p.SubFirmwareVersion = TextOf(GetReply());
-    }
-
-    for (int d = 1; d <= kRadioChannels && read; ++d) {
-        const std::string pair = std::to_string(d) + " ";
-        read = Step(result, "cfg_ch_" + std::to_string(d) + "\r", pair);
-        if (!read) break;
-        const std::string reply = GetReply();
-        p.Channel[static_cast<size_t>(d)] = GbkToUtf8(reply.substr(reply.find(pair) + pair.size()));
     }
 
     // A port that did not open is the reason, whatever the steps after it found.
     if (!opened) {
         result.failure = RadioFailure::PortNotOpened;
         result.sCommand.clear();
+        result.kind = RadioStepKind::None;
+        result.nStep = 0;
         result.sReply.clear();
     }
-    Finish(result, read, "read");
+    Finish(result, ok, "read");
     return result;
 }

@@ -19,15 +19,17 @@ bool IUpgradeObserver::OpenUpgradePort(CRadioLink& link, const CPortChoice& port
 
 CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& path, IUpgradeObserver& observer) {
     CRadioResult result;
+    result.port = port;
+    result.port.nRate = kFirmwareRate;
     const CFirmwareFile file(path);
     bool stopped = false;
     // An exchange that the observer may stop before it starts and after it ends.
-    auto exchange = [&](const void* bytes, size_t count, const std::string& label, const char* expected, int page) {
+    auto exchange = [&](const CRadioCommand& command, const void* bytes, size_t count, int page) {
         if (observer.IsUpgradeStopRequested()) {
             stopped = true;
             return false;
         }
-        const bool ok = Step(result, bytes, count, label, expected);
+        const bool ok = Step(result, command, bytes, count);
         if (!ok) result.nPage = page;
         if (observer.IsUpgradeStopRequested()) {
             stopped = true;
@@ -44,18 +46,17 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
             result.failure = RadioFailure::FileTooShort;
             return false;
         }
-        CPortChoice firmwarePort = port;
-        firmwarePort.nRate = kFirmwareRate;
+        const CPortChoice firmwarePort = result.port;
         if (observer.IsUpgradeStopRequested()) {
             stopped = true;
             return false;
         }
         if (!observer.OpenUpgradePort(*this, firmwarePort, result)) return false;
-        if (!exchange("boot_start", 10, "boot_start", "boot start", 0)) return false;
-        if (!exchange("write page", 10, "write page", "get page", 0)) return false;
+        if (!exchange(LoaderStartCommand(), nullptr, 0, 0)) return false;
+        if (!exchange(PageRequestCommand(), nullptr, 0, 0)) return false;
         PagePacket packet;
         file.GetPage(0, packet);
-        if (!exchange(packet.bytes.data(), packet.bytes.size(), "<page 0>", "write OK", 0)) return false;
+        if (!exchange(PageCommand(0), packet.bytes.data(), packet.bytes.size(), 0)) return false;
 
         // The file's bytes as they were read at the start: what happens to the file now does
         // not change what is sent.
@@ -66,9 +67,8 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
         for (size_t n = 1; n < file.GetPageCount(); ++n) {
             const int page = static_cast<int>(n);
             file.GetPage(n, packet);
-            if (!exchange("write page", 10, "write page", "get page", page)) return false;
-            if (!exchange(packet.bytes.data(), packet.bytes.size(), "<page " + std::to_string(page) + ">", "write OK",
-                          page)) {
+            if (!exchange(PageRequestCommand(), nullptr, 0, page)) return false;
+            if (!exchange(PageCommand(page), packet.bytes.data(), packet.bytes.size(), page)) {
                 return false;
             }
             sent += kFirmwarePageSize;
@@ -79,7 +79,8 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
             stopped = true;
             return false;
         }
-        if (!SendOnly("ISP finish", 10)) return false;
+        const std::string& finish = FinishCommand().sText;
+        if (!SendOnly(finish.data(), finish.size())) return false;
         std::this_thread::sleep_for(kFinishPause);
         return true;
     };

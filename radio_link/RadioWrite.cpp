@@ -8,35 +8,28 @@ bool IsFilled(const std::string& text) { return !text.empty() && IsSendableText(
 
 bool HasEntry(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
 
-struct CWriteCommand {
-    std::string sBytes;
-    RadioField field;
-    int nChannel;
-};
-
-std::vector<CWriteCommand> BuildCommands(const RadioParameters& p, const CWriteOptions& options) {
-    std::vector<CWriteCommand> commands;
+std::vector<CRadioCommand> BuildCommands(const RadioParameters& p, const CWriteOptions& options) {
+    std::vector<CRadioCommand> commands;
     // The radio takes texts in the tool's narrow code page.
     for (int i = 1; i <= kRadioChannels; ++i) {
-        commands.push_back({"cfg_ch_" + std::to_string(i) + " " + Utf8ToGbk(p.Channel[static_cast<size_t>(i)]) + "\r",
-                            RadioField::Channel, i});
+        commands.push_back(WriteCommand(RadioField::Channel, i, Utf8ToGbk(p.Channel[static_cast<size_t>(i)])));
     }
-    auto number = [&commands](const char* name, int value, RadioField field) {
-        commands.push_back({std::string(name) + " " + std::to_string(value) + "\r", field, 0});
+    auto number = [&commands](RadioField field, int value) {
+        commands.push_back(WriteCommand(field, 0, std::to_string(value)));
     };
     // A list without a selection has nothing to send.
-    if (p.CurrentChannel >= 0) number("cfg_ch_n", p.CurrentChannel + 1, RadioField::CurrentChannel);
-    if (p.PortBaudRate >= 0) number("cfg_sbau", p.PortBaudRate + 1, RadioField::PortBaudRate);
+    if (p.CurrentChannel >= 0) number(RadioField::CurrentChannel, p.CurrentChannel + 1);
+    if (p.PortBaudRate >= 0) number(RadioField::PortBaudRate, p.PortBaudRate + 1);
     // "UNKNOW" names no rate: the radio keeps its own.
     if (HasEntry(p.LinkBaudRate, p.LinkRateEntries.size()) && LinkRateText(p) != kUnknownLinkRate) {
-        number("cfg_baud", LinkRateCode(LinkRateText(p)), RadioField::LinkBaudRate);
+        number(RadioField::LinkBaudRate, LinkRateCode(LinkRateText(p)));
     }
-    if (p.ProtocolType >= 0) number("cfg_prtl", p.ProtocolType + 1, RadioField::ProtocolType);
+    if (p.ProtocolType >= 0) number(RadioField::ProtocolType, p.ProtocolType + 1);
     if (options.bSendSerialNumber) {
-        commands.push_back({"cfg_sern " + Utf8ToGbk(p.SerialNumber) + "\r", RadioField::SerialNumber, 0});
+        commands.push_back(WriteCommand(RadioField::SerialNumber, 0, Utf8ToGbk(p.SerialNumber)));
     }
     if (options.bSendHardwareVersion) {
-        commands.push_back({"cfg_hard " + Utf8ToGbk(p.HardwareVersion) + "\r", RadioField::HardwareVersion, 0});
+        commands.push_back(WriteCommand(RadioField::HardwareVersion, 0, Utf8ToGbk(p.HardwareVersion)));
     }
     return commands;
 }
@@ -72,8 +65,8 @@ bool CRadioLink::CheckWriteValues(const RadioParameters& p, const CWriteOptions&
     }
     // A command cut short at the send buffer's end would leave the radio holding half a
     // command without its CR: refuse it before anything is sent.
-    for (const CWriteCommand& command : BuildCommands(p, options)) {
-        if (command.sBytes.size() > CSerialPort::kSendBufferSize) {
+    for (const CRadioCommand& command : BuildCommands(p, options)) {
+        if (command.sText.size() > CSerialPort::kSendBufferSize) {
             return refuse(RadioFailure::CommandTooLong, command.field, command.nChannel);
         }
     }
@@ -82,20 +75,21 @@ bool CRadioLink::CheckWriteValues(const RadioParameters& p, const CWriteOptions&
 
 std::vector<std::string> CRadioLink::WriteCommands(const RadioParameters& p, const CWriteOptions& options) {
     std::vector<std::string> bytes;
-    for (CWriteCommand& command : BuildCommands(p, options)) bytes.push_back(std::move(command.sBytes));
+    for (CRadioCommand& command : BuildCommands(p, options)) bytes.push_back(std::move(command.sText));
     return bytes;
 }
 
 CRadioResult CRadioLink::Write(const CPortChoice& port, const RadioParameters& p, const CWriteOptions& options) {
     CRadioResult result;
+    result.port = port;
     if (!CheckWriteValues(p, options, result)) {
         Note("write refused before sending");
         return result;
     }
     bool ok = OpenPort(port, result);
-    for (const CWriteCommand& command : BuildCommands(p, options)) {
+    for (const CRadioCommand& command : BuildCommands(p, options)) {
         if (!ok) break;
-        ok = Step(result, command.sBytes, "OK");
+        ok = Step(result, command);
         if (!ok) {
             result.field = command.field;
             result.nChannel = command.nChannel;

@@ -1,39 +1,24 @@
-// Opening the port from the connection lists, the status report, Connect and Disconnect.
+// The status report, Connect and Disconnect.
 #include <string>
+#include <utility>
 
-#include "parameters/RadioParameters.h"
 #include "ui/DlgMain.h"
 
-CPortChoice DlgMain::ChosenPort(bool forFirmware) const {
-    CPortChoice port;
-    port.nPort = static_cast<unsigned int>(PortOfEntry(m_pPortList->GetText()));
-    const int rate = forFirmware ? static_cast<int>(kFirmwareRate) : LeadingInt(m_pRateList->GetText());
-    port.nRate = rate > 0 ? static_cast<unsigned int>(rate) : 0;
-    return port;
+void DlgMain::ReportStatus(bool ok, CControlUI* source, std::function<std::string()> reason) {
+    m_outcome = {true, ok, source, std::move(reason)};
+    ShowOutcome();
 }
 
-bool DlgMain::OpenRadioPort(bool forFirmware) {
-    CRadioResult result;
-    result.bOk = OpenPort(ChosenPort(forFirmware), result);
-    m_pStatusLabel->SetToolTip(FailureReason(result));
-    return result.bOk;
+void DlgMain::ShowOutcome() {
+    const COutcome& o = m_outcome;
+    m_view.ShowStatus(o.bOk, o.pSource ? o.pSource->GetText() : std::string(), m_texts.IsChinese(),
+                      o.reason ? o.reason() : std::string());
 }
 
-void DlgMain::ReportStatus(bool ok, CControlUI* source, const std::string& reason) {
-    std::string text = source ? source->GetText() : std::string();
-    if (m_bChinese) {
-        text += ok ? "成功" : "失败";
-    } else {
-        text += ok ? " Success" : " Failure";
-    }
-    // Padding 0 undoes the progress display, which uses the right side.
-    m_pStatusLabel->SetPadding({0, 0, 0, 0});
-    m_pStatusLabel->SetText(text);
-    m_pStatusLabel->SetBkColor(ok ? 0xFF99FF99 : 0xFFFF9999);
-    m_pStatusLabel->SetToolTip(reason);
-    m_serialPort.Close();
+void DlgMain::ReportOutcome(const CRadioResult& result, CControlUI* source) {
+    ReportStatus(result.bOk, source, [this, result] { return FailureReason(result); });
 }
 
-void DlgMain::ConnectRadio() { ReportOutcome(Connect(ChosenPort(false)), m_pConnectButton); }
+void DlgMain::ConnectRadio() { ReportOutcome(m_link.Connect(m_portList.ChosenPort(false)), m_ui.pConnectButton); }
 
-void DlgMain::DisconnectRadio() { ReportOutcome(Disconnect(ChosenPort(false)), m_pDisconnectButton); }
+void DlgMain::DisconnectRadio() { ReportOutcome(m_link.Disconnect(m_portList.ChosenPort(false)), m_ui.pDisconnectButton); }

@@ -5,22 +5,22 @@
 #include "ui/DlgMain.h"
 
 void DlgMain::ReadParameters() {
-    RadioParameters p = CollectParameters();
-    const CRadioResult result = Read(ChosenPort(false), p);
-    ShowParameters(p);
+    RadioParameters p = m_view.CollectParameters();
+    const CRadioResult result = m_link.Read(m_portList.ChosenPort(false), p);
+    m_view.ShowParameters(p);
 
     // A list can only show its entries: name what the radio said on hover when it named no
     // protocol the tool knows, or a current channel the radio does not have.
-    const std::pair<const char*, std::pair<CComboBoxUI*, const char*>> named[] = {
-        {"cfg_prtl\r", {m_pProtocolList, m_bChinese ? "电台协议: " : "Radio protocol: "}},
-        {"cfg_ch_n\r", {m_pCurrentChannelList, m_bChinese ? "电台当前频道: " : "Radio's current channel: "}},
+    const std::pair<RadioField, std::pair<CComboBoxUI*, const char*>> named[] = {
+        {RadioField::ProtocolType, {m_ui.pProtocolList, m_texts.IsChinese() ? "电台协议: " : "Radio protocol: "}},
+        {RadioField::CurrentChannel, {m_ui.pCurrentChannelList, m_texts.IsChinese() ? "电台当前频道: " : "Radio's current channel: "}},
     };
     for (const CRadioStep& step : result.steps) {
-        for (const auto& [command, list] : named) {
-            if (step.sCommand != command || !step.bComplete) continue;
+        for (const auto& [field, list] : named) {
+            if (step.field != field || !step.bComplete) continue;
             list.first->SetToolTip(step.bOk ? std::string() : list.second + GbkToUtf8(step.sReply));
         }
     }
 
-    ReportOutcome(result, m_pReadButton);
+    ReportOutcome(result, m_ui.pReadButton);
 }

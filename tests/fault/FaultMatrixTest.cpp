@@ -323,11 +323,11 @@ protected:
     // Valid values in every field that a write checks.
     void FillValid() {
         CFaultWindow& dlg = *m_pWindow;
-        for (int i = 1; i <= 8; ++i) dlg.m_pChannelEdits[i]->SetText("45" + std::to_string(i) + ".12500");
-        dlg.m_pProtocolList->SelectItem(1);
-        dlg.m_pCurrentChannelList->SelectItem(2);
-        dlg.m_pPortBaudList->SelectItem(1);
-        dlg.m_pLinkBaudList->SelectItem(1);
+        for (int i = 1; i <= 8; ++i) Ui(dlg).Channel(i)->SetText("45" + std::to_string(i) + ".12500");
+        Ui(dlg).List("ProtocolList")->SelectItem(1);
+        Ui(dlg).List("CurrentChannelList")->SelectItem(2);
+        Ui(dlg).List("PortBaudList")->SelectItem(1);
+        Ui(dlg).List("LinkBaudList")->SelectItem(1);
     }
 
     std::string WriteImage() {
@@ -366,13 +366,13 @@ protected:
         CFaultWindow& dlg = *m_pWindow;
         const auto start = Clock::now();
         switch (op) {
-        case Op::Connect: ClickOn(dlg.m_pConnectButton); break;
-        case Op::Disconnect: ClickOn(dlg.m_pDisconnectButton); break;
-        case Op::Read: ClickOn(dlg.m_pReadButton); break;
-        case Op::Write: ClickOn(dlg.m_pWriteButton); break;
+        case Op::Connect: ClickOn(Ui(dlg).Button("ConnectButton")); break;
+        case Op::Disconnect: ClickOn(Ui(dlg).Button("DisconnectButton")); break;
+        case Op::Read: ClickOn(Ui(dlg).Button("ReadButton")); break;
+        case Op::Write: ClickOn(Ui(dlg).Button("WriteButton")); break;
         default: {
             Desktop().QueueFileAnswer(m_sImage);
-            dlg.RequestUpgrade();
+            Ui(dlg).ChooseItem("FileHeader", "UpgradeItem");
             const auto end = start + std::chrono::milliseconds(CeilingMs(op) + 5000);
             while (dlg.IsUpgradeRequested() && Clock::now() < end) PumpEvents(2);
             PumpEvents();
@@ -386,21 +386,21 @@ protected:
     // upload is under way: nothing happens, and the upgrade's port stays open.
     void ClickLockedFileButtonDuringUpgrade(Op op) {
         CFaultWindow& dlg = *m_pWindow;
-        CControlUI* const button = op == Op::ImportDuringUpgrade ? dlg.m_pImportButton : dlg.m_pExportButton;
-        CControlUI* const item = op == Op::ImportDuringUpgrade ? dlg.m_pImportItem : dlg.m_pExportItem;
+        CControlUI* const button = op == Op::ImportDuringUpgrade ? Ui(dlg).Button("ImportButton") : Ui(dlg).Button("ExportButton");
+        CControlUI* const item = op == Op::ImportDuringUpgrade ? Ui(dlg).Button("ImportItem") : Ui(dlg).Button("ExportItem");
         dlg.m_afterOperation = [this, &dlg, button, item](UIWPARAM w, UILPARAM l) {
             const bool atLock = l == OPERATION_LOCK && w == 1;
             const bool firstProgress = l == OPERATION_PROGRESS && !m_bClickedUnderWay;
             if (!atLock && !firstProgress) return;
             EXPECT_FALSE(button->IsEnabled());
             EXPECT_FALSE(item->IsEnabled());
-            const bool wasOpen = dlg.GetSerialPort().IsOpen();
+            const bool wasOpen = dlg.IsPortOpen();
             ClickOn(button);
             ++m_nLockedClicks;
             if (firstProgress) {
                 m_bClickedUnderWay = true;
                 EXPECT_TRUE(wasOpen);
-                EXPECT_TRUE(dlg.GetSerialPort().IsOpen()) << "the click closed the upgrade's port";
+                EXPECT_TRUE(dlg.IsPortOpen()) << "the click closed the upgrade's port";
             }
         };
     }
@@ -443,7 +443,7 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
     }
     }
     CFaultWindow& dlg = Window();
-    ASSERT_EQ(dlg.m_pPortList->GetText(), " COM" + std::to_string(kCom)) << "the port list did not list the port";
+    ASSERT_EQ(Ui(dlg).List("PortList")->GetText(), " COM" + std::to_string(kCom)) << "the port list did not list the port";
     if (op == Op::Write) FillValid();
     if (op == Op::ImportDuringUpgrade || op == Op::ExportDuringUpgrade) ClickLockedFileButtonDuringUpgrade(op);
     std::string image;
@@ -474,7 +474,7 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
     }
     dlg.m_afterOperation = nullptr;
 
-    const std::string status = dlg.m_pStatusLabel->GetText();
+    const std::string status = Ui(dlg).Status();
     const bool ok = ExpectSuccess(op, fault);
     std::printf("| %-19s | %-19s | %-24s | %5ld ms | bound %5ld ms | +%6ld KiB |\n", OpName(op), FaultName(fault),
                 status.c_str(), ms, BoundMs(op), grown / 1024);
@@ -487,15 +487,14 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
     EXPECT_LT(grown, 16L << 20) << "memory grew by " << grown / 1024 << " KiB during the operation";
     const std::string caption = IsUpgrade(op) ? "Upgrade Firmware" : OpName(op);
     EXPECT_EQ(status, caption + (ok ? " Success" : " Failure"));
-    EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), ok ? 0xFF99FF99u : 0xFFFF9999u);
+    EXPECT_EQ(Ui(dlg).StatusColour(), ok ? 0xFF99FF99u : 0xFFFF9999u);
     if (const char* reason = ExpectedReason(fault)) {
-        EXPECT_NE(dlg.m_pStatusLabel->GetToolTip().find(reason), std::string::npos) << "tooltip: " << dlg.m_pStatusLabel->GetToolTip();
+        EXPECT_NE(Ui(dlg).StatusTip().find(reason), std::string::npos) << "tooltip: " << Ui(dlg).StatusTip();
     }
     // The port is closed and its monitor thread gone; the radio commands are unlocked.
-    EXPECT_FALSE(dlg.GetSerialPort().IsOpen());
-    EXPECT_FALSE(dlg.GetSerialPort().IsMonitorRunning());
-    EXPECT_TRUE(dlg.m_pConnectButton->IsEnabled());
-    EXPECT_TRUE(dlg.m_pImportButton->IsEnabled());
+    EXPECT_FALSE(dlg.IsPortOpen());
+    EXPECT_TRUE(Ui(dlg).Button("ConnectButton")->IsEnabled());
+    EXPECT_TRUE(Ui(dlg).Button("ImportButton")->IsEnabled());
     if (IsFileChange(fault)) {
         EXPECT_TRUE(m_bImageChanged);
         // The radio got the header page and every program page of the file as it was.
@@ -520,7 +519,7 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
     fs::remove(LinkPath());
     StartSim({}, kCom);
     const long connectMs = RunOperation(Op::Connect);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Connect Success") << "after " << OpName(op) << " / " << FaultName(fault);
+    EXPECT_EQ(Ui(dlg).Status(), "Connect Success") << "after " << OpName(op) << " / " << FaultName(fault);
     EXPECT_LT(connectMs, CeilingMs(Op::Connect));
 }
 

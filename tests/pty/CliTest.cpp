@@ -543,6 +543,41 @@ TEST_F(Cli, VerifyCatchesARadioThatIgnoresASetting) {
     EXPECT_EQ(lines[1]["differences"], json::array());
 }
 
+// A radio outside its configuration mode: the first command that got no reply is named, with
+// the hint to connect first.
+TEST_F(Cli, ARadioOutsideConfigurationModeIsToldToConnectFirst) {
+    CSimProcess sim({"--need-config"}, 5);
+    ASSERT_TRUE(sim.Start());
+    const CCliOutcome out = RunCli({"-p", "5", "read"});
+    EXPECT_EQ(out.nExit, 1);
+    EXPECT_NE(out.sOut.find("COM5: read failed: no reply to cfg_ch_n\\r (step 1); "), std::string::npos) << out.sOut;
+    EXPECT_NE(out.sOut.find("; or the radio is not in configuration mode (connect first)"), std::string::npos) << out.sOut;
+}
+
+// Each of the values a Write sends is compared on the read-back: a radio that acknowledges
+// but drops that one setting fails --verify, and the difference names its key.
+TEST_F(Cli, VerifyComparesEveryListValue) {
+    struct Case {
+        const char* ignored;  // the command the radio acknowledges but does not apply
+        const char* set;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"cfg_prtl", "protocol=TRIMTALK", "protocol"},
+        {"cfg_ch_n", "current-channel=4", "current-channel"},
+        {"cfg_sbau", "port-rate=9600", "port-rate"},
+        {"cfg_baud", "link-rate=9600", "link-rate"},
+    };
+    for (const Case& c : cases) {
+        CSimProcess sim({"--ignore", c.ignored}, 5);
+        ASSERT_TRUE(sim.Start());
+        const CCliOutcome out = RunCli({"-p", "5", "write", "--set", c.set, "--verify"});
+        EXPECT_EQ(out.nExit, 1) << c.key << ": " << out.sOut << out.sErr;
+        EXPECT_NE(out.sOut.find(std::string("  ") + c.key + ": written "), std::string::npos) << c.key << ": " << out.sOut;
+        EXPECT_NE(out.sOut.find("COM5: write succeeded, but the read-back differs"), std::string::npos) << out.sOut;
+    }
+}
+
 // Several ports: one line of result each, the ports at once, one trace with every line whole
 // and labelled by its port, the highest exit code.
 TEST_F(Cli, SeveralPortsRunInParallelIntoOneTrace) {
@@ -727,6 +762,106 @@ TEST_F(Cli, SignalsEndAReadOrWriteBetweenTwoCommands) {
                 << out.sOut;
         }
     }
+}
+
+// detect: each port at each rate until a radio answers, with read commands and the mode's two
+// only; a radio in normal mode is left in it; a silent line, a busy port and JSON.
+TEST_F(Cli, DetectFindsTheRateAndTheMode) {
+    const std::vector<std::string> allowed = {"@rate 38400", "@rate 115200", "@rate 57600", "@rate 19200", "@rate 9600",
+                                              "cfg_firm\\r", "cfg_sern\\r", "control\\r", "exitcnt\\r"};
+    struct {
+        std::vector<std::string> sim;
+        std::vector<std::string> args;
+        int exit;
+        std::string line;
+        std::vector<std::string> last;  // the simulator's last commands
+    } cases[] = {
+        {{"--rate", "19200"}, {}, 0, "COM5: radio at 19200 baud, in configuration mode, firmware V1.2.0, serial number QR1234567\n",
+         {"@rate 19200", "cfg_firm\\r", "cfg_sern\\r"}},
+        {{"--rate", "9600", "--need-config"}, {}, 0,
+         "COM5: radio at 9600 baud, in normal mode (it answered only the request for configuration mode); left in normal mode\n",
+         {"@rate 9600", "cfg_firm\\r", "control\\r", "exitcnt\\r"}},
+        {{"--rate", "57600"}, {"--baud", "9600", "--baud", "19200"}, 1, "COM5: no radio answered at 9600, 19200 baud\n",
+         {"@rate 19200", "cfg_firm\\r", "control\\r"}},
+    };
+    for (const auto& c : cases) {
+        CSimProcess sim(c.sim);
+        ASSERT_TRUE(sim.Start());
+        std::vector<std::string> args = {"detect", "-p", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CCliOutcome out = RunCli(args);
+        EXPECT_EQ(out.nExit, c.exit) << out.sOut << out.sErr;
+        EXPECT_EQ(out.sOut, c.line);
+        const std::vector<std::string> got = sim.Transcript();
+        for (const std::string& line : got) {
+            EXPECT_NE(std::find(allowed.begin(), allowed.end(), line), allowed.end()) << line;
+        }
+        ASSERT_GE(got.size(), c.last.size());
+        EXPECT_EQ(std::vector<std::string>(got.end() - static_cast<long>(c.last.size()), got.end()), c.last);
+    }
+
+    // A line where nothing answers gets the two commands at each rate, and nothing else.
+    CPtyLine silent(3);
+    ASSERT_TRUE(silent.IsOpen());
+    const CCliOutcome none = RunCli({"detect", "-p", "3", "--json"});
+    EXPECT_EQ(none.nExit, 1);
+    const std::string sent = silent.Receive(1000, 200);
+    std::string want;
+    for (int rate = 0; rate < 5; ++rate) want += "cfg_firm\rcontrol\r";
+    EXPECT_EQ(sent, want);
+    const json j = json::parse(none.sOut, nullptr, false);
+    EXPECT_EQ(j["found"], false) << none.sOut;
+    EXPECT_EQ(j["tried"], json::parse("[38400, 115200, 57600, 19200, 9600]"));
+    EXPECT_FALSE(j.contains("error"));
+
+    // A busy port says why; no port opened at all is exit 2.
+    CSimProcess busy;
+    ASSERT_TRUE(busy.Start());
+    const int fd = open(busy.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const CCliOutcome held = RunCli({"detect", "-p", "5"});
+    close(fd);
+    EXPECT_EQ(held.nExit, 2);
+    EXPECT_NE(held.sOut.find("COM5: cannot open " + busy.DevicePath() + ": the port is busy"), std::string::npos) << held.sOut;
+    EXPECT_TRUE(busy.Commands().empty());
+}
+
+// Two radios at two rates, found in parallel: each port's search starts before the other's
+// ends; without --port every listed port is searched; JSON names rate and mode.
+TEST_F(Cli, DetectSearchesThePortsInParallel) {
+    CSimProcess a({"--rate", "9600"}, 5), b({"--rate", "19200", "--need-config"}, 6);
+    ASSERT_TRUE(a.Start());
+    ASSERT_TRUE(b.Start());
+    const CCliOutcome out = RunCli({"detect", "--json"}, {"QUORIN_SYSFS_ROOT=" + File("none"), "QUORIN_DEV_ROOT=" + File("none")});
+    EXPECT_EQ(out.nExit, 0) << out.sErr;
+    std::vector<json> lines = JsonLines(out.sOut);
+    ASSERT_EQ(lines.size(), 2u) << out.sOut;
+    std::sort(lines.begin(), lines.end(), [](const json& x, const json& y) { return x["port"] < y["port"]; });
+    EXPECT_EQ(lines[0]["rate"], 9600);
+    EXPECT_EQ(lines[0]["mode"], "config");
+    EXPECT_EQ(lines[0]["firmware"], "V1.2.0");
+    EXPECT_EQ(lines[1]["rate"], 19200);
+    EXPECT_EQ(lines[1]["mode"], "normal");
+    const auto ta = a.TimedTranscript(), tb = b.TimedTranscript();
+    ASSERT_FALSE(ta.empty());
+    ASSERT_FALSE(tb.empty());
+    EXPECT_LT(ta.front().time, tb.back().time);
+    EXPECT_LT(tb.front().time, ta.back().time);
+    EXPECT_EQ(b.Commands().back(), "exitcnt\\r");
+}
+
+// On a terminal one line shows the rate each port is at, and the result takes its place.
+TEST_F(Cli, DetectOnATerminalShowsTheRateBeingTried) {
+    CSimProcess sim({"--rate", "115200"});
+    ASSERT_TRUE(sim.Start());
+    CCliProcess cli({"detect", "-p", "5"});
+    cli.SetTerminalOutput();
+    ASSERT_TRUE(cli.Start());
+    const CCliOutcome out = cli.Wait();
+    EXPECT_EQ(out.nExit, 0) << out.sOut;
+    EXPECT_EQ(out.sOut, "\rCOM5 38400\rCOM5 115200\rCOM5: radio at 115200 baud, in configuration mode, firmware V1.2.0, "
+                        "serial number QR1234567\r\nCOM5 found\r\n");
 }
 
 // The port list from a device map with the simulator's link and a USB adapter.

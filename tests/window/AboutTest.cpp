@@ -47,9 +47,9 @@ protected:
             }
         });
         guard.start(10000);
-        Click(dlg.m_pHelpHeader);
-        MoveMouse(Centre(dlg.m_pHelpHeader));
-        Press(dlg.m_pAboutItem);  // returns when the modal dialog is gone
+        Click(Ui(dlg).Button("HelpHeader"));
+        MoveMouse(Centre(Ui(dlg).Button("HelpHeader")));
+        Press(Ui(dlg).Button("AboutItem"));  // returns when the modal dialog is gone
         EXPECT_TRUE(ran);
         EXPECT_EQ(DlgAbout::GetOpenDialog(), nullptr);
         PumpEvents();

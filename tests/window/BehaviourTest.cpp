@@ -19,16 +19,16 @@ protected:
 
     std::vector<CControlUI*> LockedByUpgrade() {
         DlgMain& d = Dlg();
-        return {d.m_pConnectButton, d.m_pDisconnectButton, d.m_pReadButton, d.m_pWriteButton,
-                d.m_pImportButton,  d.m_pExportButton,     d.m_pConnectItem, d.m_pDisconnectItem,
-                d.m_pReadItem,      d.m_pWriteItem,        d.m_pImportItem,  d.m_pExportItem};
+        return {Ui(d).Button("ConnectButton"), Ui(d).Button("DisconnectButton"), Ui(d).Button("ReadButton"), Ui(d).Button("WriteButton"),
+                Ui(d).Button("ImportButton"),  Ui(d).Button("ExportButton"),     Ui(d).Button("ConnectItem"), Ui(d).Button("DisconnectItem"),
+                Ui(d).Button("ReadItem"),      Ui(d).Button("WriteItem"),        Ui(d).Button("ImportItem"),  Ui(d).Button("ExportItem")};
     }
     std::vector<CControlUI*> UsableDuringUpgrade() {
         DlgMain& d = Dlg();
-        return {d.m_pDefaultButton,   d.m_pUpgradeItem,     d.m_pLanguageItem,        d.m_pAboutItem,
-                d.m_pExitItem,        d.m_pCloseButton,     d.m_pMinimizeButton,      d.m_pFileHeader,
-                d.m_pProtocolList,    d.m_pPortList,        d.m_pRateList,            d.m_pCurrentChannelList,
-                d.m_pChannelEdits[1], d.m_pSnUnlockButton,  d.m_pHardwareUnlockButton};
+        return {Ui(d).Button("DefaultButton"),   Ui(d).Button("UpgradeItem"),     Ui(d).Button("LanguageItem"),        Ui(d).Button("AboutItem"),
+                Ui(d).Button("ExitItem"),        Ui(d).Button("CloseButton"),     Ui(d).Button("MinimizeButton"),      Ui(d).Button("FileHeader"),
+                Ui(d).List("ProtocolList"),    Ui(d).List("PortList"),        Ui(d).List("RateList"),            Ui(d).List("CurrentChannelList"),
+                Ui(d).Channel(1), Ui(d).Button("SnUnlockButton"),  Ui(d).Button("HardwareUnlockButton")};
     }
 };
 
@@ -52,8 +52,8 @@ TEST_F(BehaviourTest, UnlockRestoresTheStateFromBeforeTheLock) {
     DlgMain& dlg = CreateWindow();
     std::vector<bool> before;
     for (CControlUI* c : LockedByUpgrade()) before.push_back(c->IsEnabled());
-    ASSERT_FALSE(dlg.m_pConnectButton->IsEnabled());
-    ASSERT_TRUE(dlg.m_pImportButton->IsEnabled());
+    ASSERT_FALSE(Ui(dlg).Button("ConnectButton")->IsEnabled());
+    ASSERT_TRUE(Ui(dlg).Button("ImportButton")->IsEnabled());
     Operation(OPERATION_LOCK, 1);
     Operation(OPERATION_LOCK, 1);  // a second lock does not take the locked state for the old one
     for (CControlUI* c : LockedByUpgrade()) EXPECT_FALSE(c->IsEnabled()) << c->GetText();
@@ -67,14 +67,14 @@ TEST_F(BehaviourTest, LockedReadButtonIgnoresClicks) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
     Operation(OPERATION_LOCK, 1);
-    Click(dlg.m_pReadButton);
+    Click(Ui(dlg).Button("ReadButton"));
     EXPECT_TRUE(sim.Commands().empty());
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "");
+    EXPECT_EQ(Ui(dlg).Status(), "");
 }
 
 TEST_F(BehaviourTest, ProgressShrinksTheStatusLabelFromTheRight) {
     DlgMain& dlg = CreateWindow();
-    dlg.m_pStatusLabel->SetText("读取成功");
+    Ui(dlg).Label("StatusLabel")->SetText("读取成功");
     const struct {
         uint32_t progress;
         int right;
@@ -82,88 +82,88 @@ TEST_F(BehaviourTest, ProgressShrinksTheStatusLabelFromTheRight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.progress);
         EXPECT_EQ(Operation(OPERATION_PROGRESS, c.progress), 0);
-        EXPECT_EQ(dlg.m_pStatusLabel->GetPadding(), (CDuiRect{0, 0, c.right, 0}));
-        EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "");
-        EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), 0xFF3333FFu);
+        EXPECT_EQ(Ui(dlg).Label("StatusLabel")->GetPadding(), (CDuiRect{0, 0, c.right, 0}));
+        EXPECT_EQ(Ui(dlg).Status(), "");
+        EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF3333FFu);
     }
 }
 
 TEST_F(BehaviourTest, StatusKindsReportOnTheNamedControl) {
     DlgMain& dlg = CreateWindow();
     Operation(OPERATION_PROGRESS, 2500);
-    Operation(OPERATION_SUCCESS, reinterpret_cast<UIWPARAM>(dlg.m_pUpgradeItem));
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "升级程序成功");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), 0xFF99FF99u);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetPadding(), (CDuiRect{0, 0, 0, 0}));
+    Operation(OPERATION_SUCCESS, reinterpret_cast<UIWPARAM>(Ui(dlg).Button("UpgradeItem")));
+    EXPECT_EQ(Ui(dlg).Status(), "升级程序成功");
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF99FF99u);
+    EXPECT_EQ(Ui(dlg).Label("StatusLabel")->GetPadding(), (CDuiRect{0, 0, 0, 0}));
 
-    Operation(OPERATION_FAILURE, reinterpret_cast<UIWPARAM>(dlg.m_pUpgradeItem));
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "升级程序失败");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), 0xFFFF9999u);
+    Operation(OPERATION_FAILURE, reinterpret_cast<UIWPARAM>(Ui(dlg).Button("UpgradeItem")));
+    EXPECT_EQ(Ui(dlg).Status(), "升级程序失败");
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFFFF9999u);
 
     // A value that names no control of the window changes nothing.
     CButtonUI stray;
     Operation(OPERATION_SUCCESS, 0);
     Operation(OPERATION_SUCCESS, reinterpret_cast<UIWPARAM>(&stray));
     Operation(OPERATION_RESET_MENU_ITEM, 0);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "升级程序失败");
+    EXPECT_EQ(Ui(dlg).Status(), "升级程序失败");
 }
 
 TEST_F(BehaviourTest, EveryOperationKindIsHandledOtherMessagesAreNot) {
     StartSim();
     DlgMain& dlg = CreateWindow();
-    dlg.m_pStatusLabel->SetText("unchanged");
+    Ui(dlg).Label("StatusLabel")->SetText("unchanged");
     for (UILPARAM kind : {UILPARAM{0}, UILPARAM{4}, UILPARAM{7}, UILPARAM{-1}, UILPARAM{1000}}) {
         UILRESULT result = 99;
         EXPECT_TRUE(dlg.OnOperationMessage(WM_OPERATION, 1, kind, result)) << kind;
         EXPECT_EQ(result, 0);
     }
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "unchanged");
-    EXPECT_TRUE(dlg.m_pReadButton->IsEnabled());
+    EXPECT_EQ(Ui(dlg).Status(), "unchanged");
+    EXPECT_TRUE(Ui(dlg).Button("ReadButton")->IsEnabled());
 
     UILRESULT result = 99;
     EXPECT_FALSE(dlg.OnOperationMessage(WM_OPERATION + 1, 1, OPERATION_LOCK, result));
     EXPECT_FALSE(dlg.OnOperationMessage(UIWM_USER, 1, OPERATION_LOCK, result));
-    EXPECT_TRUE(dlg.m_pReadButton->IsEnabled());
+    EXPECT_TRUE(Ui(dlg).Button("ReadButton")->IsEnabled());
 }
 
 TEST_F(BehaviourTest, ResetMenuItemKeepsTheEnabledStateAndClearsHot) {
     DlgMain& dlg = CreateWindow();
-    dlg.m_pFileDropDown->SetVisible(true);
+    Ui(dlg).Get<CVerticalLayoutUI>("FileDropDown")->SetVisible(true);
     dlg.GetManager().UpdateLayout();
-    MoveMouse(Centre(dlg.m_pReadItem));
-    ASSERT_TRUE(dlg.m_pReadItem->IsHot());
+    MoveMouse(Centre(Ui(dlg).Button("ReadItem")));
+    ASSERT_TRUE(Ui(dlg).Button("ReadItem")->IsHot());
 
-    Operation(OPERATION_RESET_MENU_ITEM, reinterpret_cast<UIWPARAM>(dlg.m_pReadItem));
-    EXPECT_TRUE(dlg.m_pReadItem->IsEnabled());
-    EXPECT_FALSE(dlg.m_pReadItem->IsHot());
+    Operation(OPERATION_RESET_MENU_ITEM, reinterpret_cast<UIWPARAM>(Ui(dlg).Button("ReadItem")));
+    EXPECT_TRUE(Ui(dlg).Button("ReadItem")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Button("ReadItem")->IsHot());
 
-    dlg.m_pWriteItem->SetEnabled(false);
-    Operation(OPERATION_RESET_MENU_ITEM, reinterpret_cast<UIWPARAM>(dlg.m_pWriteItem));
-    EXPECT_FALSE(dlg.m_pWriteItem->IsEnabled());
+    Ui(dlg).Button("WriteItem")->SetEnabled(false);
+    Operation(OPERATION_RESET_MENU_ITEM, reinterpret_cast<UIWPARAM>(Ui(dlg).Button("WriteItem")));
+    EXPECT_FALSE(Ui(dlg).Button("WriteItem")->IsEnabled());
 }
 
 TEST_F(BehaviourTest, UnlockTwiceLeavesTheRowEnabled) {
     DlgMain& dlg = CreateWindow();
-    ASSERT_FALSE(dlg.m_pSnEdit->IsEnabled());
-    ASSERT_FALSE(dlg.m_pHardwareEdit->IsEnabled());
+    ASSERT_FALSE(Ui(dlg).Edit("SnEdit")->IsEnabled());
+    ASSERT_FALSE(Ui(dlg).Edit("HardwareEdit")->IsEnabled());
     for (int i = 0; i < 2; ++i) {
-        Click(dlg.m_pSnUnlockButton);
-        Click(dlg.m_pHardwareUnlockButton);
+        Click(Ui(dlg).Button("SnUnlockButton"));
+        Click(Ui(dlg).Button("HardwareUnlockButton"));
     }
-    EXPECT_TRUE(dlg.m_bSnUnlocked);
-    EXPECT_TRUE(dlg.m_bHardwareUnlocked);
-    for (CControlUI* c : {static_cast<CControlUI*>(dlg.m_pSnRow), static_cast<CControlUI*>(dlg.m_pSnEdit),
-                          static_cast<CControlUI*>(dlg.m_pSnLabel), static_cast<CControlUI*>(dlg.m_pHardwareRow),
-                          static_cast<CControlUI*>(dlg.m_pHardwareEdit)}) {
+    EXPECT_TRUE(Ui(dlg).Get("SnRow")->IsEnabled());
+    EXPECT_TRUE(Ui(dlg).Get("HardwareRow")->IsEnabled());
+    for (CControlUI* c : {static_cast<CControlUI*>(Ui(dlg).Get<CLabelAndEditUI>("SnRow")), static_cast<CControlUI*>(Ui(dlg).Edit("SnEdit")),
+                          static_cast<CControlUI*>(Ui(dlg).Label("SnLabel")), static_cast<CControlUI*>(Ui(dlg).Get<CLabelAndEditUI>("HardwareRow")),
+                          static_cast<CControlUI*>(Ui(dlg).Edit("HardwareEdit"))}) {
         EXPECT_TRUE(c->IsEnabled());
     }
     // The firmware rows stay shown-only.
-    EXPECT_FALSE(dlg.m_pFirmwareEdit->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Edit("FirmwareEdit")->IsEnabled());
 }
 
 TEST_F(BehaviourTest, CloseButtonEndsTheProgram) {
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pCloseButton);
+    Click(Ui(dlg).Button("CloseButton"));
     EXPECT_EQ(TakeQuit(), 0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(BehaviourTest, MinimizeButtonMinimisesTheWindow) {
     auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
     ASSERT_TRUE(host && host->Widget());
     ASSERT_FALSE(host->Widget()->isMinimized());
-    Click(dlg.m_pMinimizeButton);
+    Click(Ui(dlg).Button("MinimizeButton"));
     PumpEvents();
     EXPECT_TRUE(host->Widget()->isMinimized());
     EXPECT_EQ(TakeQuit(), -1);
@@ -180,8 +180,8 @@ TEST_F(BehaviourTest, MinimizeButtonMinimisesTheWindow) {
 
 TEST_F(BehaviourTest, DefaultButtonFillsTheChannels) {
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pDefaultButton);
-    EXPECT_EQ(dlg.m_pChannelEdits[1]->GetText(), "450.05000");
+    Click(Ui(dlg).Button("DefaultButton"));
+    EXPECT_EQ(Ui(dlg).Channel(1)->GetText(), "450.05000");
 }
 
 TEST_F(BehaviourTest, LeavingAChannelValidatesItUnlessTheTargetIsExempt) {
@@ -191,36 +191,36 @@ TEST_F(BehaviourTest, LeavingAChannelValidatesItUnlessTheTargetIsExempt) {
         CControlUI* target;
         bool validates;
     } cases[] = {
-        {"channel 5", dlg.m_pChannelEdits[5], true},   {"File header", dlg.m_pFileHeader, true},
-        {"Import Config", dlg.m_pImportButton, true},  {"SN Unlock", dlg.m_pSnUnlockButton, true},
-        {"Default", dlg.m_pDefaultButton, false},      {"protocol list", dlg.m_pProtocolList, false},
-        {"minimize", dlg.m_pMinimizeButton, false},
+        {"channel 5", Ui(dlg).Channel(5), true},   {"File header", Ui(dlg).Button("FileHeader"), true},
+        {"Import Config", Ui(dlg).Button("ImportButton"), true},  {"SN Unlock", Ui(dlg).Button("SnUnlockButton"), true},
+        {"Default", Ui(dlg).Button("DefaultButton"), false},      {"protocol list", Ui(dlg).List("ProtocolList"), false},
+        {"minimize", Ui(dlg).Button("MinimizeButton"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Desktop().Clear();
-        TypeInto(dlg.m_pChannelEdits[2], "500");
+        TypeInto(Ui(dlg).Channel(2), "500");
         dlg.GetManager().SetFocus(c.target);
         const auto boxes = Desktop().MessageBoxes();
         if (c.validates) {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].sText, "频道2: 无效！");
-            EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pChannelEdits[2]);
-            EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "500");
+            EXPECT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).Channel(2));
+            EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "500");
         } else {
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(dlg.GetManager().GetFocus(), c.target);
         }
         // Settle the pending check with a valid text before the next case.
-        TypeInto(dlg.m_pChannelEdits[2], "450");
-        dlg.GetManager().SetFocus(dlg.m_pChannelEdits[5]);
+        TypeInto(Ui(dlg).Channel(2), "450");
+        dlg.GetManager().SetFocus(Ui(dlg).Channel(5));
     }
 }
 
 TEST_F(BehaviourTest, FailedCheckStopsTheButtonsAction) {
     DlgMain& dlg = CreateWindow();
-    TypeInto(dlg.m_pChannelEdits[2], "500");
-    Click(dlg.m_pImportButton);
+    TypeInto(Ui(dlg).Channel(2), "500");
+    Click(Ui(dlg).Button("ImportButton"));
     EXPECT_EQ(Desktop().MessageBoxes().size(), 1u);
     EXPECT_TRUE(Desktop().FileDialogs().empty());
 }
@@ -228,21 +228,21 @@ TEST_F(BehaviourTest, FailedCheckStopsTheButtonsAction) {
 TEST_F(BehaviourTest, LeavingAChannelForReadDoesNotValidate) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    TypeInto(dlg.m_pChannelEdits[2], "500");
-    Click(dlg.m_pReadButton);
+    TypeInto(Ui(dlg).Channel(2), "500");
+    Click(Ui(dlg).Button("ReadButton"));
 
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
     EXPECT_EQ(sim.Commands().size(), 16u);
-    EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "455.00000");
+    EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "455.00000");
 }
 
 TEST_F(BehaviourTest, OpeningAListValidatesThePendingChannel) {
     DlgMain& dlg = CreateWindow();
-    TypeInto(dlg.m_pChannelEdits[4], "abc");
+    TypeInto(Ui(dlg).Channel(4), "abc");
     // Focusing a list is exempt from the check; opening its entries is not.
-    dlg.GetManager().SetFocus(dlg.m_pProtocolList);
+    dlg.GetManager().SetFocus(Ui(dlg).List("ProtocolList"));
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
-    dlg.GetManager().SendNotify(dlg.m_pProtocolList, "dropdown");
+    dlg.GetManager().SendNotify(Ui(dlg).List("ProtocolList"), "dropdown");
     const auto boxes = Desktop().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].sText, "频道4: 无效！");
@@ -251,10 +251,26 @@ TEST_F(BehaviourTest, OpeningAListValidatesThePendingChannel) {
 TEST_F(BehaviourTest, PortSelectionUpdatesItsToolTip) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    dlg.m_pPortList->SetToolTip("");
-    dlg.m_pPortList->SelectItem(-1);
-    dlg.m_pPortList->SelectItem(0);
-    EXPECT_NE(dlg.m_pPortList->GetToolTip().find(sim.DevicePath()), std::string::npos);
+    Ui(dlg).List("PortList")->SetToolTip("");
+    Ui(dlg).List("PortList")->SelectItem(-1);
+    Ui(dlg).List("PortList")->SelectItem(0);
+    EXPECT_NE(Ui(dlg).List("PortList")->GetToolTip().find(sim.DevicePath()), std::string::npos);
 }
 
 }  // namespace
+
+// The worker's outcome is shown again in the new language; a progress bar is not replaced by
+// an older outcome.
+TEST_F(BehaviourTest, TheUpgradeOutcomeFollowsTheLanguage) {
+    DlgMain& dlg = CreateWindow();
+    Operation(OPERATION_SUCCESS, reinterpret_cast<UIWPARAM>(Ui(dlg).Button("UpgradeItem")));
+    EXPECT_EQ(Ui(dlg).Status(), "升级程序成功");
+    Ui(dlg).SwitchLanguage();
+    EXPECT_EQ(Ui(dlg).Status(), "Upgrade Firmware Success");
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF99FF99u);
+
+    Operation(OPERATION_PROGRESS, 5000);
+    Ui(dlg).SwitchLanguage();
+    EXPECT_EQ(Ui(dlg).Status(), "") << "the bar stays";
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF3333FFu);
+}

@@ -21,8 +21,8 @@ protected:
     // Leaves slot with text typed and validates it as the setfocus of sender would.
     bool Leave(int slot, const std::string& text, CControlUI* sender) {
         DlgMain& dlg = Dlg();
-        dlg.m_pChannelEdits[slot]->SetText(text);
-        dlg.MarkChannelPending(dlg.m_pChannelEdits[slot]);
+        Ui(dlg).Channel(slot)->SetText(text);
+        dlg.MarkChannelPending(Ui(dlg).Channel(slot));
         return dlg.ValidatePendingChannel(sender);
     }
 };
@@ -53,8 +53,8 @@ TEST_F(Channel, TypedFrequenciesAreNormalisedOrRejected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Desktop().Clear();
-        EXPECT_EQ(Leave(3, c.typed, dlg.m_pChannelEdits[5]), c.ok);
-        EXPECT_EQ(dlg.m_pChannelEdits[3]->GetText(), c.result);
+        EXPECT_EQ(Leave(3, c.typed, Ui(dlg).Channel(5)), c.ok);
+        EXPECT_EQ(Ui(dlg).Channel(3)->GetText(), c.result);
         const auto boxes = Desktop().MessageBoxes();
         if (c.ok) {
             EXPECT_TRUE(boxes.empty());
@@ -64,7 +64,7 @@ TEST_F(Channel, TypedFrequenciesAreNormalisedOrRejected) {
             EXPECT_EQ(boxes[0].sCaption, "错误");
             EXPECT_EQ(boxes[0].nFlags, static_cast<unsigned>(UIMB_ICONERROR));
             // The focus went back to the rejected edit.
-            EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pChannelEdits[3]);
+            EXPECT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).Channel(3));
         }
         // Checked once: nothing is pending any more.
         EXPECT_TRUE(dlg.ValidatePendingChannel(nullptr));
@@ -87,63 +87,63 @@ TEST_F(Channel, LeavingABadChannelShowsTheRealBoxOnce) {
         }
     });
     closer.start(20);
-    TypeInto(dlg.m_pChannelEdits[2], "500");
-    Click(dlg.m_pChannelEdits[5]);
+    TypeInto(Ui(dlg).Channel(2), "500");
+    Click(Ui(dlg).Channel(5));
     PumpEvents(100);
     closer.stop();
     SetDesktopServicesOverride(&Desktop());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], QString::fromUtf8("频道2: 无效！"));
-    EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pChannelEdits[2]);
-    EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "500");
-    EXPECT_FALSE(dlg.m_bChannelPending[2]);
+    EXPECT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).Channel(2));
+    EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "500");
+    EXPECT_FALSE(dlg.IsChannelPending(2));
 }
 
 TEST_F(Channel, TheMessageNamesTheSlotInTheLanguageInForce) {
     DlgMain& dlg = CreateWindow();
-    dlg.SwitchLanguage();
-    EXPECT_FALSE(Leave(7, "500", dlg.m_pDefaultButton));
+    Ui(dlg).SwitchLanguage();
+    EXPECT_FALSE(Leave(7, "500", Ui(dlg).Button("DefaultButton")));
     const auto boxes = Desktop().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].sText, "Channel7: Invalid!");
     EXPECT_EQ(boxes[0].sCaption, "Error");
-    EXPECT_EQ(dlg.m_pChannelEdits[7]->GetText(), "500");
+    EXPECT_EQ(Ui(dlg).Channel(7)->GetText(), "500");
 }
 
 TEST_F(Channel, OnlyOneEditIsPendingAndTheSenderItselfIsNotChecked) {
     DlgMain& dlg = CreateWindow();
-    CEditUI* two = dlg.m_pChannelEdits[2];
-    CEditUI* five = dlg.m_pChannelEdits[5];
+    CEditUI* two = Ui(dlg).Channel(2);
+    CEditUI* five = Ui(dlg).Channel(5);
     two->SetText("1");
     five->SetText("450");
     dlg.MarkChannelPending(two);
     dlg.MarkChannelPending(five);  // one is pending already: nothing changes
-    EXPECT_TRUE(dlg.m_bChannelPending[2]);
-    EXPECT_FALSE(dlg.m_bChannelPending[5]);
+    EXPECT_TRUE(dlg.IsChannelPending(2));
+    EXPECT_FALSE(dlg.IsChannelPending(5));
 
     // Coming back to the pending edit itself checks nothing and keeps it pending.
     EXPECT_TRUE(dlg.ValidatePendingChannel(two));
-    EXPECT_TRUE(dlg.m_bChannelPending[2]);
+    EXPECT_TRUE(dlg.IsChannelPending(2));
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
 
     EXPECT_FALSE(dlg.ValidatePendingChannel(five));
-    EXPECT_FALSE(dlg.m_bChannelPending[2]);
+    EXPECT_FALSE(dlg.IsChannelPending(2));
     EXPECT_EQ(Desktop().MessageBoxes().size(), 1u);
     EXPECT_EQ(five->GetText(), "450");
 
     // Something that is not a channel edit marks nothing.
-    dlg.MarkChannelPending(dlg.m_pSnEdit);
-    for (bool pending : dlg.m_bChannelPending) EXPECT_FALSE(pending);
+    dlg.MarkChannelPending(Ui(dlg).Edit("SnEdit"));
+    for (int slot = 0; slot < kChannelSlots; ++slot) EXPECT_FALSE(dlg.IsChannelPending(slot)) << slot;
 }
 
 TEST_F(Channel, DefaultFillsSlotsZeroToEightAndNothingElse) {
     DlgMain& dlg = CreateWindow();
-    dlg.m_pChannelEdits[9]->SetText("466.00000");
-    dlg.m_pSnEdit->SetText("SN1");
-    dlg.LoadDefaultFrequencies();
+    Ui(dlg).Channel(9)->SetText("466.00000");
+    Ui(dlg).Edit("SnEdit")->SetText("SN1");
+    Ui(dlg).Click("DefaultButton");
     // Each slot shows a frequency of the band with five decimals, as a check would leave it.
     for (int i = 0; i <= 8; ++i) {
-        const std::string text = dlg.m_pChannelEdits[i]->GetText();
+        const std::string text = Ui(dlg).Channel(i)->GetText();
         EXPECT_EQ(text.size(), 9u) << i;
         EXPECT_EQ(text.find_first_not_of("0123456789."), std::string::npos) << text;
         EXPECT_EQ(text.find('.'), 3u) << text;
@@ -151,9 +151,9 @@ TEST_F(Channel, DefaultFillsSlotsZeroToEightAndNothingElse) {
         EXPECT_GE(mhz, 410.0) << text;
         EXPECT_LE(mhz, 470.0) << text;
     }
-    EXPECT_EQ(dlg.m_pChannelEdits[9]->GetText(), "466.00000");
-    EXPECT_EQ(dlg.m_pSnEdit->GetText(), "SN1");
-    for (bool pending : dlg.m_bChannelPending) EXPECT_FALSE(pending);
+    EXPECT_EQ(Ui(dlg).Channel(9)->GetText(), "466.00000");
+    EXPECT_EQ(Ui(dlg).Edit("SnEdit")->GetText(), "SN1");
+    for (int slot = 0; slot < kChannelSlots; ++slot) EXPECT_FALSE(dlg.IsChannelPending(slot)) << slot;
 }
 
 TEST_F(Channel, AProtocolOffersItsLinkRates) {
@@ -174,16 +174,16 @@ TEST_F(Channel, AProtocolOffersItsLinkRates) {
         {" SATEL", {" 9600", " 19200"}, 1},
     };
     DlgMain& dlg = CreateWindow();
-    ASSERT_EQ(dlg.m_pProtocolList->GetCount(), static_cast<int>(std::size(cases)));
+    ASSERT_EQ(Ui(dlg).List("ProtocolList")->GetCount(), static_cast<int>(std::size(cases)));
     for (int p = 0; p < static_cast<int>(std::size(cases)); ++p) {
         const Case& c = cases[p];
         SCOPED_TRACE(c.name);
-        dlg.m_pProtocolList->SelectItem(p);
-        dlg.ApplyProtocolLinkRates();
-        EXPECT_EQ(dlg.m_pProtocolList->GetText(), c.name);
+        // The selection's notification refills the link-rate list.
+        Ui(dlg).List("ProtocolList")->SelectItem(p);
+        EXPECT_EQ(Ui(dlg).List("ProtocolList")->GetText(), c.name);
         std::vector<std::string> rates;
-        for (int i = 0; i < dlg.m_pLinkBaudList->GetCount(); ++i) rates.push_back(dlg.m_pLinkBaudList->GetItemAt(i)->GetText());
+        for (int i = 0; i < Ui(dlg).List("LinkBaudList")->GetCount(); ++i) rates.push_back(Ui(dlg).List("LinkBaudList")->GetItemAt(i)->GetText());
         EXPECT_EQ(rates, c.rates);
-        EXPECT_EQ(dlg.m_pLinkBaudList->GetCurSel(), c.selected);
+        EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetCurSel(), c.selected);
     }
 }

@@ -58,43 +58,43 @@ protected:
     CWindowValues Values() {
         DlgMain& d = Dlg();
         CWindowValues v;
-        for (int i = 0; i < kChannelSlots; ++i) v.channels[i] = d.m_pChannelEdits[i]->GetText();
-        v.protocol = d.m_pProtocolList->GetCurSel();
-        v.currentChannel = d.m_pCurrentChannelList->GetCurSel();
-        v.portBaud = d.m_pPortBaudList->GetCurSel();
-        v.linkBaud = d.m_pLinkBaudList->GetCurSel();
-        v.highPower = d.m_pHighPowerList->GetCurSel();
-        v.lowPower = d.m_pLowPowerList->GetCurSel();
+        for (int i = 0; i < kChannelSlots; ++i) v.channels[i] = Ui(d).Channel(i)->GetText();
+        v.protocol = Ui(d).List("ProtocolList")->GetCurSel();
+        v.currentChannel = Ui(d).List("CurrentChannelList")->GetCurSel();
+        v.portBaud = Ui(d).List("PortBaudList")->GetCurSel();
+        v.linkBaud = Ui(d).List("LinkBaudList")->GetCurSel();
+        v.highPower = Ui(d).List("HighPowerList")->GetCurSel();
+        v.lowPower = Ui(d).List("LowPowerList")->GetCurSel();
         return v;
     }
 
     // The protocol first: choosing it replaces the link-rate list.
     void SetValues(const CWindowValues& v) {
         DlgMain& d = Dlg();
-        for (int i = 0; i < kChannelSlots; ++i) d.m_pChannelEdits[i]->SetText(v.channels[i]);
-        d.m_pProtocolList->SelectItem(v.protocol);
-        d.m_pCurrentChannelList->SelectItem(v.currentChannel);
-        d.m_pPortBaudList->SelectItem(v.portBaud);
-        d.m_pLinkBaudList->SelectItem(v.linkBaud);
-        d.m_pHighPowerList->SelectItem(v.highPower);
-        d.m_pLowPowerList->SelectItem(v.lowPower);
+        for (int i = 0; i < kChannelSlots; ++i) Ui(d).Channel(i)->SetText(v.channels[i]);
+        Ui(d).List("ProtocolList")->SelectItem(v.protocol);
+        Ui(d).List("CurrentChannelList")->SelectItem(v.currentChannel);
+        Ui(d).List("PortBaudList")->SelectItem(v.portBaud);
+        Ui(d).List("LinkBaudList")->SelectItem(v.linkBaud);
+        Ui(d).List("HighPowerList")->SelectItem(v.highPower);
+        Ui(d).List("LowPowerList")->SelectItem(v.lowPower);
     }
 
     void Export(const std::string& answer) {
         Desktop().QueueFileAnswer(answer);
-        Click(Dlg().m_pExportButton);
+        Click(Ui(Dlg()).Button("ExportButton"));
         PumpEvents();
     }
     void Import(const std::string& answer) {
         Desktop().QueueFileAnswer(answer);
-        Click(Dlg().m_pImportButton);
+        Click(Ui(Dlg()).Button("ImportButton"));
         PumpEvents();
     }
     void ImportBytes(const std::string& bytes) {
         WriteBytes(File("in.cfg"), bytes);
         Import(File("in.cfg"));
     }
-    std::string Status() { return Dlg().m_pStatusLabel->GetText(); }
+    std::string Status() { return Ui(Dlg()).Status(); }
 
     CTempDir m_dir;
 };
@@ -123,7 +123,7 @@ TEST_F(ConfigTest, DialogsAskWithTheFilterTitlesAndStartFolder) {
     EXPECT_EQ(dialogs[0].sStartFolder, fs::canonical("/proc/self/exe").parent_path().string() + "/");
     EXPECT_EQ(dialogs[1].sStartFolder, m_dir.Path() + "/");
     // In Chinese the titles follow the language.
-    Dlg().SwitchLanguage();
+    Ui(Dlg()).SwitchLanguage();
     Export(File("b.cfg"));
     Import(File("b.cfg"));
     EXPECT_EQ(Desktop().FileDialogs()[2].sTitle, "导出配置");
@@ -258,9 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfigTest, LinkRateListFollowsAnImportedProtocol) {
     SetValues(StartValues());
     ImportBytes("ProtocolType,6\r\nLinkBaudRate,0\r\n");  // BURN-IN offers no link rate
-    EXPECT_EQ(Dlg().m_pProtocolList->GetText(), " BURN-IN");
-    EXPECT_EQ(Dlg().m_pLinkBaudList->GetCount(), 0);
-    EXPECT_EQ(Dlg().m_pLinkBaudList->GetCurSel(), -1);
+    EXPECT_EQ(Ui(Dlg()).List("ProtocolList")->GetText(), " BURN-IN");
+    EXPECT_EQ(Ui(Dlg()).List("LinkBaudList")->GetCount(), 0);
+    EXPECT_EQ(Ui(Dlg()).List("LinkBaudList")->GetCurSel(), -1);
 }
 
 // A file larger than 1 MiB is not the user's configuration: refused whole, not even its first
@@ -272,8 +272,8 @@ TEST_F(ConfigTest, OversizedFileIsRefusedWholeAndChangesNothing) {
     bytes += "\r\nChannel2,452.00000\r\n";
     ImportBytes(bytes);
     EXPECT_EQ(Status(), "Import Config Failure");
-    EXPECT_NE(Dlg().m_pStatusLabel->GetToolTip().find("larger than 1 MiB"), std::string::npos)
-        << Dlg().m_pStatusLabel->GetToolTip();
+    EXPECT_NE(Ui(Dlg()).StatusTip().find("larger than 1 MiB"), std::string::npos)
+        << Ui(Dlg()).StatusTip();
     EXPECT_EQ(Values(), StartValues());
 }
 
@@ -281,7 +281,7 @@ TEST_F(ConfigTest, ImportOfAFileThatCannotBeReadReportsFailureAndChangesNothing)
     SetValues(StartValues());
     fs::create_directory(File("folder.cfg"));
     for (const std::string& path : {File("missing.cfg"), File("folder.cfg")}) {
-        Dlg().m_pStatusLabel->SetText("");
+        Ui(Dlg()).Label("StatusLabel")->SetText("");
         Import(path);
         EXPECT_EQ(Status(), "Import Config Failure") << path;
         EXPECT_EQ(Values(), StartValues());
@@ -295,34 +295,35 @@ TEST_F(ConfigTest, ImportOfAFileWithoutAnyKeyReportsFailureAndChangesNothing) {
     const std::string png(header, sizeof header - 1);
     const std::string cases[] = {"", png + std::string(200, '\xff'), "channel3,455.5\r\nCurrentChannel\r\nHello,1\r\n"};
     for (const std::string& bytes : cases) {
-        Dlg().m_pStatusLabel->SetText("");
+        Ui(Dlg()).Label("StatusLabel")->SetText("");
         ImportBytes(bytes);
         EXPECT_EQ(Status(), "Import Config Failure") << bytes.size() << " bytes";
-        EXPECT_NE(Dlg().m_pStatusLabel->GetToolTip().find("none of the configuration"), std::string::npos);
+        EXPECT_NE(Ui(Dlg()).StatusTip().find("none of the configuration"), std::string::npos);
         EXPECT_EQ(Values(), StartValues());
     }
 }
 
 // Every report sets the tooltip: a File command never shows the reason of an earlier failure.
 TEST_F(ConfigTest, FileReportsReplaceAnEarlierReason) {
-    ASSERT_EQ(Dlg().m_pPortList->GetCount(), 0);
+    ASSERT_EQ(Ui(Dlg()).List("PortList")->GetCount(), 0);
     auto failConnect = [this] {
-        Dlg().ConnectRadio();
-        ASSERT_NE(Dlg().m_pStatusLabel->GetToolTip().find("does not exist"), std::string::npos);
+        // Without a port the buttons are disabled; the File menu's item still runs.
+        Ui(Dlg()).ChooseItem("FileHeader", "ConnectItem");
+        ASSERT_NE(Ui(Dlg()).StatusTip().find("does not exist"), std::string::npos);
     };
     failConnect();
     Export(File("a.cfg"));
     EXPECT_EQ(Status(), "Export Config Success");
-    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "");
+    EXPECT_EQ(Ui(Dlg()).StatusTip(), "");
     failConnect();
     Import(File("a.cfg"));
     EXPECT_EQ(Status(), "Import Config Success");
-    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "");
+    EXPECT_EQ(Ui(Dlg()).StatusTip(), "");
     failConnect();
     Export(File("no/folder/b.cfg"));
-    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip().rfind("The file could not be written", 0), 0u) << Dlg().m_pStatusLabel->GetToolTip();
+    EXPECT_EQ(Ui(Dlg()).StatusTip().rfind("The file could not be written", 0), 0u) << Ui(Dlg()).StatusTip();
     Import(File("missing.cfg"));
-    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "The file cannot be read");
+    EXPECT_EQ(Ui(Dlg()).StatusTip(), "The file cannot be read");
 }
 
 TEST_F(ConfigTest, SaveNameGetsTheExtensionOnce) {
@@ -351,7 +352,7 @@ TEST_F(ConfigTest, LongPathIsUsedWhole) {
 
 TEST_F(ConfigTest, CancelDoesNothing) {
     SetValues(StartValues());
-    Dlg().m_pStatusLabel->SetText("before");
+    Ui(Dlg()).Label("StatusLabel")->SetText("before");
     Export("");
     Import("");
     EXPECT_EQ(Status(), "before");
@@ -364,15 +365,15 @@ TEST_F(ConfigTest, CancelDoesNothing) {
 TEST_F(ConfigTest, MenuItemsReportUnderTheButtonCaption) {
     DlgMain& d = Dlg();
     Desktop().QueueFileAnswer(File("menu.cfg"));
-    Click(d.m_pFileHeader);
-    MoveMouse(Centre(d.m_pFileHeader));  // menu mode opens the drop-down under the mouse
-    Press(d.m_pExportItem);
+    Click(Ui(d).Button("FileHeader"));
+    MoveMouse(Centre(Ui(d).Button("FileHeader")));  // menu mode opens the drop-down under the mouse
+    Press(Ui(d).Button("ExportItem"));
     PumpEvents();
     EXPECT_EQ(Status(), "Export Config Success");
     Desktop().QueueFileAnswer(File("menu.cfg"));
-    Click(d.m_pFileHeader);
-    MoveMouse(Centre(d.m_pFileHeader));
-    Press(d.m_pImportItem);
+    Click(Ui(d).Button("FileHeader"));
+    MoveMouse(Centre(Ui(d).Button("FileHeader")));
+    Press(Ui(d).Button("ImportItem"));
     PumpEvents();
     EXPECT_EQ(Status(), "Import Config Success");
 }
@@ -405,7 +406,7 @@ TEST_F(ConfigExportFailureTest, FullDiskKeepsThePreviousFile) {
         signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of killing the process
         rlimit limit{64, 64};
         setrlimit(RLIMIT_FSIZE, &limit);
-        Dlg().ExportConfig();
+        Ui(Dlg()).Click("ExportButton");
         _exit(Status() == "Export Config Failure" ? 0 : 1);
     }
     int status = 0;
@@ -430,13 +431,13 @@ TEST_F(ConfigExportFailureTest, ALinkPlantedInASharedFolderIsRefusedWithItsReaso
     ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
     Export(link);
     EXPECT_EQ(Status(), "Export Config Failure");
-    EXPECT_NE(Dlg().m_pStatusLabel->GetToolTip().find("link that another user put in a shared folder"), std::string::npos)
-        << Dlg().m_pStatusLabel->GetToolTip();
+    EXPECT_NE(Ui(Dlg()).StatusTip().find("link that another user put in a shared folder"), std::string::npos)
+        << Ui(Dlg()).StatusTip();
     EXPECT_EQ(ReadBytes(File("victim.cfg")), kOld);
     // The next export that works leaves no reason behind.
     Export(File("fine.cfg"));
     EXPECT_EQ(Status(), "Export Config Success");
-    EXPECT_EQ(Dlg().m_pStatusLabel->GetToolTip(), "");
+    EXPECT_EQ(Ui(Dlg()).StatusTip(), "");
 }
 
 }  // namespace

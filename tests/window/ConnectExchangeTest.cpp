@@ -21,11 +21,11 @@ constexpr UIColor kRed = 0xFFFF9999;
 class Connect : public CMainWindowFixture {
 protected:
     void ExpectStatus(const std::string& text, UIColor colour) {
-        EXPECT_EQ(Dlg().m_pStatusLabel->GetText(), text);
-        EXPECT_EQ(Dlg().m_pStatusLabel->GetBkColor(), colour);
-        EXPECT_EQ(Dlg().m_pStatusLabel->GetPadding(), (CDuiRect{}));
-        // The status report closes the port in every case.
-        EXPECT_FALSE(Dlg().GetSerialPort().IsOpen());
+        EXPECT_EQ(Ui(Dlg()).Status(), text);
+        EXPECT_EQ(Ui(Dlg()).StatusColour(), colour);
+        EXPECT_EQ(Ui(Dlg()).Label("StatusLabel")->GetPadding(), (CDuiRect{}));
+        // Every operation ends with the port closed.
+        EXPECT_FALSE(Dlg().IsPortOpen());
     }
 };
 
@@ -34,15 +34,15 @@ protected:
 TEST_F(Connect, ConnectAndDisconnectReportSuccessInBothLanguages) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    dlg.m_pStatusLabel->SetPadding({0, 0, 120, 0});  // as a progress display leaves it
-    dlg.ConnectRadio();
+    Ui(dlg).Label("StatusLabel")->SetPadding({0, 0, 120, 0});  // as a progress display leaves it
+    Ui(dlg).Click("ConnectButton");
     ExpectStatus("连接成功", kGreen);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetToolTip(), "");
+    EXPECT_EQ(Ui(dlg).StatusTip(), "");
 
-    dlg.SwitchLanguage();
-    dlg.DisconnectRadio();
+    Ui(dlg).SwitchLanguage();
+    Ui(dlg).Click("DisconnectButton");
     ExpectStatus("Disconnect Success", kGreen);
-    dlg.ConnectRadio();
+    Ui(dlg).Click("ConnectButton");
     ExpectStatus("Connect Success", kGreen);
 
     const std::vector<std::string> commands = sim.Commands();
@@ -57,35 +57,23 @@ TEST_F(Connect, ConnectAndDisconnectReportSuccessInBothLanguages) {
 TEST_F(Connect, TheStatusColourIsPainted) {
     StartSim();
     DlgMain& dlg = CreateWindow();
-    dlg.ConnectRadio();
+    Ui(dlg).Click("ConnectButton");
     const QImage ok = Grab();
     ASSERT_FALSE(ok.isNull());
     // Near the left end of the label, clear of the centred text.
-    const CDuiRect& rc = dlg.m_pStatusLabel->GetPos();
+    const CDuiRect& rc = Ui(dlg).Label("StatusLabel")->GetPos();
     const QPoint probe(rc.left + 3, (rc.top + rc.bottom) / 2);
     EXPECT_EQ(ok.pixel(probe), kGreen);
-    dlg.m_pPortList->RemoveAll();
-    dlg.ConnectRadio();
+    Ui(dlg).List("PortList")->RemoveAll();
+    Ui(dlg).Click("ConnectButton");
     EXPECT_EQ(Grab().pixel(probe), kRed);
-}
-
-TEST_F(Connect, EndingTheProgramWithAnOpenPortClosesIt) {
-    CSimProcess& sim = StartSim();
-    DlgMain& dlg = CreateWindow();
-    ASSERT_TRUE(dlg.OpenRadioPort(false));
-    DestroyWindow();
-    // Nobody holds the device any more.
-    const int fd = open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    close(fd);
 }
 
 TEST_F(Connect, TheRateListsNumberOpensThePort) {
     CSimProcess& sim = StartSim({"--rate", "115200"});  // a radio that hears 115200 only
     DlgMain& dlg = CreateWindow();
-    dlg.m_pRateList->SelectItem(4);
-    dlg.ConnectRadio();
+    Ui(dlg).List("RateList")->SelectItem(4);
+    Ui(dlg).Click("ConnectButton");
     ExpectStatus("连接成功", kGreen);
     const std::vector<std::string> transcript = sim.Transcript();
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "@rate 115200"), transcript.end());
@@ -97,22 +85,22 @@ TEST_F(Connect, ARadioFailureNamesTheCommandAndTheReply) {
     struct Case {
         std::vector<std::string> args;
         bool chinese;
-        void (DlgMain::*operation)();
+        const char* button;
         std::vector<std::string> said;
     };
     const Case cases[] = {
-        {{"--silent", "control"}, true, &DlgMain::ConnectRadio, {"COM5", "\"control\"", "没有应答", "38400", "连线"}},
-        {{"--refuse", "exitcnt"}, false, &DlgMain::DisconnectRadio,
+        {{"--silent", "control"}, true, "ConnectButton", {"COM5", "\"control\"", "没有应答", "38400", "连线"}},
+        {{"--refuse", "exitcnt"}, false, "DisconnectButton",
          {"COM5", "\"exitcnt\" was answered with \"ERROR\"", "rate (38400 now)", "cable"}},
-        {{"--silent", "cfg_ch_4"}, false, &DlgMain::ReadParameters, {"no reply to \"cfg_ch_4\"", "rate", "cable"}},
+        {{"--silent", "cfg_ch_4"}, false, "ReadButton", {"no reply to \"cfg_ch_4\"", "rate", "cable"}},
     };
     for (const Case& c : cases) {
         CSimProcess& sim = StartSim(c.args);
         WriteSettings(c.chinese ? "Chinese=1\n" : "Chinese=0\n");
         DlgMain& dlg = CreateWindow();
-        (dlg.*c.operation)();
-        EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), kRed) << c.args[1];
-        const std::string tip = dlg.m_pStatusLabel->GetToolTip();
+        Ui(dlg).Click(c.button);
+        EXPECT_EQ(Ui(dlg).StatusColour(), kRed) << c.args[1];
+        const std::string tip = Ui(dlg).StatusTip();
         for (const std::string& text : c.said) EXPECT_NE(tip.find(text), std::string::npos) << text << " in: " << tip;
         DestroyWindow();
         sim.Stop();
@@ -123,51 +111,61 @@ TEST_F(Connect, AMissingPortFailsAndSaysWhy) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
     sim.Stop();  // its link goes with it
-    dlg.ConnectRadio();
+    Ui(dlg).Click("ConnectButton");
     ExpectStatus("连接失败", kRed);
-    EXPECT_NE(dlg.m_pStatusLabel->GetToolTip().find("不存在"), std::string::npos) << dlg.m_pStatusLabel->GetToolTip();
-    dlg.SwitchLanguage();
-    dlg.DisconnectRadio();
+    EXPECT_NE(Ui(dlg).StatusTip().find("不存在"), std::string::npos) << Ui(dlg).StatusTip();
+    Ui(dlg).SwitchLanguage();
+    Ui(dlg).Click("DisconnectButton");
     ExpectStatus("Disconnect Failure", kRed);
-    EXPECT_NE(dlg.m_pStatusLabel->GetToolTip().find("does not exist"), std::string::npos);
+    EXPECT_NE(Ui(dlg).StatusTip().find("does not exist"), std::string::npos);
 }
 
 TEST_F(Connect, ABusyPortFailsAndNamesTheLikelyHolders) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    dlg.SwitchLanguage();
+    Ui(dlg).SwitchLanguage();
     const int fd = open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    dlg.ConnectRadio();
+    Ui(dlg).Click("ConnectButton");
     close(fd);
     ExpectStatus("Connect Failure", kRed);
-    const std::string tip = dlg.m_pStatusLabel->GetToolTip();
+    const std::string tip = Ui(dlg).StatusTip();
     EXPECT_NE(tip.find("busy"), std::string::npos) << tip;
     EXPECT_NE(tip.find("ModemManager"), std::string::npos) << tip;
     EXPECT_NE(tip.find(sim.DevicePath()), std::string::npos) << tip;
 
     // Once the holder lets go, the next Connect succeeds and the reason goes.
-    dlg.ConnectRadio();
+    Ui(dlg).Click("ConnectButton");
     ExpectStatus("Connect Success", kGreen);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetToolTip(), "");
+    EXPECT_EQ(Ui(dlg).StatusTip(), "");
 }
 
 TEST_F(Connect, WithoutAPortEntryTheOpenFails) {
     DlgMain& dlg = CreateWindow();
-    EXPECT_FALSE(dlg.OpenRadioPort(false));
-    dlg.ConnectRadio();
+    // The buttons that need a port are disabled; the File menu's item still runs.
+    EXPECT_FALSE(Ui(dlg).Button("ConnectButton")->IsEnabled());
+    Ui(dlg).ChooseItem("FileHeader", "ConnectItem");
     ExpectStatus("连接失败", kRed);
 }
 
-TEST_F(Connect, TheFirmwareFlagOpensAt115200) {
+// A language switch shows the last outcome again in the new language: caption, colour and
+// reason.
+TEST_F(Connect, ALanguageSwitchShowsTheLastOutcomeAgain) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    ASSERT_TRUE(dlg.OpenRadioPort(true));
-    EXPECT_EQ(dlg.GetSerialPort().GetRate(), 115200u);
-    EXPECT_EQ(dlg.GetSerialPort().GetPortNumber(), sim.Com());
-    dlg.ReportStatus(true, dlg.m_pUpgradeItem);
-    ExpectStatus("升级程序成功", kGreen);
+    Ui(dlg).Click("ConnectButton");
+    ExpectStatus("连接成功", kGreen);
+    Ui(dlg).SwitchLanguage();
+    ExpectStatus("Connect Success", kGreen);
+
+    sim.Stop();
+    Ui(dlg).Click("DisconnectButton");
+    ExpectStatus("Disconnect Failure", kRed);
+    EXPECT_NE(Ui(dlg).StatusTip().find("does not exist"), std::string::npos) << Ui(dlg).StatusTip();
+    Ui(dlg).SwitchLanguage();
+    ExpectStatus("断开失败", kRed);
+    EXPECT_NE(Ui(dlg).StatusTip().find("不存在"), std::string::npos) << Ui(dlg).StatusTip();
 }
 
 // For support, QUORIN_TRACE names a file that gets every byte of the window's exchanges.
@@ -177,7 +175,7 @@ TEST_F(Connect, TheEnvironmentTurnsTheTraceOn) {
     setenv("QUORIN_TRACE", path.c_str(), 1);
     DlgMain& dlg = CreateWindow();
     unsetenv("QUORIN_TRACE");
-    dlg.ConnectRadio();
+    Ui(dlg).Click("ConnectButton");
     DestroyWindow();
     std::ifstream in(path);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

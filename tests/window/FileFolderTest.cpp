@@ -56,14 +56,14 @@ protected:
         Click(button);
         PumpEvents();
     }
-    void Export(const std::string& answer) { ClickAnswering(Dlg().m_pExportButton, answer); }
-    void Import(const std::string& answer) { ClickAnswering(Dlg().m_pImportButton, answer); }
+    void Export(const std::string& answer) { ClickAnswering(Ui(Dlg()).Button("ExportButton"), answer); }
+    void Import(const std::string& answer) { ClickAnswering(Ui(Dlg()).Button("ImportButton"), answer); }
     // The firmware's dialog runs for the worker thread; a file this small fails before any
     // port is opened.
     void Upgrade(const std::string& answer) {
         if (!answer.empty()) std::ofstream(answer, std::ios::binary) << std::string(100, 'x');
         Desktop().QueueFileAnswer(answer);
-        Dlg().RequestUpgrade();
+        Ui(Dlg()).ChooseItem("FileHeader", "UpgradeItem");
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (Dlg().IsUpgradeRequested() && std::chrono::steady_clock::now() < end) PumpEvents(5);
         EXPECT_FALSE(Dlg().IsUpgradeRequested()) << "the upgrade did not end";
@@ -87,7 +87,7 @@ TEST_F(FileFolderTest, EveryDialogStartsInTheFolderOfTheLastFileChosen) {
     EXPECT_EQ(LastStart(), ProgramFolder()) << "a first start, from a folder the user may write to";
 
     Export(a + "values.cfg");
-    EXPECT_EQ(Dlg().m_pStatusLabel->GetText(), "Export Config Success");
+    EXPECT_EQ(Ui(Dlg()).Status(), "Export Config Success");
     Import("");
     EXPECT_EQ(LastStart(), a) << "Import after Export";
     Upgrade("");
@@ -95,7 +95,7 @@ TEST_F(FileFolderTest, EveryDialogStartsInTheFolderOfTheLastFileChosen) {
 
     Import(b + "missing.cfg");  // chosen, even though it cannot be read
     Upgrade(c + "image.dwn");
-    EXPECT_EQ(Dlg().m_pStatusLabel->GetText(), "Upgrade Firmware Failure");
+    EXPECT_EQ(Ui(Dlg()).Status(), "Upgrade Firmware Failure");
     Export("");
     EXPECT_EQ(LastStart(), c) << "Export after the firmware's dialog";
     const auto dialogs = Desktop().FileDialogs();
@@ -125,7 +125,7 @@ TEST_F(FileFolderTest, TheFolderIsRememberedAcrossRuns) {
     CreateWindow();
     Import("");
     EXPECT_EQ(LastStart(), a);
-    EXPECT_EQ(Dlg().m_pRateList->GetCurSel(), 4);
+    EXPECT_EQ(Ui(Dlg()).List("RateList")->GetCurSel(), 4);
     DestroyWindow();
 
     fs::remove_all(a);
@@ -137,9 +137,9 @@ TEST_F(FileFolderTest, TheFolderIsRememberedAcrossRuns) {
     std::string deep = m_dir.Path();
     while (deep.size() <= 300) deep += "/" + std::string(60, 'd');
     fs::create_directories(deep);
-    Dlg().SwitchLanguage();
+    Ui(Dlg()).SwitchLanguage();
     Export(deep + "/values.cfg");
-    EXPECT_EQ(Dlg().m_pStatusLabel->GetText(), "导出配置成功");
+    EXPECT_EQ(Ui(Dlg()).Status(), "导出配置成功");
     Import("");
     EXPECT_EQ(LastStart(), deep + "/") << "within the run the long folder is kept";
     DestroyWindow();

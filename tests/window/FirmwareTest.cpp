@@ -28,8 +28,9 @@ public:
         const bool handled = DlgMain::HandleCustomMessage(msg, w, l, result);
         if (msg == WM_OPERATION && l != OPERATION_RESET_MENU_ITEM) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_ops.push_back({l, w, m_pConnectButton->IsEnabled(), m_pImportButton->IsEnabled(),
-                             m_pExportItem->IsEnabled()});
+            const CMainPage page(*this);
+            m_ops.push_back({l, w, page.Button("ConnectButton")->IsEnabled(), page.Button("ImportButton")->IsEnabled(),
+                             page.Button("ExportItem")->IsEnabled()});
         }
         return handled;
     }
@@ -87,7 +88,7 @@ protected:
     // worker has returned from it.
     void RunUpgrade(const std::string& answer) {
         Desktop().QueueFileAnswer(answer);
-        m_pWindow->RequestUpgrade();
+        Ui(*m_pWindow).ChooseItem("FileHeader", "UpgradeItem");
         EXPECT_TRUE(WaitFor([&] { return !m_pWindow->IsUpgradeRequested(); }, 60000)) << "the upgrade did not end";
         PumpEvents();
     }
@@ -103,9 +104,9 @@ protected:
 
     std::vector<std::string> Commands(CSimProcess& sim) const { return sim.Commands(); }
 
-    UIWPARAM Item() const { return reinterpret_cast<UIWPARAM>(m_pWindow->m_pUpgradeItem); }
-    std::string Status() const { return m_pWindow->m_pStatusLabel->GetText(); }
-    std::string Reason() const { return m_pWindow->m_pStatusLabel->GetToolTip(); }
+    UIWPARAM Item() const { return reinterpret_cast<UIWPARAM>(Ui(*m_pWindow).Button("UpgradeItem")); }
+    std::string Status() const { return Ui(*m_pWindow).Status(); }
+    std::string Reason() const { return Ui(*m_pWindow).StatusTip(); }
 
     CTempDir m_dir;
     std::unique_ptr<CRecordingDlgMain> m_pWindow;
@@ -142,8 +143,8 @@ TEST_P(FirmwareSizeTest, UploadsHeaderAndWholePagesOnly) {
     const auto ops = dlg.Operations();
     EXPECT_EQ(KindsAndValues(ops), expected);
     EXPECT_EQ(Status(), c.ok ? "Upgrade Firmware Success" : "Upgrade Firmware Failure");
-    EXPECT_TRUE(dlg.m_pConnectButton->IsEnabled());
-    EXPECT_FALSE(dlg.GetSerialPort().IsOpen());
+    EXPECT_TRUE(Ui(dlg).Button("ConnectButton")->IsEnabled());
+    EXPECT_FALSE(dlg.IsPortOpen());
 
     if (!c.ok) {
         EXPECT_TRUE(sim.Transcript().empty()) << "a refused file must send nothing";
@@ -159,7 +160,7 @@ TEST_P(FirmwareSizeTest, UploadsHeaderAndWholePagesOnly) {
     ASSERT_TRUE(sim.WaitForTranscript(commands.size() + 1, 5000));
     EXPECT_EQ(sim.Commands(), commands);
     // The loader line runs at 115200 although the rate list shows 9600.
-    EXPECT_EQ(dlg.m_pRateList->GetText(), " 9600");
+    EXPECT_EQ(Ui(dlg).List("RateList")->GetText(), " 9600");
     EXPECT_EQ(sim.Transcript().front(), "@rate 115200");
     // Header page, then the whole program pages: nothing of 256..4095, no short remainder.
     EXPECT_EQ(ReadBytes(out), ExpectedUpload(image));
@@ -185,9 +186,9 @@ TEST_F(FirmwareTest, MenuItemStartsTheUpgradeWithTheCommandsLocked) {
         pm.OnMouseDown(Centre(c));
         pm.OnMouseUp(Centre(c));
     };
-    press(dlg.m_pFileHeader);
-    dlg.OnHostMouseMove(Centre(dlg.m_pFileHeader));
-    press(dlg.m_pUpgradeItem);
+    press(Ui(dlg).Button("FileHeader"));
+    dlg.OnHostMouseMove(Centre(Ui(dlg).Button("FileHeader")));
+    press(Ui(dlg).Button("UpgradeItem"));
     ASSERT_TRUE(WaitFor([&] { return dlg.Operations().size() >= 6; }, 60000));
     PumpEvents();
 
@@ -213,7 +214,7 @@ TEST_F(FirmwareTest, MenuItemStartsTheUpgradeWithTheCommandsLocked) {
 TEST_F(FirmwareTest, CancelledDialogDoesNothing) {
     CSimProcess& sim = StartSim();
     CRecordingDlgMain& dlg = Window(true);
-    dlg.m_pStatusLabel->SetText("before");
+    Ui(dlg).Label("StatusLabel")->SetText("before");
     RunUpgrade("");
     EXPECT_TRUE(dlg.Operations().empty());
     EXPECT_EQ(Status(), "before");
@@ -252,8 +253,8 @@ TEST_F(FirmwareTest, RadioThatStopsAnsweringFailsWithoutFinish) {
     EXPECT_EQ(ops.back().nKind, OPERATION_LOCK);
     EXPECT_EQ(ops.back().nValue, 0u);
     EXPECT_EQ(Status(), "Upgrade Firmware Failure");
-    EXPECT_TRUE(dlg.m_pConnectButton->IsEnabled());
-    EXPECT_TRUE(dlg.m_pReadItem->IsEnabled());
+    EXPECT_TRUE(Ui(dlg).Button("ConnectButton")->IsEnabled());
+    EXPECT_TRUE(Ui(dlg).Button("ReadItem")->IsEnabled());
     for (const std::string& line : sim.Commands()) EXPECT_NE(line, "ISP finish");
     EXPECT_EQ(ReadBytes(out), ExpectedUpload(image).substr(0, 3 * 256));
     EXPECT_NE(Reason().find("The line was lost at page 3"), std::string::npos) << Reason();
@@ -273,7 +274,7 @@ TEST_F(FirmwareTest, RefusedPageStopsTheUpload) {
 TEST_F(FirmwareTest, SilentLoaderIsNamedInTheLanguageInForce) {
     StartSim({"--silent", "boot_start"});
     Window(true);
-    m_pWindow->m_pStatusLabel->SetToolTip("an earlier reason");
+    Ui(*m_pWindow).Label("StatusLabel")->SetToolTip("an earlier reason");
     RunUpgrade(WriteImage(MakeImage(4096 + 256)));
     EXPECT_EQ(Status(), "升级程序失败");
     EXPECT_NE(Reason().find("引导程序没有应答"), std::string::npos) << Reason();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QWidget>
 
 #include "kit/UIManager.h"
+#include "kit/qt/QtDropDown.h"
 #include "kit/qt/QtWindowHost.h"
 #include "tests/support/app/KitTestWindow.h"
 #include "tests/support/app/MainWindowFixture.h"
@@ -35,12 +37,12 @@ TEST_F(KeyboardTest, TabGoesDownTheColumnsFromLeftToRight) {
         order.push_back(focus);
     }
     std::vector<CControlUI*> expected;
-    for (int i = 1; i <= 8; ++i) expected.push_back(dlg.m_pChannelEdits[static_cast<size_t>(i)]);
-    expected.push_back(dlg.m_pDefaultButton);
+    for (int i = 1; i <= 8; ++i) expected.push_back(Ui(dlg).Channel(static_cast<size_t>(i)));
+    expected.push_back(Ui(dlg).Button("DefaultButton"));
     for (CControlUI* c : std::initializer_list<CControlUI*>{
-             dlg.m_pProtocolList, dlg.m_pCurrentChannelList, dlg.m_pPortBaudList, dlg.m_pLinkBaudList, dlg.m_pSnUnlockButton, dlg.m_pHardwareUnlockButton,
-             dlg.m_pPortList, dlg.m_pRateList, dlg.m_pConnectButton, dlg.m_pReadButton, dlg.m_pWriteButton,
-             dlg.m_pDisconnectButton, dlg.m_pImportButton, dlg.m_pExportButton})
+             Ui(dlg).List("ProtocolList"), Ui(dlg).List("CurrentChannelList"), Ui(dlg).List("PortBaudList"), Ui(dlg).List("LinkBaudList"), Ui(dlg).Button("SnUnlockButton"), Ui(dlg).Button("HardwareUnlockButton"),
+             Ui(dlg).List("PortList"), Ui(dlg).List("RateList"), Ui(dlg).Button("ConnectButton"), Ui(dlg).Button("ReadButton"), Ui(dlg).Button("WriteButton"),
+             Ui(dlg).Button("DisconnectButton"), Ui(dlg).Button("ImportButton"), Ui(dlg).Button("ExportButton")})
         expected.push_back(c);
     // Only those that take the focus now (Disconnect and the others need a port, which the
     // simulator gives).
@@ -62,17 +64,17 @@ TEST_F(KeyboardTest, TheFocusMarkShowsAfterAKey) {
     StartSim();
     DlgMain& dlg = CreateWindow();
     const QImage before = Grab();
-    dlg.m_pPortList->SetFocus();
+    Ui(dlg).List("PortList")->SetFocus();
     KitKey(Widget(), Qt::Key_Tab);
-    ASSERT_EQ(dlg.GetManager().GetFocus(), dlg.m_pRateList);
+    ASSERT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).List("RateList"));
     EXPECT_TRUE(dlg.GetManager().IsFocusMarkShown());
     const QImage marked = Grab();
-    const CDuiRect& pos = dlg.m_pRateList->GetPos();
+    const CDuiRect& pos = Ui(dlg).List("RateList")->GetPos();
     EXPECT_EQ(marked.pixelColor(pos.left, (pos.top + pos.bottom) / 2).rgba(), CPaintManagerUI::kFocusMarkColor);
     EXPECT_NE(before.pixelColor(pos.left, (pos.top + pos.bottom) / 2).rgba(), CPaintManagerUI::kFocusMarkColor);
     std::filesystem::create_directories("screenshots");
     EXPECT_TRUE(SaveScreenshot("screenshots/keyboard_focus_mark.png"));
-    Click(dlg.m_pChannelEdits[1]);
+    Click(Ui(dlg).Channel(1));
     EXPECT_FALSE(dlg.GetManager().IsFocusMarkShown());
 }
 
@@ -80,10 +82,10 @@ TEST_F(KeyboardTest, TheFocusMarkShowsAfterAKey) {
 TEST_F(KeyboardTest, ListKeysSelectWithTheSameSideEffects) {
     StartSim();
     DlgMain& dlg = CreateWindow();
-    CComboBoxUI* protocols = dlg.m_pProtocolList;
+    CComboBoxUI* protocols = Ui(dlg).List("ProtocolList");
     auto linkRates = [&dlg] {
         std::vector<std::string> texts;
-        for (int i = 0; i < dlg.m_pLinkBaudList->GetCount(); ++i) texts.push_back(dlg.m_pLinkBaudList->GetItemAt(i)->GetText());
+        for (int i = 0; i < Ui(dlg).List("LinkBaudList")->GetCount(); ++i) texts.push_back(Ui(dlg).List("LinkBaudList")->GetItemAt(i)->GetText());
         return texts;
     };
     // What a choice with the mouse gives, entry by entry.
@@ -108,15 +110,51 @@ TEST_F(KeyboardTest, ListKeysSelectWithTheSameSideEffects) {
     }
 }
 
+// Alt+Down and F4 open the focused list's popup; in it Down, Home, End and a digit move the
+// highlight and Enter chooses, Escape closes it and leaves the program running.
+TEST_F(KeyboardTest, AltDownAndF4OpenTheListWhoseKeysChooseAndClose) {
+    StartSim();
+    DlgMain& dlg = CreateWindow();
+    auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
+    ASSERT_NE(host, nullptr);
+    CComboBoxUI* rates = Ui(dlg).List("RateList");
+    rates->SelectItem(0);
+    rates->SetFocus();
+    KitKey(Widget(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(host->DropDown() && host->DropDown()->isVisible());
+    EXPECT_EQ(host->DropDownCombo(), rates);
+    KitKey(host->DropDown(), Qt::Key_Down);
+    KitKey(host->DropDown(), Qt::Key_Return);
+    EXPECT_TRUE(KitWaitFor([&] { return !host->DropDown() || !host->DropDown()->isVisible(); }));
+    EXPECT_EQ(rates->GetCurSel(), 1);
+    // Home, End and a digit move the popup's highlight by the list's own rules.
+    for (const auto& [qtKey, text] : std::initializer_list<std::pair<int, std::string>>{
+             {Qt::Key_End, " 115200"}, {Qt::Key_Home, " 9600"}, {Qt::Key_5, " 57600"}}) {
+        KitKey(Widget(), Qt::Key_F4);
+        ASSERT_TRUE(host->DropDown() && host->DropDown()->isVisible());
+        KitKey(host->DropDown(), qtKey);
+        KitKey(host->DropDown(), Qt::Key_Return);
+        EXPECT_TRUE(KitWaitFor([&] { return !host->DropDown() || !host->DropDown()->isVisible(); }));
+        EXPECT_EQ(rates->GetText(), text);
+    }
+    KitKey(Widget(), Qt::Key_F4);
+    ASSERT_TRUE(host->DropDown() && host->DropDown()->isVisible());
+    KitKey(host->DropDown(), Qt::Key_Escape);
+    EXPECT_TRUE(KitWaitFor([&] { return !host->DropDown() || !host->DropDown()->isVisible(); }));
+    EXPECT_EQ(rates->GetText(), " 57600");
+    PumpEvents(50);
+    EXPECT_EQ(TakeQuit(), -1);
+}
+
 // Space and Enter on a focused button click it: the Unlock button enables its row.
 TEST_F(KeyboardTest, SpaceAndEnterClickTheFocusedButton) {
     StartSim();
     DlgMain& dlg = CreateWindow();
     for (int key : {Qt::Key_Space, Qt::Key_Return}) {
-        CButtonUI* unlock = key == Qt::Key_Space ? dlg.m_pSnUnlockButton : dlg.m_pHardwareUnlockButton;
+        CButtonUI* unlock = key == Qt::Key_Space ? Ui(dlg).Button("SnUnlockButton") : Ui(dlg).Button("HardwareUnlockButton");
         unlock->SetFocus();
         KitKey(Widget(), key);
-        EXPECT_TRUE(key == Qt::Key_Space ? dlg.m_bSnUnlocked : dlg.m_bHardwareUnlocked);
+        EXPECT_TRUE(Ui(dlg).Get(key == Qt::Key_Space ? "SnRow" : "HardwareRow")->IsEnabled());
     }
 }
 

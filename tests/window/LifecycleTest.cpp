@@ -28,11 +28,11 @@ protected:
     }
     void ExpectDefaults() {
         DlgMain& dlg = Dlg();
-        EXPECT_TRUE(dlg.m_bChinese);
-        EXPECT_EQ(dlg.m_pTitleLabel->GetText(), kChineseTitle);
-        EXPECT_EQ(dlg.m_pLanguageItem->GetText(), "英语");
-        EXPECT_EQ(dlg.m_pRateList->GetText(), " 38400");
-        EXPECT_EQ(dlg.m_pPortList->GetCurSel(), 0);
+        EXPECT_TRUE(Ui(dlg).IsChinese());
+        EXPECT_EQ(Ui(dlg).Label("TitleLabel")->GetText(), kChineseTitle);
+        EXPECT_EQ(Ui(dlg).Button("LanguageItem")->GetText(), "英语");
+        EXPECT_EQ(Ui(dlg).List("RateList")->GetText(), " 38400");
+        EXPECT_EQ(Ui(dlg).List("PortList")->GetCurSel(), 0);
         EXPECT_TRUE(Desktop().MessageBoxes().empty());
     }
 };
@@ -44,49 +44,49 @@ TEST_F(Lifecycle, FirstStartIsChineseWithTheFirstPortAnd38400) {
     StartSim({}, 6);
     DlgMain& dlg = CreateWindow();
     ExpectDefaults();
-    EXPECT_EQ(dlg.m_pPortList->GetText(), " COM5");
-    EXPECT_EQ(dlg.m_pPortList->GetCount(), 2);
+    EXPECT_EQ(Ui(dlg).List("PortList")->GetText(), " COM5");
+    EXPECT_EQ(Ui(dlg).List("PortList")->GetCount(), 2);
     EXPECT_EQ(dlg.GetWindowText(), kChineseTitle);
     // The port list names the device behind the entry.
-    EXPECT_NE(dlg.m_pPortList->GetToolTip().find("/dev/"), std::string::npos) << dlg.m_pPortList->GetToolTip();
+    EXPECT_NE(Ui(dlg).List("PortList")->GetToolTip().find("/dev/"), std::string::npos) << Ui(dlg).List("PortList")->GetToolTip();
     // Shown at once, at the skin's size.
     ASSERT_NE(HostWidget(), nullptr);
     EXPECT_TRUE(dlg.GetHost()->IsVisible());
     EXPECT_EQ(HostWidget()->size(), QSize(588, 489));
     // The version rows are disabled, the SN and hardware edits limited.
-    EXPECT_FALSE(dlg.m_pSnEdit->IsEnabled());
-    EXPECT_FALSE(dlg.m_pFirmwareLabel->IsEnabled());
-    EXPECT_EQ(dlg.m_pSnEdit->GetMaxChar(), 9);
-    EXPECT_EQ(dlg.m_pHardwareEdit->GetMaxChar(), 4);
-    EXPECT_TRUE(dlg.m_pConnectButton->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Edit("SnEdit")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Label("FirmwareLabel")->IsEnabled());
+    EXPECT_EQ(Ui(dlg).Edit("SnEdit")->GetMaxChar(), 9);
+    EXPECT_EQ(Ui(dlg).Edit("HardwareEdit")->GetMaxChar(), 4);
+    EXPECT_TRUE(Ui(dlg).Button("ConnectButton")->IsEnabled());
 }
 
 TEST_F(Lifecycle, WithoutPortsTheFourRadioButtonsAreDisabled) {
     DlgMain& dlg = CreateWindow();
-    EXPECT_EQ(dlg.m_pPortList->GetCount(), 0);
-    for (CButtonUI* b : {dlg.m_pConnectButton, dlg.m_pDisconnectButton, dlg.m_pReadButton, dlg.m_pWriteButton}) {
+    EXPECT_EQ(Ui(dlg).List("PortList")->GetCount(), 0);
+    for (CButtonUI* b : {Ui(dlg).Button("ConnectButton"), Ui(dlg).Button("DisconnectButton"), Ui(dlg).Button("ReadButton"), Ui(dlg).Button("WriteButton")}) {
         EXPECT_FALSE(b->IsEnabled());
     }
-    EXPECT_TRUE(dlg.m_pImportButton->IsEnabled());
+    EXPECT_TRUE(Ui(dlg).Button("ImportButton")->IsEnabled());
     DestroyWindow();
     // No port selected is stored as -1, and the next start ignores it.
     EXPECT_NE(ReadSettings().find("Port=-1\n"), std::string::npos) << ReadSettings();
     StartSim();
     CreateWindow();
-    EXPECT_EQ(Dlg().m_pPortList->GetCurSel(), 0);
+    EXPECT_EQ(Ui(Dlg()).List("PortList")->GetCurSel(), 0);
 }
 
 TEST_F(Lifecycle, StoredEnglishOpensInEnglishAndTheNativeTitleFollows) {
     StartSim();
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    EXPECT_FALSE(dlg.m_bChinese);
-    EXPECT_EQ(dlg.m_pTitleLabel->GetText(), kEnglishTitle);
+    EXPECT_FALSE(Ui(dlg).IsChinese());
+    EXPECT_EQ(Ui(dlg).Label("TitleLabel")->GetText(), kEnglishTitle);
     EXPECT_EQ(dlg.GetWindowText(), kEnglishTitle);
     ASSERT_NE(HostWidget(), nullptr);
     EXPECT_EQ(HostWidget()->windowTitle().toStdString(), kEnglishTitle);
-    EXPECT_EQ(dlg.m_pLanguageItem->GetText(), "Chinese");
-    EXPECT_EQ(dlg.m_pCurrentChannelList->GetItemAt(0)->GetText(), " Channel1");
+    EXPECT_EQ(Ui(dlg).Button("LanguageItem")->GetText(), "Chinese");
+    EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetItemAt(0)->GetText(), " Channel1");
 }
 
 // The standard dialogs follow the window's language from the start and at every switch.
@@ -95,11 +95,11 @@ TEST_F(Lifecycle, TheDialogsTakeTheLanguageAtStartAndAtEverySwitch) {
         WriteSettings(stored);
         Desktop().Clear();
         DlgMain& dlg = CreateWindow();
-        const std::string first = dlg.m_bChinese ? "zh_CN" : "en";
-        const std::string other = dlg.m_bChinese ? "en" : "zh_CN";
+        const std::string first = Ui(dlg).IsChinese() ? "zh_CN" : "en";
+        const std::string other = Ui(dlg).IsChinese() ? "en" : "zh_CN";
         EXPECT_EQ(Desktop().DialogLanguages(), (std::vector<std::string>{first})) << stored;
-        dlg.SwitchLanguage();
-        dlg.SwitchLanguage();
+        Ui(dlg).SwitchLanguage();
+        Ui(dlg).SwitchLanguage();
         EXPECT_EQ(Desktop().DialogLanguages(), (std::vector<std::string>{first, other, first})) << stored;
     }
 }
@@ -133,10 +133,10 @@ TEST_F(Lifecycle, StoredValuesAreTakenInFileOrderWithTheirRules) {
         SCOPED_TRACE(c.content);
         WriteSettings(c.content);
         DlgMain& dlg = CreateWindow();
-        EXPECT_EQ(dlg.m_pRateList->GetText(), c.rate);
-        EXPECT_EQ(dlg.m_pPortList->GetCurSel(), c.port);
-        EXPECT_EQ(dlg.m_bChinese, c.chinese);
-        EXPECT_EQ(dlg.m_pTitleLabel->GetText(), c.chinese ? kChineseTitle : kEnglishTitle);
+        EXPECT_EQ(Ui(dlg).List("RateList")->GetText(), c.rate);
+        EXPECT_EQ(Ui(dlg).List("PortList")->GetCurSel(), c.port);
+        EXPECT_EQ(Ui(dlg).IsChinese(), c.chinese);
+        EXPECT_EQ(Ui(dlg).Label("TitleLabel")->GetText(), c.chinese ? kChineseTitle : kEnglishTitle);
         EXPECT_TRUE(Desktop().MessageBoxes().empty());
         DestroyWindow();
     }
@@ -178,17 +178,17 @@ TEST_F(Lifecycle, ClosingSavesTheChoicesAndTheNextStartRestoresThem) {
     StartSim({}, 5);
     StartSim({}, 6);
     DlgMain& dlg = CreateWindow();
-    dlg.SwitchLanguage();
-    dlg.m_pRateList->SelectItem(4);
-    dlg.m_pPortList->SelectItem(1);
+    Ui(dlg).SwitchLanguage();
+    Ui(dlg).List("RateList")->SelectItem(4);
+    Ui(dlg).List("PortList")->SelectItem(1);
     DestroyWindow();
-    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=0\n");
+    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=0\nPortName=COM6\n");
 
     DlgMain& again = CreateWindow();
-    EXPECT_FALSE(again.m_bChinese);
-    EXPECT_EQ(again.m_pRateList->GetText(), " 115200");
-    EXPECT_EQ(again.m_pPortList->GetText(), " COM6");
-    EXPECT_NE(again.m_pPortList->GetToolTip().find("/dev/"), std::string::npos);
+    EXPECT_FALSE(Ui(again).IsChinese());
+    EXPECT_EQ(Ui(again).List("RateList")->GetText(), " 115200");
+    EXPECT_EQ(Ui(again).List("PortList")->GetText(), " COM6");
+    EXPECT_NE(Ui(again).List("PortList")->GetToolTip().find("/dev/"), std::string::npos);
 }
 
 TEST_F(Lifecycle, AFailedSaveIsSilentAndLosesNothing) {
@@ -219,36 +219,36 @@ TEST_F(Lifecycle, ALanguageSwitchKeepsEveryListsEntryAndTheRate) {
     StartSim({}, 5);
     StartSim({}, 6);
     DlgMain& dlg = CreateWindow();
-    dlg.m_pProtocolList->SelectItem(8);  // SATEL: 9600, 19200
-    dlg.m_pLinkBaudList->SelectItem(0);
-    dlg.m_pCurrentChannelList->SelectItem(3);
-    dlg.m_pPortBaudList->SelectItem(1);
-    dlg.m_pHighPowerList->SelectItem(1);
-    dlg.m_pLowPowerList->SelectItem(2);
-    dlg.m_pRateList->SelectItem(4);
-    dlg.m_pPortList->SelectItem(1);
-    dlg.m_pChannelEdits[2]->SetText("451.00000");
-    dlg.m_pChannelEdits[9]->SetText("460.00000");
-    dlg.m_pHardwareEdit->SetText("V1");
+    Ui(dlg).List("ProtocolList")->SelectItem(8);  // SATEL: 9600, 19200
+    Ui(dlg).List("LinkBaudList")->SelectItem(0);
+    Ui(dlg).List("CurrentChannelList")->SelectItem(3);
+    Ui(dlg).List("PortBaudList")->SelectItem(1);
+    Ui(dlg).List("HighPowerList")->SelectItem(1);
+    Ui(dlg).List("LowPowerList")->SelectItem(2);
+    Ui(dlg).List("RateList")->SelectItem(4);
+    Ui(dlg).List("PortList")->SelectItem(1);
+    Ui(dlg).Channel(2)->SetText("451.00000");
+    Ui(dlg).Channel(9)->SetText("460.00000");
+    Ui(dlg).Edit("HardwareEdit")->SetText("V1");
 
     for (int round = 0; round < 2; ++round) {
-        dlg.SwitchLanguage();
-        EXPECT_EQ(dlg.m_pProtocolList->GetText(), " SATEL");
-        EXPECT_EQ(dlg.m_pLinkBaudList->GetCount(), 2);
-        EXPECT_EQ(dlg.m_pLinkBaudList->GetText(), " 9600");
-        EXPECT_EQ(dlg.m_pCurrentChannelList->GetText(), dlg.m_bChinese ? " 频道4" : " Channel4");
-        EXPECT_EQ(dlg.m_pCurrentChannelList->GetItemAt(7)->GetText(), dlg.m_bChinese ? " 频道8" : " Channel8");
-        EXPECT_EQ(dlg.m_pPortBaudList->GetText(), " 19200");
-        EXPECT_EQ(dlg.m_pHighPowerList->GetText(), " 25W");
-        EXPECT_EQ(dlg.m_pLowPowerList->GetText(), " 5W");
-        EXPECT_EQ(dlg.m_pRateList->GetText(), " 115200");
-        EXPECT_EQ(dlg.m_pPortList->GetText(), " COM6");
-        EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "451.00000");
-        EXPECT_EQ(dlg.m_pChannelEdits[9]->GetText(), "460.00000");
-        EXPECT_EQ(dlg.m_pHardwareEdit->GetText(), "V1");
+        Ui(dlg).SwitchLanguage();
+        EXPECT_EQ(Ui(dlg).List("ProtocolList")->GetText(), " SATEL");
+        EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetCount(), 2);
+        EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetText(), " 9600");
+        EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetText(), Ui(dlg).IsChinese() ? " 频道4" : " Channel4");
+        EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetItemAt(7)->GetText(), Ui(dlg).IsChinese() ? " 频道8" : " Channel8");
+        EXPECT_EQ(Ui(dlg).List("PortBaudList")->GetText(), " 19200");
+        EXPECT_EQ(Ui(dlg).List("HighPowerList")->GetText(), " 25W");
+        EXPECT_EQ(Ui(dlg).List("LowPowerList")->GetText(), " 5W");
+        EXPECT_EQ(Ui(dlg).List("RateList")->GetText(), " 115200");
+        EXPECT_EQ(Ui(dlg).List("PortList")->GetText(), " COM6");
+        EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "451.00000");
+        EXPECT_EQ(Ui(dlg).Channel(9)->GetText(), "460.00000");
+        EXPECT_EQ(Ui(dlg).Edit("HardwareEdit")->GetText(), "V1");
     }
     DestroyWindow();
-    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=1\n");
+    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=1\nPortName=COM6\n");
 }
 
 TEST_F(Lifecycle, EscapeAndTheSystemCloseEndTheLoopWithCodeZero) {
@@ -264,7 +264,7 @@ TEST_F(Lifecycle, EscapeAndTheSystemCloseEndTheLoopWithCodeZero) {
     EXPECT_EQ(TakeQuit(), -1);
 
     // The title bar's close button ends it the same way.
-    Click(dlg.m_pCloseButton);
+    Click(Ui(dlg).Button("CloseButton"));
     PumpEvents(50);
     EXPECT_EQ(TakeQuit(), 0);
 
@@ -293,4 +293,27 @@ TEST(LifecycleWithoutDisplay, OneLineOnStandardErrorAndExitCodeOne) {
         EXPECT_EQ(lines[0], "quorin-config: needs a graphical display (DISPLAY or WAYLAND_DISPLAY), and none could be opened");
         EXPECT_FALSE(fs::exists(dir.Path() + "/RororuR/settings")) << "it started without a window";
     }
+}
+
+// The port is remembered by its name: a start where the list holds other ports before it still
+// selects it; a name not listed leaves the index rule.
+TEST_F(Lifecycle, TheStoredPortNameWinsOverItsOldPlace) {
+    struct Case {
+        const char* settings;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"Port=0\nPortName=COM7\n", " COM7"},  // COM7 moved from place 0 to place 1
+        {"Port=1\nPortName=COM9\n", " COM7"},  // COM9 is gone: place 1 as before
+        {"Port=0\n", " COM5"},                 // a file of an older version
+    };
+    StartSim({}, 5);
+    StartSim({}, 7);
+    for (const Case& c : cases) {
+        WriteSettings(c.settings);
+        DlgMain& dlg = CreateWindow();
+        EXPECT_EQ(Ui(dlg).List("PortList")->GetText(), c.selected) << c.settings;
+        DestroyWindow();
+    }
+    EXPECT_NE(ReadSettings().find("PortName=COM5\n"), std::string::npos) << ReadSettings();
 }

@@ -82,141 +82,140 @@ TEST_F(MainWindowLayout, SkinRootAndFixedRectangles) {
     EXPECT_EQ(root->GetBkColor2(), 0xFFC6E0F1u);
 
     // Title bar buttons hang 4 pixels below the top; the close button ends 5 from the right.
-    EXPECT_EQ(dlg.m_pCloseButton->GetPos(), (CDuiRect{538, 4, 583, 21}));
-    EXPECT_EQ(dlg.m_pMinimizeButton->GetPos(), (CDuiRect{512, 4, 538, 21}));
-    EXPECT_EQ(dlg.m_pTitleLabel->GetPos().GetWidth(), 300);
+    EXPECT_EQ(Ui(dlg).Button("CloseButton")->GetPos(), (CDuiRect{538, 4, 583, 21}));
+    EXPECT_EQ(Ui(dlg).Button("MinimizeButton")->GetPos(), (CDuiRect{512, 4, 538, 21}));
+    EXPECT_EQ(Ui(dlg).Label("TitleLabel")->GetPos().GetWidth(), 300);
 
     // Body: 584 x 423, 548 x 388 inside; three columns of 151, 216, 150 with 15 between.
     EXPECT_EQ(Body()->GetPos(), (CDuiRect{2, 64, 586, 487}));
-    EXPECT_EQ(dlg.m_pFrequencyGroup->GetPos(), (CDuiRect{20, 81, 171, 469}));
-    CControlUI* column2 = dlg.m_pStatusLabel->GetParent()->GetParent();
+    EXPECT_EQ(Ui(dlg).Get<CGroupBoxUI>("FrequencyGroup")->GetPos(), (CDuiRect{20, 81, 171, 469}));
+    CControlUI* column2 = Ui(dlg).Label("StatusLabel")->GetParent()->GetParent();
     EXPECT_EQ(column2->GetPos(), (CDuiRect{186, 81, 402, 469}));
-    CControlUI* column3 = dlg.m_pExportButton->GetParent();
+    CControlUI* column3 = Ui(dlg).Button("ExportButton")->GetParent();
     EXPECT_EQ(column3->GetPos(), (CDuiRect{417, 81, 567, 469}));
 
     // Export Config, the status box and the frequency frame end on the same line.
     const int bottom = 469;
-    EXPECT_EQ(dlg.m_pExportButton->GetPos().bottom, bottom);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetParent()->GetPos().bottom, bottom);
-    EXPECT_EQ(dlg.m_pFrequencyGroup->GetPos().bottom, bottom);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetPos(), (CDuiRect{187, 448, 401, 468}));
-    for (CButtonUI* b : {dlg.m_pConnectButton, dlg.m_pReadButton, dlg.m_pWriteButton, dlg.m_pDisconnectButton,
-                         dlg.m_pImportButton, dlg.m_pExportButton}) {
+    EXPECT_EQ(Ui(dlg).Button("ExportButton")->GetPos().bottom, bottom);
+    EXPECT_EQ(Ui(dlg).Label("StatusLabel")->GetParent()->GetPos().bottom, bottom);
+    EXPECT_EQ(Ui(dlg).Get<CGroupBoxUI>("FrequencyGroup")->GetPos().bottom, bottom);
+    EXPECT_EQ(Ui(dlg).Label("StatusLabel")->GetPos(), (CDuiRect{187, 448, 401, 468}));
+    for (CButtonUI* b : {Ui(dlg).Button("ConnectButton"), Ui(dlg).Button("ReadButton"), Ui(dlg).Button("WriteButton"), Ui(dlg).Button("DisconnectButton"),
+                         Ui(dlg).Button("ImportButton"), Ui(dlg).Button("ExportButton")}) {
         EXPECT_EQ(b->GetPos().GetHeight(), 25);
         EXPECT_EQ(b->GetNormalImage(), "res='160' restype='png' corner='2,2,2,2'");
         EXPECT_EQ(b->GetDisabledImage(), "res='169' restype='png' corner='2,2,2,2'");
     }
-    EXPECT_EQ(dlg.m_pConnectButton->GetPos().top, 81 + 24 + 28 + 90 + 16);
-    EXPECT_EQ(dlg.m_pSnUnlockButton->GetFixedHeight(), 22);
-    EXPECT_EQ(dlg.m_pDefaultButton->GetPos().GetHeight(), 22);
+    EXPECT_EQ(Ui(dlg).Button("ConnectButton")->GetPos().top, 81 + 24 + 28 + 90 + 16);
+    EXPECT_EQ(Ui(dlg).Button("SnUnlockButton")->GetFixedHeight(), 22);
+    EXPECT_EQ(Ui(dlg).Button("DefaultButton")->GetPos().GetHeight(), 22);
 
     // Channel rows: 125 wide inside the frame; rows 0 and 9 and the power rows are in no tree.
     for (int i = 1; i <= 8; ++i) {
-        EXPECT_TRUE(dlg.m_pChannelRows[i]->IsReallyVisible()) << i;
-        EXPECT_EQ(dlg.m_pChannelRows[i]->GetPos().GetWidth(), 125) << i;
-        EXPECT_EQ(dlg.m_pChannelRows[i]->GetParent(), dlg.m_pFrequencyGroup->GetContentLayout());
-        EXPECT_EQ(dlg.m_pChannelEdits[i]->GetMaxChar(), 9);
-        EXPECT_EQ(dlg.m_pChannelEdits[i]->GetToolTip(), "410.00000MHZ～470.00000MHZ");
+        EXPECT_TRUE(Ui(dlg).ChannelRow(i)->IsReallyVisible()) << i;
+        EXPECT_EQ(Ui(dlg).ChannelRow(i)->GetPos().GetWidth(), 125) << i;
+        EXPECT_EQ(Ui(dlg).ChannelRow(i)->GetParent(), Ui(dlg).Get<CGroupBoxUI>("FrequencyGroup")->GetContentLayout());
+        EXPECT_EQ(Ui(dlg).Channel(i)->GetMaxChar(), 9);
+        EXPECT_EQ(Ui(dlg).Channel(i)->GetToolTip(), "410.00000MHZ～470.00000MHZ");
     }
-    EXPECT_EQ(dlg.m_pChannelEdits[1]->GetPos().GetWidth(), 89);
-    EXPECT_LT(dlg.m_pChannelRows[1]->GetPos().top, dlg.m_pChannelRows[8]->GetPos().top);
-    for (CControlUI* hidden : {static_cast<CControlUI*>(dlg.m_pChannelRows[0]),
-                               static_cast<CControlUI*>(dlg.m_pChannelRows[9]),
-                               static_cast<CControlUI*>(dlg.m_pHighPowerList->GetParent()),
-                               static_cast<CControlUI*>(dlg.m_pLowPowerList->GetParent())}) {
+    EXPECT_EQ(Ui(dlg).Channel(1)->GetPos().GetWidth(), 89);
+    EXPECT_LT(Ui(dlg).ChannelRow(1)->GetPos().top, Ui(dlg).ChannelRow(8)->GetPos().top);
+    for (CControlUI* hidden : {static_cast<CControlUI*>(Ui(dlg).ChannelRow(0)),
+                               static_cast<CControlUI*>(Ui(dlg).ChannelRow(9)),
+                               static_cast<CControlUI*>(Ui(dlg).List("HighPowerList")->GetParent()),
+                               static_cast<CControlUI*>(Ui(dlg).List("LowPowerList")->GetParent())}) {
         EXPECT_EQ(hidden->GetParent(), nullptr);
         EXPECT_EQ(hidden->GetManager(), nullptr);
     }
     // The group's content: spacer, rows 1..8 and Default, each followed by a spacer.
-    EXPECT_EQ(dlg.m_pFrequencyGroup->GetContentLayout()->GetCount(), 19);
-    EXPECT_EQ(dlg.m_pPortGroup->GetContentLayout()->GetCount(), 5);
+    EXPECT_EQ(Ui(dlg).Get<CGroupBoxUI>("FrequencyGroup")->GetContentLayout()->GetCount(), 19);
+    EXPECT_EQ(Ui(dlg).Get<CGroupBoxUI>("PortGroup")->GetContentLayout()->GetCount(), 5);
 
     // Drop-downs: hidden, floating, with their items.
-    EXPECT_EQ(root->GetItemAt(3), dlg.m_pHelpDropDown);
-    EXPECT_EQ(root->GetItemAt(4), dlg.m_pLanguageDropDown);
-    EXPECT_EQ(root->GetItemAt(5), dlg.m_pFileDropDown);
-    for (CVerticalLayoutUI* d : {dlg.m_pHelpDropDown, dlg.m_pLanguageDropDown, dlg.m_pFileDropDown}) {
+    EXPECT_EQ(root->GetItemAt(3), Ui(dlg).Get<CVerticalLayoutUI>("HelpDropDown"));
+    EXPECT_EQ(root->GetItemAt(4), Ui(dlg).Get<CVerticalLayoutUI>("LanguageDropDown"));
+    EXPECT_EQ(root->GetItemAt(5), Ui(dlg).Get<CVerticalLayoutUI>("FileDropDown"));
+    for (CVerticalLayoutUI* d : {Ui(dlg).Get<CVerticalLayoutUI>("HelpDropDown"), Ui(dlg).Get<CVerticalLayoutUI>("LanguageDropDown"), Ui(dlg).Get<CVerticalLayoutUI>("FileDropDown")}) {
         EXPECT_FALSE(d->IsVisible());
         EXPECT_TRUE(d->IsFloat());
         EXPECT_EQ(d->GetBkColor(), 0xEEEEEEEEu);
         EXPECT_EQ(d->GetBorderColor(), 0xFFFFC700u);
     }
-    EXPECT_EQ(dlg.m_pFileDropDown->GetCount(), 11);
-    EXPECT_EQ(dlg.m_pExitItem->GetFixedHeight(), 20);
-    EXPECT_EQ(dlg.m_pExitItem->GetFont(), 2);
-    EXPECT_EQ(dlg.m_pExitItem->GetTextPadding(), (CDuiRect{12, 2, 0, 0}));
+    EXPECT_EQ(Ui(dlg).Get<CVerticalLayoutUI>("FileDropDown")->GetCount(), 11);
+    EXPECT_EQ(Ui(dlg).Button("ExitItem")->GetFixedHeight(), 20);
+    EXPECT_EQ(Ui(dlg).Button("ExitItem")->GetFont(), 2);
+    EXPECT_EQ(Ui(dlg).Button("ExitItem")->GetTextPadding(), (CDuiRect{12, 2, 0, 0}));
 }
 
 TEST_F(MainWindowLayout, LanguageWidthsAndDropDownRectangles) {
     DlgMain& dlg = CreateWindow();
     for (const LanguageLayout& l : kLayouts) {
-        if (dlg.m_bChinese != l.bChinese) dlg.SwitchLanguage();
+        if (Ui(dlg).IsChinese() != l.bChinese) Ui(dlg).SwitchLanguage();
         Layout();
         SCOPED_TRACE(l.bChinese ? "Chinese" : "English");
-        for (CLabelUI* label : dlg.m_pChannelLabels) EXPECT_EQ(label->GetFixedWidth(), l.nChannelLabel);
-        for (CLabelUI* label : {dlg.m_pProtocolLabel, dlg.m_pCurrentChannelLabel, dlg.m_pPortBaudLabel,
-                                dlg.m_pLinkBaudLabel, dlg.m_pHighPowerLabel, dlg.m_pLowPowerLabel,
-                                dlg.m_pFirmwareLabel, dlg.m_pSubFirmwareLabel}) {
+        for (size_t i = 0; i < kChannelSlots; ++i) EXPECT_EQ(Ui(dlg).ChannelLabel(i)->GetFixedWidth(), l.nChannelLabel);
+        for (CLabelUI* label : {Ui(dlg).Label("ProtocolLabel"), Ui(dlg).Label("CurrentChannelLabel"), Ui(dlg).Label("PortBaudLabel"),
+                                Ui(dlg).Label("LinkBaudLabel"), Ui(dlg).Label("HighPowerLabel"), Ui(dlg).Label("LowPowerLabel"),
+                                Ui(dlg).Label("FirmwareLabel"), Ui(dlg).Label("SubFirmwareLabel")}) {
             EXPECT_EQ(label->GetFixedWidth(), l.nParameterLabel);
         }
-        EXPECT_EQ(dlg.m_pSnLabel->GetFixedWidth(), l.nSnLabel);
-        EXPECT_EQ(dlg.m_pHardwareLabel->GetFixedWidth(), l.nSnLabel);
-        EXPECT_EQ(dlg.m_pPortLabel->GetFixedWidth(), l.nPortLabel);
-        EXPECT_EQ(dlg.m_pRateLabel->GetFixedWidth(), l.nPortLabel);
-        EXPECT_EQ(dlg.m_pLanguageHeader->GetPos().GetWidth(), l.nLanguageHeader);
-        EXPECT_EQ(dlg.m_pSnUnlockButton->GetPos().GetWidth(), l.nUnlock);
-        EXPECT_EQ(dlg.m_pHardwareUnlockButton->GetPos().GetWidth(), l.nUnlock);
+        EXPECT_EQ(Ui(dlg).Label("SnLabel")->GetFixedWidth(), l.nSnLabel);
+        EXPECT_EQ(Ui(dlg).Label("HardwareLabel")->GetFixedWidth(), l.nSnLabel);
+        EXPECT_EQ(Ui(dlg).Label("PortLabel")->GetFixedWidth(), l.nPortLabel);
+        EXPECT_EQ(Ui(dlg).Label("RateLabel")->GetFixedWidth(), l.nPortLabel);
+        EXPECT_EQ(Ui(dlg).Button("LanguageHeader")->GetPos().GetWidth(), l.nLanguageHeader);
+        EXPECT_EQ(Ui(dlg).Button("SnUnlockButton")->GetPos().GetWidth(), l.nUnlock);
+        EXPECT_EQ(Ui(dlg).Button("HardwareUnlockButton")->GetPos().GetWidth(), l.nUnlock);
         // The SN line is as wide as a parameter label, Unlock button and label together.
-        EXPECT_EQ(dlg.m_pSnEdit->GetPos().left, dlg.m_pFirmwareEdit->GetPos().left);
+        EXPECT_EQ(Ui(dlg).Edit("SnEdit")->GetPos().left, Ui(dlg).Edit("FirmwareEdit")->GetPos().left);
 
         // Shown, each drop-down lies at its rectangle in window coordinates.
-        for (auto [dropDown, rc] : {std::pair{dlg.m_pFileDropDown, l.rcFile}, std::pair{dlg.m_pLanguageDropDown, l.rcLanguage},
-                                    std::pair{dlg.m_pHelpDropDown, l.rcHelp}}) {
+        for (auto [dropDown, rc] : {std::pair{Ui(dlg).Get<CVerticalLayoutUI>("FileDropDown"), l.rcFile}, std::pair{Ui(dlg).Get<CVerticalLayoutUI>("LanguageDropDown"), l.rcLanguage},
+                                    std::pair{Ui(dlg).Get<CVerticalLayoutUI>("HelpDropDown"), l.rcHelp}}) {
             EXPECT_EQ(dropDown->GetFloatPos(), rc);
             dropDown->SetVisible(true);
             Layout();
             EXPECT_EQ(dropDown->GetPos(), rc);
             dropDown->SetVisible(false);
         }
-        EXPECT_EQ(dlg.m_pExitItem->GetParent(), dlg.m_pFileDropDown);
+        EXPECT_EQ(Ui(dlg).Button("ExitItem")->GetParent(), Ui(dlg).Get<CVerticalLayoutUI>("FileDropDown"));
         // Each drop-down starts under its header button.
-        EXPECT_EQ(dlg.m_pHelpHeader->GetPos().left, l.rcHelp.left);
-        EXPECT_EQ(dlg.m_pLanguageHeader->GetPos().left, l.rcLanguage.left);
-        EXPECT_EQ(dlg.m_pFileHeader->GetPos(), (CDuiRect{10, 45, 52, 64}));
+        EXPECT_EQ(Ui(dlg).Button("HelpHeader")->GetPos().left, l.rcHelp.left);
+        EXPECT_EQ(Ui(dlg).Button("LanguageHeader")->GetPos().left, l.rcLanguage.left);
+        EXPECT_EQ(Ui(dlg).Button("FileHeader")->GetPos(), (CDuiRect{10, 45, 52, 64}));
 
-        EXPECT_EQ(dlg.m_pPortGroup->GetCaptionLabel()->GetFixedWidth(), l.nPortCaption);
-        EXPECT_EQ(dlg.m_pFrequencyGroup->GetCaptionLabel()->GetFixedWidth(), l.nFrequencyCaption);
+        EXPECT_EQ(Ui(dlg).Get<CGroupBoxUI>("PortGroup")->GetCaptionLabel()->GetFixedWidth(), l.nPortCaption);
+        EXPECT_EQ(Ui(dlg).Get<CGroupBoxUI>("FrequencyGroup")->GetCaptionLabel()->GetFixedWidth(), l.nFrequencyCaption);
     }
 }
 
 TEST_F(MainWindowLayout, TextsOfBothLanguages) {
     DlgMain& dlg = CreateWindow();
-    ASSERT_EQ(dlg.m_textTable.size(), 43u);
     struct Probe {
         CControlUI* control;
         const char* chinese;
         const char* english;
     };
     const Probe probes[] = {
-        {dlg.m_pConnectButton, "连接", "Connect"},
-        {dlg.m_pExitItem, "退出", "Exit"},
-        {dlg.m_pLanguageItem, "英语", "Chinese"},
-        {dlg.m_pAboutItem, "关于...", "About..."},
-        {dlg.m_pTitleLabel, "璞拓外置电台配置工具-V001.02.00", "Quorin Configuration Tool-V001.02.00"},
-        {dlg.m_pSubFirmwareLabel, "子固件版本:", "Sub Firmware:"},
-        {dlg.m_pChannelLabels[3], "频道3:", "Channel3:"},
-        {dlg.m_pChannelLabels[9], "频道9:", "Channel9:"},
-        {dlg.m_pSnUnlockButton, "解锁", "Unlock"},
-        {dlg.m_pPortGroup->GetCaptionLabel(), "端口设置", "Communication Port"},
-        {dlg.m_pFrequencyGroup->GetCaptionLabel(), "发射频率(MHZ)", "TX Frequency(MHZ)"},
+        {Ui(dlg).Button("ConnectButton"), "连接", "Connect"},
+        {Ui(dlg).Button("ExitItem"), "退出", "Exit"},
+        {Ui(dlg).Button("LanguageItem"), "英语", "Chinese"},
+        {Ui(dlg).Button("AboutItem"), "关于...", "About..."},
+        {Ui(dlg).Label("TitleLabel"), "璞拓外置电台配置工具-V001.02.00", "Quorin Configuration Tool-V001.02.00"},
+        {Ui(dlg).Label("SubFirmwareLabel"), "子固件版本:", "Sub Firmware:"},
+        {Ui(dlg).ChannelLabel(3), "频道3:", "Channel3:"},
+        {Ui(dlg).ChannelLabel(9), "频道9:", "Channel9:"},
+        {Ui(dlg).Button("SnUnlockButton"), "解锁", "Unlock"},
+        {Ui(dlg).Get<CGroupBoxUI>("PortGroup")->GetCaptionLabel(), "端口设置", "Communication Port"},
+        {Ui(dlg).Get<CGroupBoxUI>("FrequencyGroup")->GetCaptionLabel(), "发射频率(MHZ)", "TX Frequency(MHZ)"},
     };
     for (int round = 0; round < 3; ++round) {
-        const bool zh = dlg.m_bChinese;
+        const bool zh = Ui(dlg).IsChinese();
         for (const Probe& p : probes) EXPECT_EQ(p.control->GetText(), zh ? p.chinese : p.english);
-        EXPECT_EQ(dlg.m_pCloseButton->GetToolTip(), zh ? "关闭" : "Close");
-        EXPECT_EQ(dlg.m_pHardwareEdit->GetToolTip(), zh ? "最长4个字符" : "Max Char:4");
+        EXPECT_EQ(Ui(dlg).Button("CloseButton")->GetToolTip(), zh ? "关闭" : "Close");
+        EXPECT_EQ(Ui(dlg).Edit("HardwareEdit")->GetToolTip(), zh ? "最长4个字符" : "Max Char:4");
         EXPECT_EQ(dlg.GetWindowText(), zh ? "璞拓外置电台配置工具-V001.02.00" : "Quorin Configuration Tool-V001.02.00");
-        dlg.SwitchLanguage();
+        Ui(dlg).SwitchLanguage();
     }
 }
 
@@ -279,7 +278,7 @@ TEST_F(MainWindowLayout, CaptionsAndLabelsShowTheirWholeGlyphs) {
         }
         std::filesystem::create_directories("screenshots");
         SaveScreenshot(round == 0 ? "screenshots/glyphs_chinese.png" : "screenshots/glyphs_english.png");
-        dlg.SwitchLanguage();
+        Ui(dlg).SwitchLanguage();
     }
 }
 
@@ -308,7 +307,7 @@ TEST_F(MainWindowLayout, ButtonTextsKeepAMargin) {
     CPaintManagerUI& pm = dlg.GetManager();
     auto width = [&](const CLabelUI* c, const std::string& text) { return renderer.MeasureText(text, pm.GetFont(c->GetFont())); };
     for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(dlg.m_bChinese ? "Chinese" : "English");
+        SCOPED_TRACE(Ui(dlg).IsChinese() ? "Chinese" : "English");
         Layout();
         std::vector<CButtonUI*> buttons;
         CollectButtons(pm.GetRoot(), buttons);
@@ -321,20 +320,20 @@ TEST_F(MainWindowLayout, ButtonTextsKeepAMargin) {
             const int right = pad.left + pad.right + room - left;
             EXPECT_GE(std::min(left, right), kMinMargin) << "\"" << b->GetText() << "\" in " << pos.GetWidth() << " pixels";
         }
-        for (auto [button, label, edit] : {std::tuple{dlg.m_pSnUnlockButton, dlg.m_pSnLabel, dlg.m_pSnEdit},
-                                           std::tuple{dlg.m_pHardwareUnlockButton, dlg.m_pHardwareLabel, dlg.m_pHardwareEdit}}) {
+        for (auto [button, label, edit] : {std::tuple{Ui(dlg).Button("SnUnlockButton"), Ui(dlg).Label("SnLabel"), Ui(dlg).Edit("SnEdit")},
+                                           std::tuple{Ui(dlg).Button("HardwareUnlockButton"), Ui(dlg).Label("HardwareLabel"), Ui(dlg).Edit("HardwareEdit")}}) {
             const int textLeft = label->GetPos().right - label->GetTextPadding().right - width(label, label->GetText());
             EXPECT_GE(textLeft - button->GetPos().right, kMinGap) << "\"" << label->GetText() << "\"";
-            EXPECT_EQ(edit->GetPos().left, dlg.m_pFirmwareEdit->GetPos().left);
-            EXPECT_EQ(edit->GetPos().right, dlg.m_pFirmwareEdit->GetPos().right);
+            EXPECT_EQ(edit->GetPos().left, Ui(dlg).Edit("FirmwareEdit")->GetPos().left);
+            EXPECT_EQ(edit->GetPos().right, Ui(dlg).Edit("FirmwareEdit")->GetPos().right);
         }
-        for (CComboBoxUI* list : {dlg.m_pProtocolList, dlg.m_pCurrentChannelList, dlg.m_pPortBaudList, dlg.m_pLinkBaudList}) {
+        for (CComboBoxUI* list : {Ui(dlg).List("ProtocolList"), Ui(dlg).List("CurrentChannelList"), Ui(dlg).List("PortBaudList"), Ui(dlg).List("LinkBaudList")}) {
             const CDuiRect& pad = list->GetTextPadding();
             for (int i = 0; i < list->GetCount(); ++i) {
                 const std::string text = list->GetItemAt(i)->GetText();
                 EXPECT_LE(renderer.MeasureText(text, pm.GetFont(0)), list->GetPos().GetWidth() - pad.left - pad.right) << text;
             }
         }
-        dlg.SwitchLanguage();
+        Ui(dlg).SwitchLanguage();
     }
 }

@@ -20,9 +20,9 @@ const char* const kOpen = "res='184' restype='png' corner='2,2,2,2'";
 
 class MenuTest : public CMainWindowFixture {
 protected:
-    std::vector<CButtonUI*> Headers() { return {Dlg().m_pFileHeader, Dlg().m_pLanguageHeader, Dlg().m_pHelpHeader}; }
+    std::vector<CButtonUI*> Headers() { return {Ui(Dlg()).Button("FileHeader"), Ui(Dlg()).Button("LanguageHeader"), Ui(Dlg()).Button("HelpHeader")}; }
     std::vector<CControlUI*> DropDowns() {
-        return {Dlg().m_pFileDropDown, Dlg().m_pLanguageDropDown, Dlg().m_pHelpDropDown};
+        return {Ui(Dlg()).Get<CVerticalLayoutUI>("FileDropDown"), Ui(Dlg()).Get<CVerticalLayoutUI>("LanguageDropDown"), Ui(Dlg()).Get<CVerticalLayoutUI>("HelpDropDown")};
     }
 
     // Which drop-down is shown, -1 for none; fails when more than one is.
@@ -38,8 +38,8 @@ protected:
 
     void ExpectClosed() {
         EXPECT_EQ(ShownDropDown(), -1);
-        EXPECT_FALSE(Dlg().m_bMenuMode);
-        EXPECT_EQ(Dlg().m_nOpenMenu, -1);
+        EXPECT_FALSE(Dlg().IsInMenuMode());
+        EXPECT_EQ(Dlg().OpenMenu(), -1);
         for (CButtonUI* h : Headers()) {
             EXPECT_EQ(h->GetHotImage(), kHot);
             EXPECT_EQ(h->GetNormalImage(), "");
@@ -54,8 +54,8 @@ protected:
     }
 
     void OpenFile() {
-        Click(Dlg().m_pFileHeader);
-        MoveMouse(At(Dlg().m_pFileHeader));
+        Click(Ui(Dlg()).Button("FileHeader"));
+        MoveMouse(At(Ui(Dlg()).Button("FileHeader")));
         ASSERT_EQ(ShownDropDown(), 0);
     }
 };
@@ -65,24 +65,24 @@ TEST_F(MenuTest, HoverOpensAndSwitchesTheDropDowns) {
     ExpectClosed();
 
     // The click gives the header the focus; its drop-down opens at the next move over it.
-    Click(dlg.m_pFileHeader);
-    EXPECT_TRUE(dlg.m_bMenuMode);
+    Click(Ui(dlg).Button("FileHeader"));
+    EXPECT_TRUE(dlg.IsInMenuMode());
     EXPECT_EQ(ShownDropDown(), -1);
-    EXPECT_EQ(dlg.m_nOpenMenu, -1);
+    EXPECT_EQ(dlg.OpenMenu(), -1);
 
     const struct {
         CControlUI* target;
         int open;
     } moves[] = {
-        {dlg.m_pFileHeader, 0},     {dlg.m_pLanguageHeader, 1}, {dlg.m_pHelpHeader, 2},
-        {dlg.m_pFileHeader, 0},     {dlg.m_pDefaultButton, 0},  {dlg.m_pConnectItem, 0},
-        {dlg.m_pLanguageHeader, 1}, {dlg.m_pLanguageItem, 1},   {dlg.m_pChannelEdits[3], 1},
+        {Ui(dlg).Button("FileHeader"), 0},     {Ui(dlg).Button("LanguageHeader"), 1}, {Ui(dlg).Button("HelpHeader"), 2},
+        {Ui(dlg).Button("FileHeader"), 0},     {Ui(dlg).Button("DefaultButton"), 0},  {Ui(dlg).Button("ConnectItem"), 0},
+        {Ui(dlg).Button("LanguageHeader"), 1}, {Ui(dlg).Button("LanguageItem"), 1},   {Ui(dlg).Channel(3), 1},
     };
     for (const auto& m : moves) {
         MoveMouse(At(m.target));
         SCOPED_TRACE(m.target->GetText());
         EXPECT_EQ(ShownDropDown(), m.open);
-        EXPECT_EQ(dlg.m_nOpenMenu, m.open);
+        EXPECT_EQ(dlg.OpenMenu(), m.open);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Headers()[i]->GetNormalImage(), i == m.open ? kOpen : "");
             EXPECT_EQ(Headers()[i]->GetHotImage(), i == m.open ? kOpen : "");
@@ -93,7 +93,7 @@ TEST_F(MenuTest, HoverOpensAndSwitchesTheDropDowns) {
     EXPECT_TRUE(SaveScreenshot("screenshots/menu_language_open.png"));
 
     // Focus to any other control ends menu mode.
-    Click(dlg.m_pChannelEdits[3]);
+    Click(Ui(dlg).Channel(3));
     ExpectClosed();
 }
 
@@ -112,11 +112,11 @@ TEST_F(MenuTest, AHeaderClickWithoutAMoveShowsItsDropDown) {
         EXPECT_EQ(ShownDropDown(), i) << "after the press of header " << i;
         KitRelease(w, QPoint(pt.x, pt.y));
         EXPECT_EQ(ShownDropDown(), i) << "after the release of header " << i;
-        EXPECT_EQ(dlg.m_nOpenMenu, i);
+        EXPECT_EQ(dlg.OpenMenu(), i);
         EXPECT_EQ(Headers()[i]->GetNormalImage(), kOpen);
         if (i == 0) {
             const QImage open = Grab();
-            const CDuiPoint item = At(dlg.m_pExitItem);
+            const CDuiPoint item = At(Ui(dlg).Button("ExitItem"));
             EXPECT_NE(open.pixel(item.x, item.y), closed.pixel(item.x, item.y)) << "the drop-down is not drawn";
         }
     }
@@ -124,8 +124,8 @@ TEST_F(MenuTest, AHeaderClickWithoutAMoveShowsItsDropDown) {
 
 TEST_F(MenuTest, WithoutMenuModeHoverOpensNothing) {
     DlgMain& dlg = CreateWindow();
-    MoveMouse(At(dlg.m_pFileHeader));
-    MoveMouse(At(dlg.m_pHelpHeader));
+    MoveMouse(At(Ui(dlg).Button("FileHeader")));
+    MoveMouse(At(Ui(dlg).Button("HelpHeader")));
     ExpectClosed();
 }
 
@@ -133,42 +133,42 @@ TEST_F(MenuTest, ItemRunsOnItsPressWithTheMenusClosed) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
     OpenFile();
-    Press(dlg.m_pReadItem);
+    Press(Ui(dlg).Button("ReadItem"));
     // The Read ran inside the press and reported under the button's caption.
     EXPECT_EQ(sim.Commands().size(), 16u);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
+    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
     ExpectClosed();
-    Release(dlg.m_pReadItem);
+    Release(Ui(dlg).Button("ReadItem"));
     PumpEvents();
-    EXPECT_TRUE(dlg.m_pReadItem->IsEnabled());
-    EXPECT_FALSE(dlg.m_pReadItem->IsPushed());
-    EXPECT_FALSE(dlg.m_pReadItem->IsHot());
+    EXPECT_TRUE(Ui(dlg).Button("ReadItem")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Button("ReadItem")->IsPushed());
+    EXPECT_FALSE(Ui(dlg).Button("ReadItem")->IsHot());
 }
 
 TEST_F(MenuTest, ChosenItemIsResetByAPostedMessage) {
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pLanguageHeader);
-    MoveMouse(At(dlg.m_pLanguageHeader));
-    MoveMouse(At(dlg.m_pLanguageItem));
-    ASSERT_TRUE(dlg.m_pLanguageItem->IsHot());
-    Press(dlg.m_pLanguageItem);
-    EXPECT_FALSE(dlg.m_bChinese);
-    EXPECT_EQ(dlg.m_pLanguageItem->GetText(), "Chinese");
+    Click(Ui(dlg).Button("LanguageHeader"));
+    MoveMouse(At(Ui(dlg).Button("LanguageHeader")));
+    MoveMouse(At(Ui(dlg).Button("LanguageItem")));
+    ASSERT_TRUE(Ui(dlg).Button("LanguageItem")->IsHot());
+    Press(Ui(dlg).Button("LanguageItem"));
+    EXPECT_FALSE(Ui(dlg).IsChinese());
+    EXPECT_EQ(Ui(dlg).Button("LanguageItem")->GetText(), "Chinese");
     ExpectClosed();
     PumpEvents();
-    EXPECT_TRUE(dlg.m_pLanguageItem->IsEnabled());
-    EXPECT_FALSE(dlg.m_pLanguageItem->IsHot());
-    EXPECT_FALSE(dlg.m_pLanguageItem->IsPushed());
+    EXPECT_TRUE(Ui(dlg).Button("LanguageItem")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Button("LanguageItem")->IsHot());
+    EXPECT_FALSE(Ui(dlg).Button("LanguageItem")->IsPushed());
 }
 
 TEST_F(MenuTest, FileItemsRunTheirOperations) {
     DlgMain& dlg = CreateWindow();
     OpenFile();
-    Press(dlg.m_pImportItem);
-    Release(dlg.m_pImportItem);
+    Press(Ui(dlg).Button("ImportItem"));
+    Release(Ui(dlg).Button("ImportItem"));
     OpenFile();
-    Press(dlg.m_pExportItem);
-    Release(dlg.m_pExportItem);
+    Press(Ui(dlg).Button("ExportItem"));
+    Release(Ui(dlg).Button("ExportItem"));
     // The fake answers both file dialogs with a cancel.
     const auto dialogs = Desktop().FileDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
@@ -176,14 +176,14 @@ TEST_F(MenuTest, FileItemsRunTheirOperations) {
     EXPECT_TRUE(dialogs[1].bSave);
 
     OpenFile();
-    Press(dlg.m_pUpgradeItem);
+    Press(Ui(dlg).Button("UpgradeItem"));
     ExpectClosed();
     // The worker takes the request and asks for the firmware file.
     for (int i = 0; i < 300 && Desktop().FileDialogs().size() < 3; ++i) PumpEvents(10);
     EXPECT_EQ(Desktop().FileDialogs().size(), 3u);
 
     OpenFile();
-    Press(dlg.m_pExitItem);
+    Press(Ui(dlg).Button("ExitItem"));
     ExpectClosed();
     EXPECT_EQ(TakeQuit(), 0);
 }
@@ -191,8 +191,8 @@ TEST_F(MenuTest, FileItemsRunTheirOperations) {
 TEST_F(MenuTest, AboutItemRunsTheDialogModallyInTheLanguageInForce) {
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pHelpHeader);
-    MoveMouse(At(dlg.m_pHelpHeader));
+    Click(Ui(dlg).Button("HelpHeader"));
+    MoveMouse(At(Ui(dlg).Button("HelpHeader")));
     ASSERT_EQ(ShownDropDown(), 2);
 
     // The press returns only when the dialog has gone: look at it from inside its loop, then
@@ -206,7 +206,7 @@ TEST_F(MenuTest, AboutItemRunsTheDialogModallyInTheLanguageInForce) {
         }
         PostQuitMessage(0);
     });
-    Press(dlg.m_pAboutItem);
+    Press(Ui(dlg).Button("AboutItem"));
     EXPECT_EQ(title, "About...");
     ExpectClosed();
     EXPECT_EQ(TakeQuit(), 0);
@@ -217,16 +217,16 @@ TEST_F(MenuTest, FailedChannelCheckStopsTheItem) {
     DlgMain& dlg = CreateWindow();
     OpenFile();
     // A channel typed and left for an exempt control is still waiting for its check.
-    dlg.m_pChannelEdits[2]->SetText("abc");
-    dlg.m_bChannelPending[2] = true;
+    Ui(dlg).Channel(2)->SetText("abc");
+    dlg.MarkChannelPending(Ui(dlg).Channel(2));
 
-    Press(dlg.m_pWriteItem);
+    Press(Ui(dlg).Button("WriteItem"));
     const auto boxes = Desktop().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].sText, "频道2: 无效！");
     EXPECT_TRUE(sim.Commands().empty());
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "");
-    EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pChannelEdits[2]);
+    EXPECT_EQ(Ui(dlg).Status(), "");
+    EXPECT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).Channel(2));
     ExpectClosed();
 }
 
@@ -234,34 +234,34 @@ TEST_F(MenuTest, PassingChannelCheckLetsTheItemRun) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
     OpenFile();
-    dlg.m_pChannelEdits[2]->SetText("450.1");
-    dlg.m_bChannelPending[2] = true;
-    Press(dlg.m_pConnectItem);
+    Ui(dlg).Channel(2)->SetText("450.1");
+    dlg.MarkChannelPending(Ui(dlg).Channel(2));
+    Press(Ui(dlg).Button("ConnectItem"));
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
-    EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "450.10000");
+    EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "450.10000");
     EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"control\\r"}));
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "连接成功");
+    EXPECT_EQ(Ui(dlg).Status(), "连接成功");
 }
 
 TEST_F(MenuTest, LosingTheWindowFocusClosesTheMenus) {
     DlgMain& dlg = CreateWindow();
     OpenFile();
-    MoveMouse(At(dlg.m_pHelpHeader));
+    MoveMouse(At(Ui(dlg).Button("HelpHeader")));
     ASSERT_EQ(ShownDropDown(), 2);
 
     dlg.OnHostActivate(false);
     ExpectClosed();
-    EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pMinimizeButton);
+    EXPECT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).Button("MinimizeButton"));
     // Menu mode is over: hovering a header opens nothing.
-    MoveMouse(At(dlg.m_pFileHeader));
+    MoveMouse(At(Ui(dlg).Button("FileHeader")));
     EXPECT_EQ(ShownDropDown(), -1);
 }
 
 TEST_F(MenuTest, LosingTheFocusElsewhereKeepsIt) {
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pChannelEdits[1]);
+    Click(Ui(dlg).Channel(1));
     dlg.OnHostActivate(false);
-    EXPECT_EQ(dlg.GetManager().GetFocus(), dlg.m_pChannelEdits[1]);
+    EXPECT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).Channel(1));
     ExpectClosed();
 }
 
@@ -286,12 +286,12 @@ TEST_F(MenuTest, EscapeClosesAnOpenDropDownOnly) {
 // header) closes it and starts nothing.
 TEST_F(MenuTest, APressOutsideTheOpenDropDownClosesItAndStartsNothing) {
     DlgMain& dlg = CreateWindow();
-    const std::string status = dlg.m_pStatusLabel->GetText();
-    const CDuiPoint blank{4, Centre(dlg.m_pStatusLabel).y};  // the body's left margin
+    const std::string status = Ui(dlg).Status();
+    const CDuiPoint blank{4, Centre(Ui(dlg).Label("StatusLabel")).y};  // the body's left margin
     CControlUI* under = dlg.GetManager().FindControl(blank);
     ASSERT_TRUE(under && !under->IsFocusable());
-    for (CControlUI* target : {static_cast<CControlUI*>(nullptr), static_cast<CControlUI*>(dlg.m_pReadButton),
-                               static_cast<CControlUI*>(dlg.m_pFileHeader)}) {
+    for (CControlUI* target : {static_cast<CControlUI*>(nullptr), static_cast<CControlUI*>(Ui(dlg).Button("ReadButton")),
+                               static_cast<CControlUI*>(Ui(dlg).Button("FileHeader"))}) {
         SCOPED_TRACE(target ? target->GetText() : "blank");
         OpenFile();
         if (target) {
@@ -300,17 +300,17 @@ TEST_F(MenuTest, APressOutsideTheOpenDropDownClosesItAndStartsNothing) {
             dlg.GetManager().OnMouseDown(blank);
             dlg.GetManager().OnMouseUp(blank);
         }
-        MoveMouse(At(dlg.m_pFileHeader));  // no menu mode left to open it again
+        MoveMouse(At(Ui(dlg).Button("FileHeader")));  // no menu mode left to open it again
         ExpectClosed();
-        EXPECT_NE(dlg.GetManager().GetFocus(), dlg.m_pReadButton);
-        EXPECT_EQ(dlg.m_pStatusLabel->GetText(), status) << "nothing ran";
+        EXPECT_NE(dlg.GetManager().GetFocus(), Ui(dlg).Button("ReadButton"));
+        EXPECT_EQ(Ui(dlg).Status(), status) << "nothing ran";
     }
     // The mouse on its way to another header opens that one's drop-down; the click on it is
     // then a click on the open drop-down's header.
     OpenFile();
-    MoveMouse(At(dlg.m_pHelpHeader));
+    MoveMouse(At(Ui(dlg).Button("HelpHeader")));
     EXPECT_EQ(ShownDropDown(), 2);
-    Click(dlg.m_pHelpHeader);
+    Click(Ui(dlg).Button("HelpHeader"));
     ExpectClosed();
 }
 
@@ -324,7 +324,7 @@ TEST_F(MenuTest, TheKeyboardOpensTheMenusAndChoosesAnItem) {
     QWidget* w = host->Widget();
     for (bool chinese : {true, false}) {
         SCOPED_TRACE(chinese ? "Chinese" : "English");
-        ASSERT_EQ(dlg.m_bChinese, chinese);
+        ASSERT_EQ(Ui(dlg).IsChinese(), chinese);
         const struct {
             int key;
             int modifiers;
@@ -336,25 +336,56 @@ TEST_F(MenuTest, TheKeyboardOpensTheMenusAndChoosesAnItem) {
         for (const auto& o : opens) {
             KitKey(w, o.key, o.modifiers);
             EXPECT_EQ(ShownDropDown(), o.open);
-            EXPECT_EQ(dlg.m_nOpenMenu, o.open);
+            EXPECT_EQ(dlg.OpenMenu(), o.open);
             EXPECT_EQ(Headers()[static_cast<size_t>(o.open)]->GetNormalImage(), kOpen);
             KitKey(w, Qt::Key_Escape);
             ExpectClosed();
         }
         KitKey(w, Qt::Key_F10);
-        EXPECT_TRUE(dlg.m_pConnectItem->IsHot());
+        EXPECT_TRUE(Ui(dlg).Button("ConnectItem")->IsHot());
         KitKey(w, Qt::Key_Down);
-        EXPECT_TRUE(dlg.m_pReadItem->IsHot());
+        EXPECT_TRUE(Ui(dlg).Button("ReadItem")->IsHot());
         KitKey(w, Qt::Key_Up);
         KitKey(w, Qt::Key_Up);
-        EXPECT_TRUE(dlg.m_pExitItem->IsHot()) << "round the top";
+        EXPECT_TRUE(Ui(dlg).Button("ExitItem")->IsHot()) << "round the top";
         KitKey(w, Qt::Key_Right);
         EXPECT_EQ(ShownDropDown(), 1);
-        EXPECT_TRUE(dlg.m_pLanguageItem->IsHot());
+        EXPECT_TRUE(Ui(dlg).Button("LanguageItem")->IsHot());
         KitKey(w, Qt::Key_Return);
         PumpEvents();
         ExpectClosed();
-        EXPECT_EQ(dlg.m_bChinese, !chinese);
+        EXPECT_EQ(Ui(dlg).IsChinese(), !chinese);
     }
     EXPECT_EQ(TakeQuit(), -1);
+}
+
+// Every menu caption in both languages: an item that showed another item's caption would run
+// an operation the user did not ask for.
+TEST_F(MenuTest, EveryCaptionInBothLanguages) {
+    DlgMain& dlg = CreateWindow();
+    struct Caption {
+        CControlUI* control;
+        const char* chinese;
+        const char* english;
+    };
+    const Caption captions[] = {
+        {Ui(dlg).Button("FileHeader"), "文件", "File"},
+        {Ui(dlg).Button("LanguageHeader"), "语言", "Language"},
+        {Ui(dlg).Button("HelpHeader"), "帮助", "Help"},
+        {Ui(dlg).Button("ConnectItem"), "连接", "Connect"},
+        {Ui(dlg).Button("ReadItem"), "读取", "Read"},
+        {Ui(dlg).Button("WriteItem"), "写入", "Write"},
+        {Ui(dlg).Button("DisconnectItem"), "断开", "Disconnect"},
+        {Ui(dlg).Button("UpgradeItem"), "升级程序", "Upgrade Firmware"},
+        {Ui(dlg).Button("ImportItem"), "导入配置", "Import Config"},
+        {Ui(dlg).Button("ExportItem"), "导出配置", "Export Config"},
+        {Ui(dlg).Button("ExitItem"), "退出", "Exit"},
+        {Ui(dlg).Button("LanguageItem"), "英语", "Chinese"},
+        {Ui(dlg).Button("AboutItem"), "关于...", "About..."},
+    };
+    for (const Caption& c : captions) EXPECT_EQ(c.control->GetText(), c.chinese);
+    Ui(dlg).SwitchLanguage();
+    for (const Caption& c : captions) EXPECT_EQ(c.control->GetText(), c.english);
+    Ui(dlg).SwitchLanguage();
+    for (const Caption& c : captions) EXPECT_EQ(c.control->GetText(), c.chinese) << "back in Chinese";
 }

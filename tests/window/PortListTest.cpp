@@ -45,7 +45,7 @@ TEST_F(PortListTest, StartUpLooksAtTheSystemsPortsOnce) {
     }
     close(watch);
     EXPECT_EQ(scans, 1);
-    EXPECT_EQ(Dlg().m_pPortList->GetText(), " COM5");
+    EXPECT_EQ(Ui(Dlg()).List("PortList")->GetText(), " COM5");
 }
 
 // A device plugged in later gets an entry after the others, one pulled out keeps its entry
@@ -54,39 +54,39 @@ TEST_F(PortListTest, OpeningTheListBringsItUpToDate) {
     CSimProcess& five = StartSim({}, 5);
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    ASSERT_EQ(Entries(dlg.m_pPortList), (Lines{" COM5"}));
+    ASSERT_EQ(Entries(Ui(dlg).List("PortList")), (Lines{" COM5"}));
 
     CSimProcess& three = StartSim({}, 3);
-    dlg.m_pPortList->DropDown();
-    EXPECT_EQ(Entries(dlg.m_pPortList), (Lines{" COM5", " COM3"}));
-    EXPECT_EQ(dlg.m_pPortList->GetText(), " COM5");
-    EXPECT_EQ(dlg.m_pPortList->GetToolTip(), five.DevicePath());
+    Ui(dlg).List("PortList")->DropDown();
+    EXPECT_EQ(Entries(Ui(dlg).List("PortList")), (Lines{" COM5", " COM3"}));
+    EXPECT_EQ(Ui(dlg).List("PortList")->GetText(), " COM5");
+    EXPECT_EQ(Ui(dlg).List("PortList")->GetToolTip(), five.DevicePath());
 
     five.Stop();
-    dlg.m_pPortList->DropDown();
-    EXPECT_EQ(Entries(dlg.m_pPortList), (Lines{" COM5", " COM3"}));
-    EXPECT_EQ(dlg.m_pPortList->GetText(), " COM5");
-    EXPECT_EQ(dlg.m_pPortList->GetToolTip(), "The device is gone (unplugged): " + five.DevicePath());
+    Ui(dlg).List("PortList")->DropDown();
+    EXPECT_EQ(Entries(Ui(dlg).List("PortList")), (Lines{" COM5", " COM3"}));
+    EXPECT_EQ(Ui(dlg).List("PortList")->GetText(), " COM5");
+    EXPECT_EQ(Ui(dlg).List("PortList")->GetToolTip(), "The device is gone (unplugged): " + five.DevicePath());
 
-    dlg.m_pPortList->SelectItem(1);
-    EXPECT_EQ(dlg.m_pPortList->GetToolTip(), three.DevicePath());
-    dlg.ConnectRadio();
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Connect Success");
+    Ui(dlg).List("PortList")->SelectItem(1);
+    EXPECT_EQ(Ui(dlg).List("PortList")->GetToolTip(), three.DevicePath());
+    Ui(dlg).Click("ConnectButton");
+    EXPECT_EQ(Ui(dlg).Status(), "Connect Success");
     EXPECT_EQ(three.Commands(), (Lines{"control\\r"}));
 }
 
 // Without a port at start the radio commands are off; the first port found turns them on.
 TEST_F(PortListTest, AFirstPortFoundLaterIsChosenAndEnablesTheRadioCommands) {
     DlgMain& dlg = CreateWindow();
-    ASSERT_FALSE(dlg.m_pConnectButton->IsEnabled());
+    ASSERT_FALSE(Ui(dlg).Button("ConnectButton")->IsEnabled());
     StartSim();
-    dlg.m_pPortList->DropDown();
-    EXPECT_EQ(dlg.m_pPortList->GetText(), " COM5");
-    for (CControlUI* c : {dlg.m_pConnectButton, dlg.m_pDisconnectButton, dlg.m_pReadButton, dlg.m_pWriteButton}) {
+    Ui(dlg).List("PortList")->DropDown();
+    EXPECT_EQ(Ui(dlg).List("PortList")->GetText(), " COM5");
+    for (CControlUI* c : {Ui(dlg).Button("ConnectButton"), Ui(dlg).Button("DisconnectButton"), Ui(dlg).Button("ReadButton"), Ui(dlg).Button("WriteButton")}) {
         EXPECT_TRUE(c->IsEnabled()) << c->GetText();
     }
-    Click(dlg.m_pConnectButton);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "连接成功");
+    Click(Ui(dlg).Button("ConnectButton"));
+    EXPECT_EQ(Ui(dlg).Status(), "连接成功");
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ protected:
     // Marks every field the read may fill, so that an untouched one shows.
     void MarkFields() {
         DlgMain& dlg = Dlg();
-        for (int i = 1; i <= 8; ++i) dlg.m_pChannelEdits[i]->SetText("400.0000" + std::to_string(i));
-        dlg.m_pFirmwareEdit->SetText("old-fw");
-        dlg.m_pSubFirmwareEdit->SetText("old-sub");
+        for (int i = 1; i <= 8; ++i) Ui(dlg).Channel(i)->SetText("400.0000" + std::to_string(i));
+        Ui(dlg).Edit("FirmwareEdit")->SetText("old-fw");
+        Ui(dlg).Edit("SubFirmwareEdit")->SetText("old-sub");
     }
 };
 
@@ -32,20 +32,20 @@ TEST_F(ReadTest, FullReadShowsEveryValueAndReportsSuccess) {
     CSimProcess& sim = StartSim({"--current-channel", "3"});
     DlgMain& dlg = CreateWindow();
     MarkFields();
-    Click(dlg.m_pReadButton);
+    Click(Ui(dlg).Button("ReadButton"));
 
-    EXPECT_EQ(dlg.m_pCurrentChannelList->GetCurSel(), 2);
-    EXPECT_EQ(dlg.m_pProtocolList->GetText(), " SATEL");
-    EXPECT_EQ(dlg.m_pPortBaudList->GetText(), " 115200");
-    EXPECT_EQ(Entries(dlg.m_pLinkBaudList), (std::vector<std::string>{" 9600", " 19200"}));
-    EXPECT_EQ(dlg.m_pLinkBaudList->GetText(), " 19200");
-    EXPECT_EQ(dlg.m_pFirmwareEdit->GetText(), "V1.2.0");
-    EXPECT_EQ(dlg.m_pHardwareEdit->GetText(), "H2.1");
-    EXPECT_EQ(dlg.m_pSnEdit->GetText(), "QR1234567");
-    EXPECT_EQ(dlg.m_pSubFirmwareEdit->GetText(), "S0.9");
-    for (int i = 1; i <= 8; ++i) EXPECT_EQ(dlg.m_pChannelEdits[i]->GetText(), kSimChannels[i - 1]) << "channel " << i;
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), 0xFF99FF99u);
+    EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetCurSel(), 2);
+    EXPECT_EQ(Ui(dlg).List("ProtocolList")->GetText(), " SATEL");
+    EXPECT_EQ(Ui(dlg).List("PortBaudList")->GetText(), " 115200");
+    EXPECT_EQ(Entries(Ui(dlg).List("LinkBaudList")), (std::vector<std::string>{" 9600", " 19200"}));
+    EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetText(), " 19200");
+    EXPECT_EQ(Ui(dlg).Edit("FirmwareEdit")->GetText(), "V1.2.0");
+    EXPECT_EQ(Ui(dlg).Edit("HardwareEdit")->GetText(), "H2.1");
+    EXPECT_EQ(Ui(dlg).Edit("SnEdit")->GetText(), "QR1234567");
+    EXPECT_EQ(Ui(dlg).Edit("SubFirmwareEdit")->GetText(), "S0.9");
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(Ui(dlg).Channel(i)->GetText(), kSimChannels[i - 1]) << "channel " << i;
+    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF99FF99u);
 
     EXPECT_EQ(sim.Commands(), (std::vector<std::string>{
                                   "cfg_ch_n\\r", "cfg_prtl\\r", "cfg_sbau\\r", "cfg_baud\\r", "cfg_firm\\r",
@@ -53,17 +53,17 @@ TEST_F(ReadTest, FullReadShowsEveryValueAndReportsSuccess) {
                                   "cfg_ch_3\\r", "cfg_ch_4\\r", "cfg_ch_5\\r", "cfg_ch_6\\r", "cfg_ch_7\\r",
                                   "cfg_ch_8\\r"}));
     // The port is open only for the operation.
-    EXPECT_FALSE(dlg.GetSerialPort().IsOpen());
+    EXPECT_FALSE(dlg.IsPortOpen());
 }
 
 TEST_F(ReadTest, EnglishReadShowsLongValuesCut) {
     StartSim({"--reply", "cfg_sern=ABCDEFGHIJKL", "--reply", "cfg_hard=HW2.10"});
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pReadButton);
-    EXPECT_EQ(dlg.m_pSnEdit->GetText(), "ABCDEFGHI");
-    EXPECT_EQ(dlg.m_pHardwareEdit->GetText(), "HW2.");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Read Success");
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).Edit("SnEdit")->GetText(), "ABCDEFGHI");
+    EXPECT_EQ(Ui(dlg).Edit("HardwareEdit")->GetText(), "HW2.");
+    EXPECT_EQ(Ui(dlg).Status(), "Read Success");
 }
 
 // One reply changed from the radio's usual one, and what the window shows for it.
@@ -108,17 +108,17 @@ TEST_P(ReadReplyTest, ShowsTheValueAndReadsOn) {
     const ReadCase& c = GetParam();
     StartSim(c.args);
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pReadButton);
+    Click(Ui(dlg).Button("ReadButton"));
 
-    EXPECT_EQ(dlg.m_pCurrentChannelList->GetCurSel(), c.currentChannel);
-    EXPECT_EQ(dlg.m_pProtocolList->GetCurSel(), c.protocol);
-    EXPECT_EQ(dlg.m_pPortBaudList->GetCurSel(), c.portBaud);
-    EXPECT_EQ(Entries(dlg.m_pLinkBaudList), c.linkEntries);
-    EXPECT_EQ(dlg.m_pLinkBaudList->GetCurSel(), c.link);
+    EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetCurSel(), c.currentChannel);
+    EXPECT_EQ(Ui(dlg).List("ProtocolList")->GetCurSel(), c.protocol);
+    EXPECT_EQ(Ui(dlg).List("PortBaudList")->GetCurSel(), c.portBaud);
+    EXPECT_EQ(Entries(Ui(dlg).List("LinkBaudList")), c.linkEntries);
+    EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetCurSel(), c.link);
     // Every case still reads the values after the one it changes.
-    EXPECT_EQ(dlg.m_pFirmwareEdit->GetText(), "V1.2.0");
-    EXPECT_EQ(dlg.m_pChannelEdits[8]->GetText(), "469.99000");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
+    EXPECT_EQ(Ui(dlg).Edit("FirmwareEdit")->GetText(), "V1.2.0");
+    EXPECT_EQ(Ui(dlg).Channel(8)->GetText(), "469.99000");
+    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ReadReplyTest, ::testing::ValuesIn(kReadCases),
@@ -127,11 +127,42 @@ INSTANTIATE_TEST_SUITE_P(Replies, ReadReplyTest, ::testing::ValuesIn(kReadCases)
 TEST_F(ReadTest, UnknownProtocolIsNamedOnTheProtocolList) {
     StartSim({"--unknown-protocol"});
     DlgMain& dlg = CreateWindow();
-    dlg.m_pProtocolList->SelectItem(2);
-    Click(dlg.m_pReadButton);
-    EXPECT_EQ(dlg.m_pProtocolList->GetCurSel(), 2);
-    EXPECT_NE(dlg.m_pProtocolList->GetToolTip().find("UNKNOW"), std::string::npos);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
+    Ui(dlg).List("ProtocolList")->SelectItem(2);
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).List("ProtocolList")->GetCurSel(), 2);
+    EXPECT_NE(Ui(dlg).List("ProtocolList")->GetToolTip().find("UNKNOW"), std::string::npos);
+    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
+}
+
+// A port-rate reply that names none of the five rates leaves the list without a selection,
+// whatever it showed before: the rate shown must be the radio's, never an older one.
+TEST_F(ReadTest, PortRateReplyWithoutARateClearsTheSelection) {
+    StartSim({"--reply", "cfg_sbau=4800"});
+    DlgMain& dlg = CreateWindow();
+    Ui(dlg).List("PortBaudList")->SelectItem(2);
+    ASSERT_EQ(Ui(dlg).List("PortBaudList")->GetCurSel(), 2);
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).List("PortBaudList")->GetCurSel(), -1);
+    EXPECT_EQ(Ui(dlg).List("PortBaudList")->GetText(), "");
+}
+
+// A radio outside its configuration mode answers no setting: the reason names the first
+// command that got no reply and says to Connect first, before the rate and the cable.
+TEST_F(ReadTest, ARadioOutsideConfigurationModeIsToldToConnectFirst) {
+    StartSim({"--need-config"});
+    WriteSettings("Chinese=0\n");
+    DlgMain& dlg = CreateWindow();
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).Status(), "Read Failure");
+    const std::string tip = Ui(dlg).StatusTip();
+    EXPECT_NE(tip.find("no reply to \"cfg_ch_n\""), std::string::npos) << tip;
+    EXPECT_LT(tip.find("configuration mode: Connect first"), tip.find("Check the rate")) << tip;
+    EXPECT_EQ(tip.find("cfg_firm"), std::string::npos) << tip;
+    // After a Connect the radio answers, and the reason goes.
+    Click(Ui(dlg).Button("ConnectButton"));
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).Status(), "Read Success");
+    EXPECT_EQ(Ui(dlg).StatusTip(), "");
 }
 
 // As with an unknown protocol, a current channel the radio does not have keeps the
@@ -140,35 +171,35 @@ TEST_F(ReadTest, CurrentChannelOutsideOneToEightIsNamedOnTheList) {
     StartSim({"--reply", "cfg_ch_n=current channel:9"}, 5);
     StartSim({"--current-channel", "6"}, 6);
     DlgMain& dlg = CreateWindow();
-    dlg.m_pCurrentChannelList->SelectItem(3);
-    Click(dlg.m_pReadButton);
-    EXPECT_EQ(dlg.m_pCurrentChannelList->GetCurSel(), 3);
-    EXPECT_EQ(dlg.m_pCurrentChannelList->GetToolTip(), "电台当前频道: current channel:9");
-    EXPECT_EQ(dlg.m_pChannelEdits[8]->GetText(), "469.99000");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
+    Ui(dlg).List("CurrentChannelList")->SelectItem(3);
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetCurSel(), 3);
+    EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetToolTip(), "电台当前频道: current channel:9");
+    EXPECT_EQ(Ui(dlg).Channel(8)->GetText(), "469.99000");
+    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
 
-    dlg.m_pPortList->SelectItem(1);
-    Click(dlg.m_pReadButton);
-    EXPECT_EQ(dlg.m_pCurrentChannelList->GetCurSel(), 5);
-    EXPECT_EQ(dlg.m_pCurrentChannelList->GetToolTip(), "");
+    Ui(dlg).List("PortList")->SelectItem(1);
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetCurSel(), 5);
+    EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetToolTip(), "");
 }
 
 TEST_F(ReadTest, ChannelIsCutAfterTheFirstDigitAndBlank) {
     StartSim({"--reply", "cfg_ch_3=3 460.3 1"});
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pReadButton);
-    EXPECT_EQ(dlg.m_pChannelEdits[3]->GetText(), "460.3 1");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取成功");
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).Channel(3)->GetText(), "460.3 1");
+    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
 }
 
 TEST_F(ReadTest, ChannelWithoutItsDigitFails) {
     StartSim({"--reply", "cfg_ch_2=455.00000"});
     DlgMain& dlg = CreateWindow();
     MarkFields();
-    Click(dlg.m_pReadButton);
-    EXPECT_EQ(dlg.m_pChannelEdits[1]->GetText(), "450.12500");
-    EXPECT_EQ(dlg.m_pChannelEdits[2]->GetText(), "400.00002");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取失败");
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).Channel(1)->GetText(), "450.12500");
+    EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "400.00002");
+    EXPECT_EQ(Ui(dlg).Status(), "读取失败");
 }
 
 TEST_F(ReadTest, SilentChannelFourLeavesTheRestAndFails) {
@@ -176,13 +207,13 @@ TEST_F(ReadTest, SilentChannelFourLeavesTheRestAndFails) {
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
     MarkFields();
-    Click(dlg.m_pReadButton);
+    Click(Ui(dlg).Button("ReadButton"));
 
-    EXPECT_EQ(dlg.m_pSubFirmwareEdit->GetText(), "S0.9");
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(dlg.m_pChannelEdits[i]->GetText(), kSimChannels[i - 1]);
-    for (int i = 4; i <= 8; ++i) EXPECT_EQ(dlg.m_pChannelEdits[i]->GetText(), "400.0000" + std::to_string(i));
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Read Failure");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), 0xFFFF9999u);
+    EXPECT_EQ(Ui(dlg).Edit("SubFirmwareEdit")->GetText(), "S0.9");
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Ui(dlg).Channel(i)->GetText(), kSimChannels[i - 1]);
+    for (int i = 4; i <= 8; ++i) EXPECT_EQ(Ui(dlg).Channel(i)->GetText(), "400.0000" + std::to_string(i));
+    EXPECT_EQ(Ui(dlg).Status(), "Read Failure");
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFFFF9999u);
     EXPECT_EQ(sim.Commands().back(), "cfg_ch_4\\r");
 }
 
@@ -190,28 +221,28 @@ TEST_F(ReadTest, SilentSubFirmwareReadsNoChannel) {
     CSimProcess& sim = StartSim({"--silent", "SREV"});
     DlgMain& dlg = CreateWindow();
     MarkFields();
-    Click(dlg.m_pReadButton);
-    EXPECT_EQ(dlg.m_pSubFirmwareEdit->GetText(), "old-sub");
-    EXPECT_EQ(dlg.m_pChannelEdits[1]->GetText(), "400.00001");
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).Edit("SubFirmwareEdit")->GetText(), "old-sub");
+    EXPECT_EQ(Ui(dlg).Channel(1)->GetText(), "400.00001");
     EXPECT_EQ(sim.Commands().back(), "SREV\\r");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取失败");
+    EXPECT_EQ(Ui(dlg).Status(), "读取失败");
 }
 
 TEST_F(ReadTest, PortThatCannotBeOpenedFailsAndShowsUnknow) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    ASSERT_EQ(dlg.m_pPortList->GetText(), " COM5");
+    ASSERT_EQ(Ui(dlg).List("PortList")->GetText(), " COM5");
     MarkFields();
-    dlg.m_pProtocolList->SelectItem(1);
+    Ui(dlg).List("ProtocolList")->SelectItem(1);
     sim.Stop();  // the device goes, the entry stays
 
-    Click(dlg.m_pReadButton);
-    EXPECT_EQ(dlg.m_pProtocolList->GetCurSel(), 1);
-    EXPECT_EQ(Entries(dlg.m_pLinkBaudList), (std::vector<std::string>{"UNKNOW"}));
-    EXPECT_EQ(dlg.m_pLinkBaudList->GetCurSel(), -1);
-    EXPECT_EQ(dlg.m_pFirmwareEdit->GetText(), "old-fw");
-    EXPECT_EQ(dlg.m_pChannelEdits[1]->GetText(), "400.00001");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "读取失败");
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).List("ProtocolList")->GetCurSel(), 1);
+    EXPECT_EQ(Entries(Ui(dlg).List("LinkBaudList")), (std::vector<std::string>{"UNKNOW"}));
+    EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetCurSel(), -1);
+    EXPECT_EQ(Ui(dlg).Edit("FirmwareEdit")->GetText(), "old-fw");
+    EXPECT_EQ(Ui(dlg).Channel(1)->GetText(), "400.00001");
+    EXPECT_EQ(Ui(dlg).Status(), "读取失败");
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
 }
 
@@ -219,12 +250,12 @@ TEST_F(ReadTest, ScreenshotAfterRead) {
     StartSim();
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pReadButton);
+    Click(Ui(dlg).Button("ReadButton"));
     PumpEvents(50);
     const QImage image = Grab();
     ASSERT_FALSE(image.isNull());
     // The status box shows the light green of a success at its left end.
-    const CDuiRect& rc = dlg.m_pStatusLabel->GetPos();
+    const CDuiRect& rc = Ui(dlg).Label("StatusLabel")->GetPos();
     EXPECT_EQ(image.pixel(rc.left + 3, (rc.top + rc.bottom) / 2) & 0xFFFFFF, 0x99FF99u);
     std::filesystem::create_directories("screenshots");
     EXPECT_TRUE(SaveScreenshot("screenshots/read_after.png"));

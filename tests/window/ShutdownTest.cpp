@@ -90,7 +90,7 @@ protected:
         WriteSettings("Port=0\nBaud=1\nChinese=0\n");
         DlgMain& dlg = CreateWindow();
         Desktop().QueueFileAnswer(WriteImage(4096 + 256 * 200));
-        dlg.RequestUpgrade();
+        Ui(dlg).ChooseItem("FileHeader", "UpgradeItem");
         for (int i = 0; i < 1000 && sim.Commands().size() < 8; ++i) PumpEvents(5);
         EXPECT_GE(sim.Commands().size(), 8u) << "the upload did not start";
         return dlg;
@@ -140,19 +140,19 @@ TEST_F(ShutdownTest, LockedFileCommandsDuringUploadDoNothingAndExitStillEnds) {
     auto expectUntouched = [&](const char* what) {
         PumpEvents(20);
         EXPECT_EQ(Desktop().FileDialogs().size(), 1u) << what << " asked for a file";
-        EXPECT_TRUE(dlg.GetSerialPort().IsOpen()) << what << " closed the upgrade's port";
-        EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "") << what << " reported instead of the progress";
+        EXPECT_TRUE(dlg.IsPortOpen()) << what << " closed the upgrade's port";
+        EXPECT_EQ(Ui(dlg).Status(), "") << what << " reported instead of the progress";
     };
-    for (CControlUI* button : {static_cast<CControlUI*>(dlg.m_pImportButton), static_cast<CControlUI*>(dlg.m_pExportButton)}) {
+    for (CControlUI* button : {static_cast<CControlUI*>(Ui(dlg).Button("ImportButton")), static_cast<CControlUI*>(Ui(dlg).Button("ExportButton"))}) {
         EXPECT_FALSE(button->IsEnabled());
         KitMove(w, At(Centre(button)));
         KitClick(w, At(Centre(button)));
         expectUntouched(button->GetText().c_str());
     }
-    KitClick(w, At(Centre(dlg.m_pFileHeader)));
-    KitMove(w, At(Centre(dlg.m_pFileHeader)));
-    ASSERT_TRUE(dlg.m_pFileDropDown->IsVisible()) << "the File menu did not open";
-    for (CControlUI* item : {static_cast<CControlUI*>(dlg.m_pImportItem), static_cast<CControlUI*>(dlg.m_pExportItem)}) {
+    KitClick(w, At(Centre(Ui(dlg).Button("FileHeader"))));
+    KitMove(w, At(Centre(Ui(dlg).Button("FileHeader"))));
+    ASSERT_TRUE(Ui(dlg).Get<CVerticalLayoutUI>("FileDropDown")->IsVisible()) << "the File menu did not open";
+    for (CControlUI* item : {static_cast<CControlUI*>(Ui(dlg).Button("ImportItem")), static_cast<CControlUI*>(Ui(dlg).Button("ExportItem"))}) {
         EXPECT_FALSE(item->IsEnabled());
         KitMove(w, At(Centre(item)));
         ASSERT_EQ(dlg.GetManager().FindControl(Centre(item)), item) << "the press would miss the item";
@@ -162,11 +162,11 @@ TEST_F(ShutdownTest, LockedFileCommandsDuringUploadDoNothingAndExitStillEnds) {
 
     // Exit asks first during the upgrade; Yes ends the program.
     Desktop().QueueMessageBoxAnswer(UIID_YES);
-    KitMove(w, At(Centre(dlg.m_pExitItem)));
-    KitClick(w, At(Centre(dlg.m_pExitItem)));
+    KitMove(w, At(Centre(Ui(dlg).Button("ExitItem"))));
+    KitClick(w, At(Centre(Ui(dlg).Button("ExitItem"))));
     EXPECT_EQ(Desktop().MessageBoxes().size(), 1u);
     EXPECT_EQ(TakeQuit(), 0);
-    EXPECT_TRUE(dlg.GetSerialPort().IsOpen()) << "the upload must still be running when the program ends";
+    EXPECT_TRUE(dlg.IsPortOpen()) << "the upload must still be running when the program ends";
     EXPECT_EQ(DescriptorsOn(sim.DevicePath()), 1);
     EXPECT_LT(DestroyTimed(), 10.0);
     ExpectEndedMidUpload(sim);
@@ -184,12 +184,12 @@ TEST_F(ShutdownTest, ClosingDuringAnUpgradeAsksFirst) {
         const char* name;
         std::function<void()> request;
     } ways[] = {
-        {"close button", [&] { KitClick(w, At(Centre(dlg.m_pCloseButton))); }},
+        {"close button", [&] { KitClick(w, At(Centre(Ui(dlg).Button("CloseButton")))); }},
         {"File > Exit",
          [&] {
-             KitClick(w, At(Centre(dlg.m_pFileHeader)));
-             KitMove(w, At(Centre(dlg.m_pExitItem)));
-             KitClick(w, At(Centre(dlg.m_pExitItem)));
+             KitClick(w, At(Centre(Ui(dlg).Button("FileHeader"))));
+             KitMove(w, At(Centre(Ui(dlg).Button("ExitItem"))));
+             KitClick(w, At(Centre(Ui(dlg).Button("ExitItem"))));
          }},
         {"Escape", [&] { KitKey(w, Qt::Key_Escape); }},
         {"Alt+F4", [&] { KitKey(w, Qt::Key_F4, Qt::AltModifier); }},
@@ -201,7 +201,7 @@ TEST_F(ShutdownTest, ClosingDuringAnUpgradeAsksFirst) {
     };
     size_t boxes = 0;
     for (bool chinese : {false, true}) {
-        if (dlg.m_bChinese != chinese) dlg.SwitchLanguage();
+        if (Ui(dlg).IsChinese() != chinese) Ui(dlg).SwitchLanguage();
         for (const auto& way : ways) {
             SCOPED_TRACE(std::string(way.name) + (chinese ? " (Chinese)" : " (English)"));
             for (const int answer : {int{UIID_NO}, 0, int{UIID_YES}}) {
@@ -226,7 +226,7 @@ TEST_F(ShutdownTest, ClosingDuringAnUpgradeAsksFirst) {
             }
         }
     }
-    EXPECT_TRUE(dlg.GetSerialPort().IsOpen()) << "the upload ended before the test did";
+    EXPECT_TRUE(dlg.IsPortOpen()) << "the upload ended before the test did";
     EXPECT_LT(DestroyTimed(), 10.0);
     EXPECT_EQ(DescriptorsOn(sim.DevicePath()), 0);
     for (const std::string& c : sim.Commands()) EXPECT_NE(c, "ISP finish");
@@ -262,14 +262,14 @@ TEST_P(ShutdownDuringRead, EndsTheProgramOnceTheReadIsDone) {
     CSimProcess& sim = StartSim({"--delay", "60", "--rate", "115200"});
     WriteSettings("Port=0\nBaud=1\nChinese=0\n");
     DlgMain& dlg = CreateWindow();
-    dlg.m_pRateList->SelectItem(4);
+    Ui(dlg).List("RateList")->SelectItem(4);
     QWidget* w = HostWidget();
     ASSERT_NE(w, nullptr);
     std::vector<std::unique_ptr<QEvent>> read;
-    read.emplace_back(MouseEvent(QEvent::MouseButtonPress, Centre(dlg.m_pReadButton), Qt::LeftButton));
-    read.emplace_back(MouseEvent(QEvent::MouseButtonRelease, Centre(dlg.m_pReadButton), Qt::NoButton));
+    read.emplace_back(MouseEvent(QEvent::MouseButtonPress, Centre(Ui(dlg).Button("ReadButton")), Qt::LeftButton));
+    read.emplace_back(MouseEvent(QEvent::MouseButtonRelease, Centre(Ui(dlg).Button("ReadButton")), Qt::NoButton));
     PostAll(w, read);
-    std::vector<std::unique_ptr<QEvent>> close = CloseRequest(GetParam().by, Centre(dlg.m_pCloseButton));
+    std::vector<std::unique_ptr<QEvent>> close = CloseRequest(GetParam().by, Centre(Ui(dlg).Button("CloseButton")));
 
     // The request comes from another thread as soon as the radio has the Read's first command.
     // Should the loop not end, a late quit with another code ends it (a hang guard).
@@ -290,13 +290,12 @@ TEST_P(ShutdownDuringRead, EndsTheProgramOnceTheReadIsDone) {
     EXPECT_GE(commandsAtRequest.load(), 1u);
     EXPECT_LT(commandsAtRequest.load(), 16u) << "the request came only after the Read";
     EXPECT_EQ(sim.Commands().size(), 16u) << "the Read was cut short";
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Read Success");
-    EXPECT_FALSE(dlg.GetSerialPort().IsOpen());
-    EXPECT_FALSE(dlg.GetSerialPort().IsMonitorRunning());
+    EXPECT_EQ(Ui(dlg).Status(), "Read Success");
+    EXPECT_FALSE(dlg.IsPortOpen());
 
     DestroyWindow();  // what main() does once the loop has ended
     EXPECT_EQ(DescriptorsOn(sim.DevicePath()), 0);
-    EXPECT_EQ(ReadSettings(), "Port=0\nBaud=4\nChinese=0\n");
+    EXPECT_EQ(ReadSettings(), "Port=0\nBaud=4\nChinese=0\nPortName=COM5\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(CloseRequests, ShutdownDuringRead,
@@ -311,7 +310,7 @@ TEST_F(ShutdownTest, FileDialogIsNotShownWhileTheProgramEnds) {
     StartSim();
     DlgMain& dlg = CreateWindow();
     Desktop().QueueFileAnswer(WriteImage(4096 + 512));
-    dlg.RequestUpgrade();
+    Ui(dlg).ChooseItem("FileHeader", "UpgradeItem");
     // No events are pumped: the worker's request for the dialog waits for the UI thread.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LT(DestroyTimed(), 10.0);

@@ -16,11 +16,11 @@ protected:
     // Valid values in every field that a write checks; TRANSMDS offers 4800/9600/19200.
     void FillValid() {
         DlgMain& dlg = Dlg();
-        for (int i = 1; i <= 8; ++i) dlg.m_pChannelEdits[i]->SetText("45" + std::to_string(i) + ".12500");
-        dlg.m_pProtocolList->SelectItem(1);
-        dlg.m_pCurrentChannelList->SelectItem(2);
-        dlg.m_pPortBaudList->SelectItem(1);
-        dlg.m_pLinkBaudList->SelectItem(1);  // " 9600"
+        for (int i = 1; i <= 8; ++i) Ui(dlg).Channel(i)->SetText("45" + std::to_string(i) + ".12500");
+        Ui(dlg).List("ProtocolList")->SelectItem(1);
+        Ui(dlg).List("CurrentChannelList")->SelectItem(2);
+        Ui(dlg).List("PortBaudList")->SelectItem(1);
+        Ui(dlg).List("LinkBaudList")->SelectItem(1);  // " 9600"
     }
 
     static Lines ChannelCommands(int last) {
@@ -43,29 +43,29 @@ TEST_F(WriteTest, SendsEveryValueInOrderAndLocksTheUnlockedFields) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
     FillValid();
-    Click(dlg.m_pSnUnlockButton);
-    Click(dlg.m_pHardwareUnlockButton);
-    dlg.m_pSnEdit->SetText("AB1234567");
-    dlg.m_pHardwareEdit->SetText("H3.0");
+    Click(Ui(dlg).Button("SnUnlockButton"));
+    Click(Ui(dlg).Button("HardwareUnlockButton"));
+    Ui(dlg).Edit("SnEdit")->SetText("AB1234567");
+    Ui(dlg).Edit("HardwareEdit")->SetText("H3.0");
 
-    Click(dlg.m_pWriteButton);
+    Click(Ui(dlg).Button("WriteButton"));
     const Lines first = Concat(Concat(ChannelCommands(8), kSettings), {"cfg_sern AB1234567\\r", "cfg_hard H3.0\\r"});
     EXPECT_EQ(sim.Commands(), first);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "写入成功");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), 0xFF99FF99u);
-    EXPECT_FALSE(dlg.m_bSnUnlocked);
-    EXPECT_FALSE(dlg.m_bHardwareUnlocked);
-    EXPECT_FALSE(dlg.m_pSnRow->IsEnabled());
-    EXPECT_FALSE(dlg.m_pSnEdit->IsEnabled());
-    EXPECT_FALSE(dlg.m_pHardwareRow->IsEnabled());
+    EXPECT_EQ(Ui(dlg).Status(), "写入成功");
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF99FF99u);
+    EXPECT_FALSE(Ui(dlg).Get("SnRow")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Get("HardwareRow")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Get<CLabelAndEditUI>("SnRow")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Edit("SnEdit")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Get<CLabelAndEditUI>("HardwareRow")->IsEnabled());
 
     // Locked again: the second write sends neither, until Unlock is clicked once more.
-    Click(dlg.m_pWriteButton);
+    Click(Ui(dlg).Button("WriteButton"));
     const Lines second = Concat(first, Concat(ChannelCommands(8), kSettings));
     EXPECT_EQ(sim.Commands(), second);
 
-    Click(dlg.m_pSnUnlockButton);
-    Click(dlg.m_pWriteButton);
+    Click(Ui(dlg).Button("SnUnlockButton"));
+    Click(Ui(dlg).Button("WriteButton"));
     EXPECT_EQ(sim.Commands(), Concat(second, Concat(Concat(ChannelCommands(8), kSettings), {"cfg_sern AB1234567\\r"})));
 }
 
@@ -75,19 +75,19 @@ TEST_F(WriteTest, UnknowIsNotWrittenAndTheNextReadOfARateReplacesIt) {
     CSimProcess& noRate = StartSim({"--no-air-rate"}, 5);
     CSimProcess& radio = StartSim({}, 6);
     DlgMain& dlg = CreateWindow();
-    Click(dlg.m_pReadButton);
-    ASSERT_EQ(dlg.m_pLinkBaudList->GetCount(), 1);
-    dlg.m_pLinkBaudList->SelectItem(0);
-    ASSERT_EQ(dlg.m_pLinkBaudList->GetText(), "UNKNOW");
-    Click(dlg.m_pWriteButton);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "写入成功");
+    Click(Ui(dlg).Button("ReadButton"));
+    ASSERT_EQ(Ui(dlg).List("LinkBaudList")->GetCount(), 1);
+    Ui(dlg).List("LinkBaudList")->SelectItem(0);
+    ASSERT_EQ(Ui(dlg).List("LinkBaudList")->GetText(), "UNKNOW");
+    Click(Ui(dlg).Button("WriteButton"));
+    EXPECT_EQ(Ui(dlg).Status(), "写入成功");
     for (const std::string& line : noRate.Commands()) EXPECT_EQ(line.rfind("cfg_baud ", 0), std::string::npos) << line;
 
-    dlg.m_pPortList->SelectItem(1);
-    Click(dlg.m_pReadButton);
-    EXPECT_EQ(dlg.m_pLinkBaudList->GetText(), " 19200");
-    EXPECT_EQ(dlg.m_pLinkBaudList->GetCount(), 2);
-    Click(dlg.m_pWriteButton);
+    Ui(dlg).List("PortList")->SelectItem(1);
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetText(), " 19200");
+    EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetCount(), 2);
+    Click(Ui(dlg).Button("WriteButton"));
     const Lines sent = radio.Commands();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "cfg_baud 3\\r"), sent.end());
 }
@@ -97,9 +97,9 @@ TEST_F(WriteTest, ListsWithoutSelectionAreSkippedAndLinkRateSendsItsCode) {
     DlgMain& dlg = CreateWindow();
     FillValid();
     // SATEL: " 9600" / " 19200"; " 19200" is code 3, not its index.
-    dlg.m_pProtocolList->SelectItem(8);
-    ASSERT_EQ(dlg.m_pLinkBaudList->GetText(), " 19200");
-    Click(dlg.m_pWriteButton);
+    Ui(dlg).List("ProtocolList")->SelectItem(8);
+    ASSERT_EQ(Ui(dlg).List("LinkBaudList")->GetText(), " 19200");
+    Click(Ui(dlg).Button("WriteButton"));
     EXPECT_EQ(sim.Commands(), Concat(ChannelCommands(8), {"cfg_ch_n 3\\r", "cfg_sbau 2\\r", "cfg_baud 3\\r", "cfg_prtl 9\\r"}));
 }
 
@@ -108,15 +108,15 @@ TEST_F(WriteTest, RefusedChannelThreeEndsTheWrite) {
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
     FillValid();
-    Click(dlg.m_pSnUnlockButton);
-    dlg.m_pSnEdit->SetText("X1");
+    Click(Ui(dlg).Button("SnUnlockButton"));
+    Ui(dlg).Edit("SnEdit")->SetText("X1");
 
-    Click(dlg.m_pWriteButton);
+    Click(Ui(dlg).Button("WriteButton"));
     EXPECT_EQ(sim.Commands(), ChannelCommands(3));
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Write Failure");
-    EXPECT_EQ(dlg.m_pStatusLabel->GetBkColor(), 0xFFFF9999u);
-    EXPECT_FALSE(dlg.m_bSnUnlocked);
-    EXPECT_FALSE(dlg.m_pSnRow->IsEnabled());
+    EXPECT_EQ(Ui(dlg).Status(), "Write Failure");
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFFFF9999u);
+    EXPECT_FALSE(Ui(dlg).Get("SnRow")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Get<CLabelAndEditUI>("SnRow")->IsEnabled());
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
 }
 
@@ -133,22 +133,22 @@ TEST_P(WriteFrequencyTest, OnlyFrom410To470) {
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
     FillValid();
-    dlg.m_pChannelEdits[5]->SetText(GetParam().text);
-    Click(dlg.m_pWriteButton);
+    Ui(dlg).Channel(5)->SetText(GetParam().text);
+    Click(Ui(dlg).Button("WriteButton"));
 
     const auto boxes = Desktop().MessageBoxes();
     if (GetParam().valid) {
         EXPECT_TRUE(boxes.empty());
         ASSERT_EQ(sim.Commands().size(), 12u);
         EXPECT_EQ(sim.Commands()[4], "cfg_ch_5 " + std::string(GetParam().text) + "\\r");
-        EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Write Success");
+        EXPECT_EQ(Ui(dlg).Status(), "Write Success");
     } else {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].sText, "Channel5: Invalid!");
         EXPECT_EQ(boxes[0].sCaption, "Error");
         EXPECT_EQ(boxes[0].nFlags, UIMB_ICONERROR);
         EXPECT_TRUE(sim.Transcript().empty());
-        EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "Write Failure");
+        EXPECT_EQ(Ui(dlg).Status(), "Write Failure");
     }
 }
 
@@ -164,10 +164,10 @@ TEST_F(WriteTest, ChineseMessageNamesOnlyTheFirstBadChannel) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
     FillValid();
-    Click(dlg.m_pSnUnlockButton);
-    dlg.m_pChannelEdits[3]->SetText("400");
-    dlg.m_pChannelEdits[6]->SetText("480");
-    Click(dlg.m_pWriteButton);
+    Click(Ui(dlg).Button("SnUnlockButton"));
+    Ui(dlg).Channel(3)->SetText("400");
+    Ui(dlg).Channel(6)->SetText("480");
+    Click(Ui(dlg).Button("WriteButton"));
 
     const auto boxes = Desktop().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -175,10 +175,10 @@ TEST_F(WriteTest, ChineseMessageNamesOnlyTheFirstBadChannel) {
     EXPECT_EQ(boxes[0].sCaption, "错误");
     EXPECT_EQ(boxes[0].nFlags, UIMB_ICONERROR);
     EXPECT_TRUE(sim.Transcript().empty());
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "写入失败");
+    EXPECT_EQ(Ui(dlg).Status(), "写入失败");
     // A write that sent nothing still locks the fields.
-    EXPECT_FALSE(dlg.m_pSnRow->IsEnabled());
-    EXPECT_FALSE(dlg.m_bSnUnlocked);
+    EXPECT_FALSE(Ui(dlg).Get<CLabelAndEditUI>("SnRow")->IsEnabled());
+    EXPECT_FALSE(Ui(dlg).Get("SnRow")->IsEnabled());
 }
 
 // The first empty field in check order is reported with its label's caption.
@@ -197,16 +197,16 @@ TEST_P(WriteEmptyFieldTest, ReportsTheFirstAndSendsNothing) {
     WriteSettings(c.chinese ? "Chinese=1\n" : "Chinese=0\n");
     DlgMain& dlg = CreateWindow();
     FillValid();
-    if (c.clearCurrent) dlg.m_pCurrentChannelList->SelectItem(-1);
-    if (c.clearPort) dlg.m_pPortBaudList->SelectItem(-1);
-    if (c.clearLink) dlg.m_pLinkBaudList->SelectItem(-1);
-    if (c.clearProtocol) dlg.m_pProtocolList->SelectItem(-1);
-    if (c.unlockSn) Click(dlg.m_pSnUnlockButton);
-    if (c.unlockHardware) Click(dlg.m_pHardwareUnlockButton);
-    dlg.m_pSnEdit->SetText("");
-    dlg.m_pHardwareEdit->SetText("");
+    if (c.clearCurrent) Ui(dlg).List("CurrentChannelList")->SelectItem(-1);
+    if (c.clearPort) Ui(dlg).List("PortBaudList")->SelectItem(-1);
+    if (c.clearLink) Ui(dlg).List("LinkBaudList")->SelectItem(-1);
+    if (c.clearProtocol) Ui(dlg).List("ProtocolList")->SelectItem(-1);
+    if (c.unlockSn) Click(Ui(dlg).Button("SnUnlockButton"));
+    if (c.unlockHardware) Click(Ui(dlg).Button("HardwareUnlockButton"));
+    Ui(dlg).Edit("SnEdit")->SetText("");
+    Ui(dlg).Edit("HardwareEdit")->SetText("");
 
-    Click(dlg.m_pWriteButton);
+    Click(Ui(dlg).Button("WriteButton"));
     const auto boxes = Desktop().MessageBoxes();
     if (c.message[0] == '\0') {
         EXPECT_TRUE(boxes.empty());
@@ -238,8 +238,8 @@ TEST_F(WriteTest, PortThatCannotBeOpenedFails) {
     DlgMain& dlg = CreateWindow();
     FillValid();
     sim.Stop();
-    Click(dlg.m_pWriteButton);
-    EXPECT_EQ(dlg.m_pStatusLabel->GetText(), "写入失败");
+    Click(Ui(dlg).Button("WriteButton"));
+    EXPECT_EQ(Ui(dlg).Status(), "写入失败");
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
 }
 

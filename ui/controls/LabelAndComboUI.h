@@ -16,7 +16,6 @@ public:
     void SetEnabled(bool enabled) override;
 
     CLabelUI* GetLabel() const { return m_pLabel; }
-    CComboBoxUI* GetCombo() const { return m_pCombo; }
 
 private:
     CLabelUI* m_pLabel = nullptr;

@@ -16,7 +16,6 @@ public:
     void SetEnabled(bool enabled) override;
 
     CLabelUI* GetLabel() const { return m_pLabel; }
-    CEditUI* GetEdit() const { return m_pEdit; }
 
 private:
     CLabelUI* m_pLabel = nullptr;

@@ -78,44 +78,17 @@ void CMainWindowFixture::DestroyWindow() {
     PumpEvents();
 }
 
-CDuiPoint CMainWindowFixture::Centre(const CControlUI* control) {
-    const CDuiRect& rc = control->GetPos();
-    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
+CDuiPoint CMainWindowFixture::Centre(const CControlUI* control) { return CMainPage::Centre(control); }
 
-void CMainWindowFixture::Press(CControlUI* control) {
-    CPaintManagerUI& pm = m_pDlg->GetManager();
-    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
-    const CDuiPoint pt = Centre(control);
-    m_pDlg->OnHostMouseMove(pt);
-    pm.OnMouseDown(pt);
-}
+void CMainWindowFixture::Press(CControlUI* control) { Page().Press(control); }
 
-void CMainWindowFixture::Release(CControlUI* control) {
-    CPaintManagerUI& pm = m_pDlg->GetManager();
-    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
-    pm.OnMouseUp(Centre(control));
-}
+void CMainWindowFixture::Release(CControlUI* control) { Page().Release(control); }
 
-void CMainWindowFixture::Click(CControlUI* control) {
-    Press(control);
-    Release(control);
-}
+void CMainWindowFixture::Click(CControlUI* control) { Page().Click(control); }
 
-void CMainWindowFixture::MoveMouse(CDuiPoint pt) { m_pDlg->OnHostMouseMove(pt); }
+void CMainWindowFixture::MoveMouse(CDuiPoint pt) { Page().MoveMouse(pt); }
 
-void CMainWindowFixture::TypeInto(CEditUI* edit, const std::string& text) {
-    Click(edit);
-    auto* host = dynamic_cast<CQtWindowHost*>(m_pDlg->GetHost());
-    QLineEdit* line = host ? host->LineEdit() : nullptr;
-    if (!line || host->Editing() != edit) {
-        ADD_FAILURE() << "the click did not open the line edit over the edit";
-        return;
-    }
-    // Only the line edit gets the text: the host writes it back when the editing ends.
-    line->selectAll();
-    line->insert(QString::fromStdString(text));
-}
+void CMainWindowFixture::TypeInto(CEditUI* edit, const std::string& text) { Page().TypeInto(edit, text); }
 
 void CMainWindowFixture::PumpEvents(int ms) {
     QElapsedTimer timer;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/app/DesktopFake.h"
+#include "tests/support/app/MainPage.h"
 #include "tests/support/core/SimProcess.h"
 #include "ui/DlgMain.h"
 
@@ -58,6 +59,8 @@ protected:
     static CDuiPoint Centre(const CControlUI* control);
 
     DlgMain& Dlg() { return *m_pDlg; }
+    // The window's driver: its controls by name, input and what they show.
+    CMainPage Page() { return CMainPage(*m_pDlg); }
     CDesktopFake& Desktop() { return m_desktop; }
     const CScopedConfigHome& ConfigHome() const { return m_configHome; }
 

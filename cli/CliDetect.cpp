@@ -1,0 +1,106 @@
+#include "CliDetect.h"
+
+#include <algorithm>
+
+#include "CliOutput.h"
+
+CDetectProgress::CDetectProgress(bool terminal, std::vector<std::string> labels, CConsole& console,
+                                 const CCliTexts& texts)
+    : m_bTerminal(terminal), m_console(console), m_texts(texts), m_labels(std::move(labels)),
+      m_states(m_labels.size(), "-") {}
+
+std::string CDetectProgress::Line() const {
+    std::string line;
+    for (size_t i = 0; i < m_labels.size(); ++i) line += (i ? "  " : "") + m_labels[i] + " " + m_states[i];
+    return line;
+}
+
+void CDetectProgress::Trying(size_t index, unsigned int rate) {
+    if (!m_bTerminal) return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_states[index] = std::to_string(rate);
+    const std::string line = Line();
+    // Blanks wipe what a longer line before left there.
+    m_console.Write("\r" + line + std::string(m_nDrawn > line.size() ? m_nDrawn - line.size() : 0, ' '));
+    m_nDrawn = std::max(m_nDrawn, line.size());
+}
+
+void CDetectProgress::Ended(size_t index, bool found, const std::string& result) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_states[index] = found ? m_texts.Tr("找到", "found") : m_texts.Tr("无", "none");
+    if (!m_bTerminal) {
+        m_console.Write(result);
+        return;
+    }
+    // The result (one line) goes where the line was, and the line below it.
+    const std::string body = result.substr(0, result.size() - 1);
+    const std::string line = Line();
+    m_console.Write("\r" + body + std::string(m_nDrawn > body.size() ? m_nDrawn - body.size() : 0, ' ') + "\n" + line);
+    m_nDrawn = line.size();
+}
+
+void CDetectProgress::Finish() {
+    if (m_bTerminal && m_nDrawn > 0) m_console.Write("\n");
+}
+
+CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vector<unsigned int>& rates, bool json,
+                     const CCliTexts& t, CDetectProgress& progress, size_t index) {
+    CRadioResult result;
+    CRadioProbe probe;
+    CPortChoice at = port;
+    std::vector<unsigned int> tried;
+    for (unsigned int rate : rates) {
+        at.nRate = rate;
+        progress.Trying(index, rate);
+        tried.push_back(rate);
+        result = link.Probe(at, probe);
+        // A port that does not open at one rate opens at none.
+        if (result.bOk || result.failure == RadioFailure::PortNotOpened || result.failure == RadioFailure::Stopped) break;
+    }
+    const bool opened = result.failure != RadioFailure::PortNotOpened;
+    const CliExit code = result.bOk ? kExitOk : opened ? kExitRadio : kExitPort;
+    const std::string name = ShownText(port.Name());
+    std::string rateList;
+    for (unsigned int rate : tried) rateList += (rateList.empty() ? "" : ", ") + std::to_string(rate);
+
+    std::string text;
+    if (json) {
+        CJson out = ResultJson(at, CliCommand::Detect, result, t);
+        out["exit"] = static_cast<int>(code);
+        out["found"] = result.bOk;
+        if (result.bOk) {
+            out["rate"] = at.nRate;
+            out["mode"] = probe.mode == RadioMode::Config ? "config" : "normal";
+            if (!probe.sFirmware.empty()) out["firmware"] = probe.sFirmware;
+            if (!probe.sSerialNumber.empty()) out["sn"] = probe.sSerialNumber;
+        } else if (opened && result.failure != RadioFailure::Stopped) {
+            out.erase("error");  // a port where nothing answers is what a search finds, no fault
+        }
+        out["tried"] = tried;
+        text = JsonLine(out);
+    } else if (result.bOk && probe.mode == RadioMode::Config) {
+        text = name + t.Tr(": 电台在 " + std::to_string(at.nRate) + " 波特率，处于配置模式", ": radio at " + std::to_string(at.nRate) +
+                                                                                           " baud, in configuration mode");
+        if (!probe.sFirmware.empty()) text += t.Tr("，固件 ", ", firmware ") + ShownText(probe.sFirmware);
+        if (!probe.sSerialNumber.empty()) text += t.Tr("，序列号 ", ", serial number ") + ShownText(probe.sSerialNumber);
+        text += "\n";
+    } else if (result.bOk) {
+        text = name + t.Tr(": 电台在 " + std::to_string(at.nRate) + " 波特率，处于正常模式（只应答进入配置模式的命令）；已让它回到正常模式\n",
+                           ": radio at " + std::to_string(at.nRate) +
+                               " baud, in normal mode (it answered only the request for configuration mode); left in normal mode\n");
+    } else if (result.failure == RadioFailure::Stopped) {
+        text = name + t.Tr(": 查找已停止（已试 " + rateList + "）\n", ": detect stopped (tried " + rateList + ")\n");
+    } else if (opened) {
+        text = name + t.Tr(": 在 " + rateList + " 波特率下都没有电台应答\n", ": no radio answered at " + rateList + " baud\n");
+    } else {
+        text = name + ": " + t.Failure(result) + "\n";
+    }
+    progress.Ended(index, result.bOk, text);
+    return code;
+}
+
+CliExit DetectExit(const std::vector<CliExit>& codes) {
+    CliExit code = kExitPort;
+    for (CliExit c : codes) code = std::min(code, c);
+    return code;
+}

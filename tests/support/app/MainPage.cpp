@@ -1,0 +1,70 @@
+#include "tests/support/app/MainPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "kit/UIManager.h"
+#include "kit/qt/QtWindowHost.h"
+
+CControlUI* CMainPage::Find(const std::string& name) const {
+    CControlUI* control = m_dlg.FindControl(name);
+    if (!control) ADD_FAILURE() << "the window has no control " << name;
+    return control;
+}
+
+std::vector<std::string> CMainPage::Entries(const std::string& list) const {
+    std::vector<std::string> texts;
+    CComboBoxUI* combo = List(list);
+    for (int i = 0; combo && i < combo->GetCount(); ++i) texts.push_back(combo->GetItemAt(i)->GetText());
+    return texts;
+}
+
+CDuiPoint CMainPage::Centre(const CControlUI* control) {
+    const CDuiRect& rc = control->GetPos();
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+void CMainPage::Press(CControlUI* control) {
+    CPaintManagerUI& pm = m_dlg.GetManager();
+    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
+    const CDuiPoint pt = Centre(control);
+    m_dlg.OnHostMouseMove(pt);
+    pm.OnMouseDown(pt);
+}
+
+void CMainPage::Release(CControlUI* control) {
+    CPaintManagerUI& pm = m_dlg.GetManager();
+    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
+    pm.OnMouseUp(Centre(control));
+}
+
+void CMainPage::Click(CControlUI* control) {
+    Press(control);
+    Release(control);
+}
+
+void CMainPage::MoveMouse(CDuiPoint pt) { m_dlg.OnHostMouseMove(pt); }
+
+void CMainPage::TypeInto(CEditUI* edit, const std::string& text) {
+    Click(edit);
+    auto* host = dynamic_cast<CQtWindowHost*>(m_dlg.GetHost());
+    QLineEdit* line = host ? host->LineEdit() : nullptr;
+    if (!line || host->Editing() != edit) {
+        ADD_FAILURE() << "the click did not open the line edit over the edit";
+        return;
+    }
+    // Only the line edit gets the text: the host writes it back when the editing ends.
+    line->selectAll();
+    line->insert(QString::fromStdString(text));
+}
+
+void CMainPage::ChooseItem(const std::string& header, const std::string& item) {
+    CControlUI* const headerControl = Find(header);
+    Click(headerControl);
+    // In menu mode the hover over the header shows its drop-down; the item runs on its press.
+    CPaintManagerUI& pm = m_dlg.GetManager();
+    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
+    MoveMouse(Centre(headerControl));
+    Click(item);
+}

@@ -1,0 +1,29 @@
+// The main window's stored choices: the port, the rate, the language and the file dialogs'
+// folder, read at start-up and written at the end.
+#pragma once
+
+#include <string>
+
+#include "ui/MainControls.h"
+#include "ui/MainTexts.h"
+
+class CMainSettings {
+public:
+    // Selects the stored rate and port where they name an entry, and sets the language.
+    void Load(const CMainControls& ui, CMainTexts& texts);
+    // Selects them again once the lists are complete (the language may have refilled nothing,
+    // but the port list's tooltip follows the selection).
+    void ApplyStored(const CMainControls& ui) const;
+    // A failure leaves the old file as it was; nothing is reported.
+    void Save(const CMainControls& ui, const CMainTexts& texts) const;
+
+    // The folder of the last file chosen in a file dialog, stored as "Folder" (empty: none).
+    // Only the UI thread touches it: the worker's dialog runs there too.
+    std::string& FileFolder() { return m_sFileFolder; }
+
+private:
+    std::string m_sFileFolder;
+    // Stored connection indices found by Load (-1: none valid).
+    int m_nStoredPort = -1;
+    int m_nStoredBaud = -1;
+};

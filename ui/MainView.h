@@ -1,0 +1,94 @@
+// The main window's view: builds the controls into the window's root and names them, holds
+// them, shows and collects the parameter record, shows the status line, and locks the
+// operation controls while an upgrade runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "parameters/RadioParameters.h"
+#include "radio_link/RadioCommands.h"
+#include "ui/MainControls.h"
+
+class CAccessibilityUI;
+class CMainTexts;
+
+// Replaces all entries of a list by the texts; the list then has no selection.
+void FillCombo(CComboBoxUI* list, const std::vector<std::string>& texts);
+// Selects an entry after marking it visible, so that the list does not refuse it.
+void SelectVisible(CComboBoxUI* list, int index);
+
+class CMainView {
+public:
+    // The four rows that belong to no container (channel rows 0 and 9, the power rows) go
+    // with the view.
+    CMainView() = default;
+    CMainView(const CMainView&) = delete;
+    CMainView& operator=(const CMainView&) = delete;
+
+    // Builds title bar, menu bar, body and the floating drop-downs into root, which owns
+    // them, and names every control. The title label starts with the Chinese title.
+    void Build(CContainerUI* root, const std::string& title);
+    const CMainControls& Controls() const { return m_ui; }
+    // A control by its name, the rows that are never shown included.
+    CControlUI* FindControl(const std::string& name) const;
+
+    // The lists' entries (the current channel's in the language given), the Rate list at
+    // 38400, and the edits' limits and shown-only rows.
+    void InitParameterControls(bool chinese);
+    // A protocol chosen in its list offers its link rates and selects its usual one.
+    void ApplyProtocolLinkRates();
+    // The parameter record as the controls show it, and the record shown in the controls,
+    // each list set once.
+    RadioParameters CollectParameters() const;
+    void ShowParameters(const RadioParameters& p);
+    // The Default command's frequencies into channel slots 0 to 8.
+    void LoadDefaultFrequencies();
+    // The label that names a field of the record (the channel's for a channel), or null.
+    CLabelUI* FieldLabel(RadioField field, int channel) const;
+
+    // The outcome on the status line: the caption and Success or Failure (in the language),
+    // green or red, and its tooltip set to reason, empty or not, so that no earlier reason stays.
+    void ShowStatus(bool ok, const std::string& caption, bool chinese, const std::string& reason);
+    // The upload's progress in ten-thousandths as a bar on the status line.
+    void ShowProgress(uint32_t progress);
+
+    // Disables the twelve radio and file commands for an upgrade, and gives them back the
+    // state they had before.
+    void LockOperations(bool lock);
+    bool IsLocked() const { return m_bOperationsLocked; }
+    // The four radio buttons that need a port, enabled or not (at the unlock when locked).
+    void SetPortCommandsEnabled(bool enabled);
+
+    // What assistive technology sees beyond what the kit tells by itself: the title bar, the
+    // menus, the groups, the logo, the Unlock buttons, and the status colour as a word in
+    // the language of texts, which outlives the view (ui/MainViewAccessibility.cpp).
+    void DescribeForAssistiveTechnology(CAccessibilityUI& a, const CMainTexts& texts) const;
+
+private:
+    static constexpr size_t kLockedControls = 12;
+    // The status line's background after a success, after a failure, under the progress bar.
+    static constexpr UIColor kStatusSuccessColor = 0xFF99FF99;
+    static constexpr UIColor kStatusFailureColor = 0xFFFF9999;
+    static constexpr UIColor kProgressColor = 0xFF3333FF;
+    std::array<CControlUI*, kLockedControls> LockedControls() const;
+
+    CHorizontalLayoutUI* BuildTitleBar(const std::string& title);
+    CHorizontalLayoutUI* BuildMenuBar();
+    CHorizontalLayoutUI* BuildBody();
+    void BuildDropDowns(CContainerUI* root);
+    void NameControls();
+
+    CMainControls m_ui;
+    CContainerUI* m_pRoot = nullptr;  // the window's, which owns the tree
+    std::vector<std::unique_ptr<CControlUI>> m_detachedRows;
+    bool m_bShowingRecord = false;  // ShowParameters selects the record's protocol
+    bool m_bOperationsLocked = false;
+    std::array<bool, kLockedControls> m_bEnabledBeforeLock{};
+    // The Default command's frequencies for channel slots 0 to 8, in MHz.
+    static constexpr std::array<double, 9> kDefaultFrequencies{458.05, 450.05, 451.05, 452.05, 453.05,
+                                                               454.05, 455.05, 456.05, 457.05};
+};

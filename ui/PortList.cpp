@@ -1,0 +1,56 @@
+#include "ui/PortList.h"
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "parameters/RadioParameters.h"
+#include "radio_link/SerialPorts.h"
+
+void CPortList::Init() {
+    Refresh();
+    if (m_ui.pPortList->GetCount() == 0) m_view.SetPortCommandsEnabled(false);
+}
+
+void CPortList::Refresh() {
+    const std::vector<CSerialPortListing> ports = ListSerialPortDevices();
+    for (auto& [port, info] : m_portInfo) info.bPresent = false;
+    for (const CSerialPortListing& port : ports) m_portInfo[port.nPort] = {port.sDevice, true};
+
+    // The entries already shown keep their places, so that the selection and the stored index
+    // keep meaning the same port; new numbers come after them.
+    std::set<int> shown;
+    for (int i = 0; i < m_ui.pPortList->GetCount(); ++i) shown.insert(PortOfEntry(m_ui.pPortList->GetItemAt(i)->GetText()));
+    const bool hadEntries = m_ui.pPortList->GetCount() > 0;
+    for (const CSerialPortListing& port : ports) {
+        if (shown.count(static_cast<int>(port.nPort))) continue;
+        auto entry = std::make_unique<CListLabelElementUI>(PortEntry(port.nPort));
+        if (m_ui.pPortList->Add(entry.get())) (void)entry.release();
+    }
+    // The first port found is chosen as at start-up, and the commands that need one work.
+    if (!hadEntries && m_ui.pPortList->GetCount() > 0) {
+        SelectVisible(m_ui.pPortList, 0);
+        m_view.SetPortCommandsEnabled(true);
+    }
+    UpdateToolTip();
+}
+
+void CPortList::UpdateToolTip() {
+    const int port = PortOfEntry(m_ui.pPortList->GetText());
+    const auto info = port > 0 ? m_portInfo.find(static_cast<unsigned int>(port)) : m_portInfo.end();
+    if (info == m_portInfo.end()) {
+        m_ui.pPortList->SetToolTip("");
+    } else if (info->second.bPresent) {
+        m_ui.pPortList->SetToolTip(SerialPortDescription(static_cast<unsigned int>(port)));
+    } else {
+        m_ui.pPortList->SetToolTip(m_texts.Tr("设备已不存在（已拔出）：", "The device is gone (unplugged): ") + info->second.sDevice);
+    }
+}
+
+CPortChoice CPortList::ChosenPort(bool forFirmware) const {
+    CPortChoice port;
+    port.nPort = static_cast<unsigned int>(PortOfEntry(m_ui.pPortList->GetText()));
+    const int rate = forFirmware ? static_cast<int>(CRadioLink::kFirmwareRate) : LeadingInt(m_ui.pRateList->GetText());
+    port.nRate = rate > 0 ? static_cast<unsigned int>(rate) : 0;
+    return port;
+}
