@@ -97,6 +97,7 @@ public:
     // The window's menu bar (null: none); the kit handles its keys and the presses that close
     // its drop-downs (CMenuNavigator).
     void SetMenuBar(IMenuBarUI* bar) { m_menus.SetMenuBar(bar); }
+    const CMenuNavigator& GetMenus() const { return m_menus; }
 
     // Notifications go to every registered handler.
     void AddNotifier(INotifyUI* notifier);

@@ -40,6 +40,7 @@ public:
     explicit CMenuNavigator(CPaintManagerUI& pm) : m_pm(pm) {}
 
     void SetMenuBar(IMenuBarUI* bar) { m_pBar = bar; }
+    IMenuBarUI* GetMenuBar() const { return m_pBar; }
     bool IsMenuOpen() const;
     // A key; true when the menus used it and nothing else may.
     bool OnKey(int key, bool alt);
