@@ -25,6 +25,17 @@ std::string Quoted(const std::string& bytes) {
     return "\"" + text + "\"";
 }
 
+// A settings command that got no reply while none of the operation's commands was answered:
+// the radio may be outside its configuration mode, where it answers no setting.
+bool MayBeOutsideConfigMode(const CRadioResult& r) {
+    if (r.failure != RadioFailure::NoReply) return false;
+    if (r.kind != RadioStepKind::ReadValue && r.kind != RadioStepKind::WriteValue) return false;
+    for (const CRadioStep& step : r.steps) {
+        if (step.bComplete) return false;
+    }
+    return true;
+}
+
 bool IsUpload(RadioStepKind kind) {
     return kind == RadioStepKind::LoaderStart || kind == RadioStepKind::PageRequest || kind == RadioStepKind::Page ||
            kind == RadioStepKind::Finish;
@@ -57,8 +68,11 @@ public:
         }
         case RadioFailure::NoReply:
             if (!upload) {
-                return onPort + Tr("命令" + command + "没有应答。请检查波特率（当前" + rate + "）和连线，并确认电台已开机",
-                                   "no reply to " + command + ". Check the rate (" + rate +
+                const std::string mode = MayBeOutsideConfigMode(r)
+                                             ? Tr("电台可能不在配置模式，请先连接。", "The radio may not be in configuration mode: Connect first. ")
+                                             : std::string();
+                return onPort + Tr("命令" + command + "没有应答。" + mode + "请检查波特率（当前" + rate + "）和连线，并确认电台已开机",
+                                   "no reply to " + command + ". " + mode + "Check the rate (" + rate +
                                        " now) and the cable, and that the radio is on");
             }
             if (r.kind == RadioStepKind::LoaderStart) {
@@ -118,13 +132,12 @@ public:
             return Tr("无法打开 ", "cannot open ") + r.sDevice + ": " + why;
         }
         case RadioFailure::NoReply: {
-            const std::string step = std::to_string(r.steps.size());
+            const std::string step = std::to_string(r.nStep);
             std::string text = page ? Tr("第 " + std::to_string(r.nPage) + " 页没有应答", "no reply to page " + std::to_string(r.nPage))
                                     : Tr(command + " 没有应答", "no reply to " + command);
             text += Tr("（第 " + step + " 步）；", " (step " + step + "); ") + check + Tr("，并确认电台已上电", ", and that the radio is on");
             // The radio answers settings only in its configuration mode.
-            const bool setting = r.kind == RadioStepKind::ReadValue || r.kind == RadioStepKind::WriteValue;
-            if (setting && r.steps.size() == 1) {
+            if (MayBeOutsideConfigMode(r)) {
                 text += Tr("；电台可能不在配置模式（先运行 connect）", "; or the radio is not in configuration mode (connect first)");
             }
             return text;

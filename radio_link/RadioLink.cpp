@@ -61,10 +61,13 @@ void CRadioLink::Record(CRadioResult& result, const CRadioCommand& command, bool
     step.kind = command.kind;
     Note(CRadioTrace::Printable(command.sText) + ": " + (ok ? "ok" : complete ? "unexpected reply" : "no reply") +
          (complete ? " \"" + CRadioTrace::Printable(step.sReply) + "\"" : ""));
-    if (!ok) {
+    // The first silence is what to fix: a radio not in configuration mode is silent from the
+    // first command on, whatever later steps find.
+    if (!ok && result.failure != RadioFailure::NoReply) {
         result.failure = complete ? RadioFailure::UnexpectedReply : RadioFailure::NoReply;
         result.sCommand = command.sText;
         result.kind = command.kind;
+        result.nStep = result.steps.size() + 1;
         result.sExpected = command.sExpected;
         result.sReply = step.sReply;
     }
@@ -90,6 +93,7 @@ void CRadioLink::Finish(CRadioResult& result, bool ok, const char* operation) {
         result.failure = RadioFailure::None;
         result.sCommand.clear();
         result.kind = RadioStepKind::None;
+        result.nStep = 0;
         result.sExpected.clear();
         result.sReply.clear();
     }

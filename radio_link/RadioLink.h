@@ -56,8 +56,11 @@ struct CRadioResult {
     RadioFailure failure = RadioFailure::None;
     SerialOpenError openError = SerialOpenError::None;
     std::string sDevice;    // the device the port choice named (empty: none)
-    std::string sCommand;   // the failing step's command
-    RadioStepKind kind = RadioStepKind::None;  // the failing step's kind
+    // The failing step: the first that got no reply, else the last whose reply failed its
+    // test (a Read goes on past a reply it cannot use, never past silence).
+    std::string sCommand;   // its command
+    RadioStepKind kind = RadioStepKind::None;  // its kind
+    size_t nStep = 0;       // its number, from 1
     std::string sExpected;  // the text its reply had to contain
     std::string sReply;     // what the radio answered instead
     RadioField field = RadioField::None;  // Write: the value refused or not acknowledged

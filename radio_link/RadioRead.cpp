@@ -162,6 +162,7 @@ CRadioResult CRadioLink::Read(const CPortChoice& port, RadioParameters& p) {
         result.failure = RadioFailure::PortNotOpened;
         result.sCommand.clear();
         result.kind = RadioStepKind::None;
+        result.nStep = 0;
         result.sReply.clear();
     }
     Finish(result, ok, "read");

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,8 +90,10 @@ private:
     void UpgradeFirmware();
     void ExportConfig();
     void ImportConfig();
-    // The outcome on the status line under the source's caption, its tooltip the reason.
-    void ReportStatus(bool ok, CControlUI* source, const std::string& reason = {});
+    // The outcome on the status line under the source's caption, its tooltip the reason (in
+    // the language in force, also when the language changes later).
+    void ReportStatus(bool ok, CControlUI* source, std::function<std::string()> reason = {});
+    void ShowOutcome();
     void ReportOutcome(const CRadioResult& result, CControlUI* source);
     // Why an operation failed, in the language in force: the core's text in the window's
     // voice, a value named by its label (ui/DlgMainReasons.cpp); empty on success.
@@ -113,9 +116,18 @@ private:
     // An Unlock button was pressed: the next Write sends that field too.
     bool m_bSnUnlocked = false;
     bool m_bHardwareUnlocked = false;
-    // Why the operation that WM_OPERATION reports next failed: the kinds carry the control
-    // only, so the worker sets it on the UI thread before its report.
-    std::string m_sOperationReason;
+    // The upgrade that WM_OPERATION reports next: the kinds carry the control only, so the
+    // worker sets it on the UI thread before its report.
+    CRadioResult m_upgradeResult;
+    // The outcome the status line shows, until a progress bar replaces it: a language switch
+    // shows it again in the new language.
+    struct COutcome {
+        bool bShown = false;
+        bool bOk = false;
+        CControlUI* pSource = nullptr;
+        std::function<std::string()> reason;  // empty: none
+    };
+    COutcome m_outcome;
     // Last: its thread is stopped before anything it uses goes.
     COperationRunner m_runner{[this] { UpgradeFirmware(); }};
 };

@@ -118,6 +118,7 @@ void DlgMain::ShowAbout() { DlgAbout dlg(this, m_texts.IsChinese()); }
 void DlgMain::SwitchLanguage() {
     m_texts.SetChinese(!m_texts.IsChinese());
     m_texts.Apply(m_ui, *this);
+    if (m_outcome.bShown) ShowOutcome();
 }
 
 void DlgMain::EndProgram() {
@@ -157,13 +158,17 @@ bool DlgMain::OnOperationMessage(uint32_t msg, UIWPARAM w, UILPARAM l, UILRESULT
         break;
     case OPERATION_SUCCESS:
     case OPERATION_FAILURE:
-        if (bOwnControl) ReportStatus(l == OPERATION_SUCCESS, control, std::exchange(m_sOperationReason, {}));
+        if (bOwnControl) {
+            ReportStatus(l == OPERATION_SUCCESS, control,
+                         [this, result = std::exchange(m_upgradeResult, {})] { return FailureReason(result); });
+        }
         break;
     case OPERATION_RESET_MENU_ITEM:
         if (bOwnControl) CMainMenus::ResetItem(control);
         break;
     case OPERATION_PROGRESS:
         m_view.ShowProgress(static_cast<uint32_t>(w));
+        m_outcome.bShown = false;
         break;
     default:
         break;

@@ -42,7 +42,7 @@ void DlgMain::ExportConfig() {
     // Success only once the whole file is on disk; a failed write leaves the old file as it was.
     EFileWriteFailure why = EFileWriteFailure::None;
     const bool ok = WriteFileAtomically(path, FormatConfigFile(p), &why);
-    ReportStatus(ok, m_ui.pExportButton, ok ? std::string() : WriteFailureText(why, m_texts.IsChinese()));
+    ReportStatus(ok, m_ui.pExportButton, [this, ok, why] { return ok ? std::string() : WriteFailureText(why, m_texts.IsChinese()); });
 }
 
 void DlgMain::ImportConfig() {
@@ -53,18 +53,20 @@ void DlgMain::ImportConfig() {
     std::string bytes;
     EConfigReadFailure why = EConfigReadFailure::None;
     if (!ReadConfigFile(path, bytes, &why)) {
-        ReportStatus(false, m_ui.pImportButton,
-                     why == EConfigReadFailure::TooLarge
-                         ? m_texts.Tr("文件大于 1 MiB，不是配置文件；未导入任何内容",
-                                      "The file is larger than 1 MiB, so it is not a configuration file: nothing was imported")
-                         : m_texts.Tr("无法读取文件", "The file cannot be read"));
+        ReportStatus(false, m_ui.pImportButton, [this, why] {
+            return why == EConfigReadFailure::TooLarge
+                       ? m_texts.Tr("文件大于 1 MiB，不是配置文件；未导入任何内容",
+                                    "The file is larger than 1 MiB, so it is not a configuration file: nothing was imported")
+                       : m_texts.Tr("无法读取文件", "The file cannot be read");
+        });
         return;
     }
     RadioParameters p = m_view.CollectParameters();
     // A file that names not one key is no configuration (empty, binary, a photo): it changes
     // nothing. One that names some applies those, as they come.
     if (ApplyConfigFile(bytes, p) == 0) {
-        ReportStatus(false, m_ui.pImportButton, m_texts.Tr("文件中没有任何配置项", "The file holds none of the configuration's keys"));
+        ReportStatus(false, m_ui.pImportButton,
+                     [this] { return m_texts.Tr("文件中没有任何配置项", "The file holds none of the configuration's keys"); });
         return;
     }
     ReportStatus(true, m_ui.pImportButton);

@@ -1,14 +1,22 @@
 // The status report, Connect and Disconnect.
 #include <string>
+#include <utility>
 
 #include "ui/DlgMain.h"
 
-void DlgMain::ReportStatus(bool ok, CControlUI* source, const std::string& reason) {
-    m_view.ShowStatus(ok, source ? source->GetText() : std::string(), m_texts.IsChinese(), reason);
+void DlgMain::ReportStatus(bool ok, CControlUI* source, std::function<std::string()> reason) {
+    m_outcome = {true, ok, source, std::move(reason)};
+    ShowOutcome();
+}
+
+void DlgMain::ShowOutcome() {
+    const COutcome& o = m_outcome;
+    m_view.ShowStatus(o.bOk, o.pSource ? o.pSource->GetText() : std::string(), m_texts.IsChinese(),
+                      o.reason ? o.reason() : std::string());
 }
 
 void DlgMain::ReportOutcome(const CRadioResult& result, CControlUI* source) {
-    ReportStatus(result.bOk, source, FailureReason(result));
+    ReportStatus(result.bOk, source, [this, result] { return FailureReason(result); });
 }
 
 void DlgMain::ConnectRadio() { ReportOutcome(m_link.Connect(m_portList.ChosenPort(false)), m_ui.pConnectButton); }

@@ -47,7 +47,7 @@ void DlgMain::UpgradeFirmware() {
     const CRadioResult result = m_link.Upgrade(port, path, observer);
 
     // The report below shows why it failed.
-    m_runner.RunOnUi([&] { m_sOperationReason = FailureReason(result); });
+    m_runner.RunOnUi([&] { m_upgradeResult = result; });
     sendOperation(reinterpret_cast<UIWPARAM>(m_ui.pUpgradeItem), result.bOk ? OPERATION_SUCCESS : OPERATION_FAILURE);
     sendOperation(0, OPERATION_LOCK);
 }

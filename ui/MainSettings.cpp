@@ -1,5 +1,8 @@
 // The stored choices (port, rate, language, the file dialogs' folder): read at start-up,
-// written at the end. Names the program does not know are passed over.
+// written at the end. Names the program does not know are passed over. The port is stored by
+// its place in the list ("Port", as files of older versions have it) and by its name
+// ("PortName"), which wins when that port is listed: the list's order changes with the ports
+// plugged in.
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +28,7 @@ int SelectStored(CComboBoxUI* list, const std::string& value) {
 void CMainSettings::Load(const CMainControls& ui, CMainTexts& texts) {
     std::vector<std::pair<std::string, std::string>> values;
     if (!ReadSettingsFile(SettingsFilePath(), values)) return;
+    std::string portName;
     for (const auto& [name, value] : values) {
         if (name == "Baud") {
             const int n = SelectStored(ui.pRateList, value);
@@ -36,7 +40,14 @@ void CMainSettings::Load(const CMainControls& ui, CMainTexts& texts) {
             texts.SetChinese(LeadingInt(value) == 1);
         } else if (name == "Folder") {
             m_sFileFolder = value;
+        } else if (name == "PortName") {
+            portName = TrimBlanks(value);
         }
+    }
+    for (int i = 0; !portName.empty() && i < ui.pPortList->GetCount(); ++i) {
+        if (TrimBlanks(ui.pPortList->GetItemAt(i)->GetText()) != portName) continue;
+        m_nStoredPort = SelectStored(ui.pPortList, std::to_string(i));
+        break;
     }
 }
 
@@ -54,6 +65,8 @@ void CMainSettings::Save(const CMainControls& ui, const CMainTexts& texts) const
     std::vector<std::pair<std::string, std::string>> values{{"Port", std::to_string(ui.pPortList->GetCurSel())},
                                                             {"Baud", std::to_string(ui.pRateList->GetCurSel())},
                                                             {"Chinese", texts.IsChinese() ? "1" : "0"}};
+    const std::string portName = TrimBlanks(ui.pPortList->GetText());
+    if (!portName.empty()) values.emplace_back("PortName", portName);
     // A folder the store cannot hold (too long a path) is left out rather than losing the rest.
     if (!m_sFileFolder.empty() && IsStorableSetting("Folder", m_sFileFolder)) values.emplace_back("Folder", m_sFileFolder);
     (void)WriteSettingsFile(SettingsFilePath(), values);

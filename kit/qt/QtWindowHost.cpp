@@ -19,6 +19,7 @@
 #include "kit/UIControls.h"
 #include "kit/UIResource.h"
 #include "kit/WindowImplBase.h"
+#include "kit/qt/QtAccessibleWindow.h"
 #include "kit/qt/QtHostInternal.h"
 #include "kit/qt/QtLineEdit.h"
 #include "kit/qt/QtPlatformImpl.h"
@@ -65,10 +66,24 @@ QRegion BuildRoundRegion(int width, int height, int cx, int cy) {
 // ---------------------------------------------------------------------------------------------
 // The host
 
+QWidget* HostWidgetOf(WindowImplBase* window) {
+    if (!window) return nullptr;
+    auto* host = dynamic_cast<CQtWindowHost*>(window->GetHost());
+    if (!host || host->IsDestroyed()) return nullptr;
+    return host->Widget();
+}
+
 CQtWindowHost::CQtWindowHost(CQtPlatform& platform, WindowImplBase* window, WindowImplBase* owner)
     : m_platform(platform), m_pWindow(window), m_pOwner(owner) {
     // Owned by this host: deleted in TearDown (deferred when inside its own handler).
-    m_pWidget = new CQtHostWidget(this);
+    m_pWidget = new CQtHostWidget(this, owner != nullptr);
+    // Not the owner's child widget (a disabled owner would disable it too, and take it along
+    // when it goes): its window is the owner's transient, as an owned window on Windows.
+    if (QWidget* ownerWidget = HostWidgetOf(owner)) {
+        ownerWidget->winId();
+        m_pWidget->winId();
+        if (QWindow* w = m_pWidget->windowHandle()) w->setTransientParent(ownerWidget->windowHandle());
+    }
 }
 
 CQtWindowHost::~CQtWindowHost() { TearDown(); }
@@ -144,11 +159,7 @@ void CQtWindowHost::OnResized() {
 void CQtWindowHost::CenterWindow() {
     if (!m_pWidget) return;
     const QSize size = m_pWidget->size();
-    QWidget* owner = nullptr;
-    if (m_pOwner) {
-        auto* host = dynamic_cast<CQtWindowHost*>(m_pOwner->GetHost());
-        if (host && !host->IsDestroyed()) owner = host->Widget();
-    }
+    QWidget* owner = HostWidgetOf(m_pOwner);
     QRect around;
     QScreen* screen = nullptr;
     if (owner) {
@@ -225,6 +236,10 @@ void CQtWindowHost::OnActivationChange() {
             if (CQtWindowHost* host = widget->Host()) host->CheckActivation();
         },
         Qt::QueuedConnection);
+}
+
+void CQtWindowHost::NotifyAccessibility(const TAccEvent& event) {
+    if (!m_bDestroyed && m_pWidget) NotifyQtAccessibility(m_pWidget, event);
 }
 
 void CQtWindowHost::CheckActivation() {
@@ -382,6 +397,8 @@ void CQtWindowHost::BeginEdit(CEditUI* edit) {
     m_pLineEdit->setMaxLength(edit->GetMaxChar() > 0 ? std::max<int>(edit->GetMaxChar(), current.size()) : 32767);
     m_pLineEdit->setText(current);
     m_pLineEdit->selectAll();
+    // A screen reader follows the typing in the line edit: it goes by the edit's name.
+    m_pLineEdit->setAccessibleName(ToQString(pm.GetAccessibility().Describe(edit).sName));
     m_pLineEdit->show();
     m_pLineEdit->raise();
     m_pLineEdit->setFocus(Qt::OtherFocusReason);
@@ -483,6 +500,7 @@ void CQtWindowHost::ShowDropDown(CComboBoxUI* combo) {
     }
     popup->setGeometry(at.x(), at.y(), std::max(1, pos.GetWidth()), height);
     popup->show();
+    Manager().GetAccessibility().SetOpenDropDown(combo);
 }
 
 CControlUI* CQtWindowHost::DropDownEntry(int row) const {
@@ -496,6 +514,15 @@ int CQtWindowHost::DropDownSelectedRow() const {
     if (!combo) return -1;
     auto it = std::find(m_dropItems.begin(), m_dropItems.end(), combo->GetCurSel());
     return it == m_dropItems.end() ? -1 : static_cast<int>(it - m_dropItems.begin());
+}
+
+int CQtWindowHost::DropDownRowForKey(int key, int row) const {
+    CComboBoxUI* combo = DropDownCombo();
+    if (!combo) return -1;
+    const int from = row >= 0 && row < static_cast<int>(m_dropItems.size()) ? m_dropItems[static_cast<size_t>(row)] : -1;
+    const int entry = combo->EntryForKey(key, from);
+    auto it = std::find(m_dropItems.begin(), m_dropItems.end(), entry);
+    return entry < 0 || it == m_dropItems.end() ? -1 : static_cast<int>(it - m_dropItems.begin());
 }
 
 void CQtWindowHost::OnDropDownRelease() {
@@ -528,6 +555,7 @@ void CQtWindowHost::OnDropDownClosed() {
         m_pDropDown = nullptr;
     }
     if (m_bDestroyed || !m_pWidget) return;
+    Manager().GetAccessibility().SetOpenDropDown(nullptr);
     m_pWidget->update();
     // The input comes back to the window that opened the list.
     if (m_bActive) m_pWidget->activateWindow();

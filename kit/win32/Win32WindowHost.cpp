@@ -8,6 +8,7 @@
 #include "kit/UIControls.h"
 #include "kit/UIResource.h"
 #include "kit/WindowImplBase.h"
+#include "kit/win32/Win32Accessible.h"
 #include "kit/win32/Win32Fonts.h"
 #include "kit/win32/Win32Image.h"
 #include "kit/win32/Win32PlatformImpl.h"
@@ -76,22 +77,34 @@ int SystemKeyOf(WPARAM vk) {
     return key == UIKEY_F10 || (IsUIKeyChar(key) && AltDown()) || (key == UIKEY_DOWN && AltDown()) ? key : 0;
 }
 
-// Paints into a 32-bit back buffer and copies it to dc in one go (no flicker).
+// Paints into a 32-bit back buffer and copies it to dc in one go (no flicker). GDI+ draws on
+// a bitmap of its own rather than on a device context: on a device context Wine hands the
+// text to GDI, which ignores the rendering hint and draws it much thinner than GDI+ does.
 template <typename F>
 void PaintBuffered(HDC dc, int cx, int cy, F&& paint) {
     if (cx <= 0 || cy <= 0) return;
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, cx, cy);
-    HGDIOBJ old = SelectObject(mem, bmp);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;  // top-down rows, as GDI+ lays them out
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bmp) return;
     {
-        Gdiplus::Graphics g(mem);
+        Gdiplus::Bitmap surface(cx, cy, cx * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
+        Gdiplus::Graphics g(&surface);
         CWin32Renderer r(g);
         paint(r);
     }
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(dc, 0, 0, cx, cy, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
-    DeleteObject(bmp);
     DeleteDC(mem);
+    DeleteObject(bmp);
 }
 
 }  // namespace
@@ -235,6 +248,8 @@ void CWin32WindowHost::MoveTo(int x, int y) {
 
 void CWin32WindowHost::Destroy() {
     if (!m_hWnd) return;
+    // Objects that assistive technology still holds answer no more.
+    if (m_pAccessTarget) *m_pAccessTarget = TWin32AccessTarget{};
     CloseDropDown();
     m_pEdit = nullptr;
     m_pEditWatch.reset();
@@ -308,6 +323,10 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         if (!m_hWnd) return 0;
         if (!m_hEdit) SetFocus(hwnd);
         pm.OnMouseDown(pt);
+        // Windows follows a change of capture with a move at the pointer, Wine does not: the
+        // window's hook learns of the press point here, without the user moving (a header
+        // press opens its drop-down from there), as on the Qt host.
+        if (m_hWnd) m_pWindow->OnHostMouseMove(pt);
         return 0;
     }
     case WM_MOUSEMOVE: {
@@ -330,6 +349,8 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         Manager().OnMouseLeave();
         return 0;
     case WM_KEYDOWN:
+        // The window keeps the keyboard focus while its list is open: the list's keys go there.
+        if (m_hDrop) return SendMessageW(m_hDrop, WM_KEYDOWN, w, l);
         if (const int key = KeyOf(w)) {
             m_pWindow->OnHostKeyDown(key, ShiftDown(), AltDown());
             return 0;
@@ -354,6 +375,15 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         if (active && m_hWnd) SetFocus(m_hEdit ? m_hEdit : hwnd);
         return 0;
     }
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(l) != OBJID_CLIENT) break;
+        if (!m_pAccessTarget) {
+            m_pAccessTarget = std::make_shared<TWin32AccessTarget>();
+            m_pAccessTarget->hWnd = hwnd;
+            m_pAccessTarget->pManager = &Manager();
+            m_pAccessTarget->bDialog = GetWindow(hwnd, GW_OWNER) != nullptr;
+        }
+        return CWin32Accessible::Answer(m_pAccessTarget, w);
     case WM_CLOSE:
         // Alt+F4 and the taskbar's close: the window decides.
         m_pWindow->OnHostClose();
@@ -517,6 +547,8 @@ LRESULT CALLBACK CWin32WindowHost::EditProc(HWND hwnd, UINT msg, WPARAM w, LPARA
     return DefSubclassProc(hwnd, msg, w, l);
 }
 
+void CWin32WindowHost::NotifyAccessibility(const TAccEvent& event) { CWin32Accessible::Notify(m_pAccessTarget, event); }
+
 // ---------------------------------------------------------------------------------------------
 // The drop-down list
 
@@ -566,6 +598,7 @@ void CWin32WindowHost::ShowDropDown(CComboBoxUI* combo) {
     ShowWindow(m_hDrop, SW_SHOWNOACTIVATE);
     // Every click goes to the list until it closes: one outside it closes it.
     SetCapture(m_hDrop);
+    Manager().GetAccessibility().SetOpenDropDown(combo);
 }
 
 void CWin32WindowHost::CloseDropDown() {
@@ -576,6 +609,7 @@ void CWin32WindowHost::CloseDropDown() {
     DestroyWindow(drop);
     m_pDropWatch.reset();
     m_dropItems.clear();
+    Manager().GetAccessibility().SetOpenDropDown(nullptr);
 }
 
 int CWin32WindowHost::DropRowAt(int y) const {
@@ -668,9 +702,34 @@ LRESULT CWin32WindowHost::OnDropMessage(UINT msg, WPARAM w, LPARAM l) {
         if (!PtInRect(&rc, pt)) CloseDropDown();
         return 0;
     }
-    case WM_KEYDOWN:
-        if (w == VK_ESCAPE) CloseDropDown();
+    case WM_KEYDOWN: {
+        // Up and Down move the highlight, and Home, End and letters as they move the closed
+        // list's selection; Enter chooses it, Escape closes; other keys wait.
+        CComboBoxUI* combo = DropCombo();
+        const int key = KeyOf(w);
+        int hot = -1;
+        if (w == VK_UP || w == VK_DOWN) {
+            hot = std::clamp(m_nDropHot + (w == VK_UP ? -1 : 1), 0, std::max(0, count - 1));
+        } else if (w == VK_RETURN) {
+            const int index = m_nDropHot >= 0 && m_nDropHot < count ? m_dropItems[static_cast<size_t>(m_nDropHot)] : -1;
+            CloseDropDown();
+            if (combo && index >= 0) combo->SelectItem(index);
+            return 0;
+        } else if (w == VK_ESCAPE) {
+            CloseDropDown();
+            return 0;
+        } else if (combo && (key == UIKEY_HOME || key == UIKEY_END || IsUIKeyChar(key))) {
+            const int from = m_nDropHot >= 0 && m_nDropHot < count ? m_dropItems[static_cast<size_t>(m_nDropHot)] : -1;
+            const auto it = std::find(m_dropItems.begin(), m_dropItems.end(), combo->EntryForKey(key, from));
+            if (it != m_dropItems.end()) hot = static_cast<int>(it - m_dropItems.begin());
+        }
+        if (hot < 0) return 0;
+        m_nDropHot = hot;
+        if (hot < m_nDropTop) m_nDropTop = hot;
+        else if (hot >= m_nDropTop + m_nDropRows) m_nDropTop = hot - m_nDropRows + 1;
+        InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
+    }
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(l) != hwnd) CloseDropDown();
         return 0;

@@ -613,6 +613,17 @@ TEST_F(Cli, VerifyCatchesARadioThatIgnoresASetting) {
     EXPECT_EQ(lines[1]["differences"], json::array());
 }
 
+// A radio outside its configuration mode: the first command that got no reply is named, with
+// the hint to connect first.
+TEST_F(Cli, ARadioOutsideConfigurationModeIsToldToConnectFirst) {
+    CSimProcess sim({"--need-config"}, 5);
+    ASSERT_TRUE(sim.Start());
+    const CCliOutcome out = RunCli({"-p", "5", "read"});
+    EXPECT_EQ(out.nExit, 1);
+    EXPECT_NE(out.sOut.find("COM5: read failed: no reply to cfg_ch_n\\r (step 1); "), std::string::npos) << out.sOut;
+    EXPECT_NE(out.sOut.find("; or the radio is not in configuration mode (connect first)"), std::string::npos) << out.sOut;
+}
+
 // Each of the values a Write sends is compared on the read-back: a radio that acknowledges
 // but drops that one setting fails --verify, and the difference names its key.
 TEST_F(Cli, VerifyComparesEveryListValue) {

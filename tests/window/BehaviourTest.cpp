@@ -258,3 +258,19 @@ TEST_F(BehaviourTest, PortSelectionUpdatesItsToolTip) {
 }
 
 }  // namespace
+
+// The worker's outcome is shown again in the new language; a progress bar is not replaced by
+// an older outcome.
+TEST_F(BehaviourTest, TheUpgradeOutcomeFollowsTheLanguage) {
+    DlgMain& dlg = CreateWindow();
+    Operation(OPERATION_SUCCESS, reinterpret_cast<UIWPARAM>(Ui(dlg).Button("UpgradeItem")));
+    EXPECT_EQ(Ui(dlg).Status(), "升级程序成功");
+    Ui(dlg).SwitchLanguage();
+    EXPECT_EQ(Ui(dlg).Status(), "Upgrade Firmware Success");
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF99FF99u);
+
+    Operation(OPERATION_PROGRESS, 5000);
+    Ui(dlg).SwitchLanguage();
+    EXPECT_EQ(Ui(dlg).Status(), "") << "the bar stays";
+    EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF3333FFu);
+}

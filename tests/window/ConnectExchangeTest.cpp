@@ -154,6 +154,25 @@ TEST_F(Connect, WithoutAPortEntryTheOpenFails) {
     ExpectStatus("连接失败", kRed);
 }
 
+// A language switch shows the last outcome again in the new language: caption, colour and
+// reason.
+TEST_F(Connect, ALanguageSwitchShowsTheLastOutcomeAgain) {
+    CSimProcess& sim = StartSim();
+    DlgMain& dlg = CreateWindow();
+    Ui(dlg).Click("ConnectButton");
+    ExpectStatus("连接成功", kGreen);
+    Ui(dlg).SwitchLanguage();
+    ExpectStatus("Connect Success", kGreen);
+
+    sim.Stop();
+    Ui(dlg).Click("DisconnectButton");
+    ExpectStatus("Disconnect Failure", kRed);
+    EXPECT_NE(Ui(dlg).StatusTip().find("does not exist"), std::string::npos) << Ui(dlg).StatusTip();
+    Ui(dlg).SwitchLanguage();
+    ExpectStatus("断开失败", kRed);
+    EXPECT_NE(Ui(dlg).StatusTip().find("不存在"), std::string::npos) << Ui(dlg).StatusTip();
+}
+
 // A QUORIN_TRACE file the window refuses is named on standard error with the reason, in one
 // line, and the window starts without a trace: a pipe nobody reads (which must not hang the
 // start) and, as root, a link another user planted in a shared folder.

@@ -182,7 +182,7 @@ TEST_F(Lifecycle, ClosingSavesTheChoicesAndTheNextStartRestoresThem) {
     Ui(dlg).List("RateList")->SelectItem(4);
     Ui(dlg).List("PortList")->SelectItem(1);
     DestroyWindow();
-    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=0\n");
+    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=0\nPortName=COM6\n");
 
     DlgMain& again = CreateWindow();
     EXPECT_FALSE(Ui(again).IsChinese());
@@ -248,7 +248,7 @@ TEST_F(Lifecycle, ALanguageSwitchKeepsEveryListsEntryAndTheRate) {
         EXPECT_EQ(Ui(dlg).Edit("HardwareEdit")->GetText(), "V1");
     }
     DestroyWindow();
-    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=1\n");
+    EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=1\nPortName=COM6\n");
 }
 
 TEST_F(Lifecycle, EscapeAndTheSystemCloseEndTheLoopWithCodeZero) {
@@ -293,4 +293,27 @@ TEST(LifecycleWithoutDisplay, OneLineOnStandardErrorAndExitCodeOne) {
         EXPECT_EQ(lines[0], "quorin-config: needs a graphical display (DISPLAY or WAYLAND_DISPLAY), and none could be opened");
         EXPECT_FALSE(fs::exists(dir.Path() + "/RororuR/settings")) << "it started without a window";
     }
+}
+
+// The port is remembered by its name: a start where the list holds other ports before it still
+// selects it; a name not listed leaves the index rule.
+TEST_F(Lifecycle, TheStoredPortNameWinsOverItsOldPlace) {
+    struct Case {
+        const char* settings;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"Port=0\nPortName=COM7\n", " COM7"},  // COM7 moved from place 0 to place 1
+        {"Port=1\nPortName=COM9\n", " COM7"},  // COM9 is gone: place 1 as before
+        {"Port=0\n", " COM5"},                 // a file of an older version
+    };
+    StartSim({}, 5);
+    StartSim({}, 7);
+    for (const Case& c : cases) {
+        WriteSettings(c.settings);
+        DlgMain& dlg = CreateWindow();
+        EXPECT_EQ(Ui(dlg).List("PortList")->GetText(), c.selected) << c.settings;
+        DestroyWindow();
+    }
+    EXPECT_NE(ReadSettings().find("PortName=COM5\n"), std::string::npos) << ReadSettings();
 }

@@ -146,6 +146,25 @@ TEST_F(ReadTest, PortRateReplyWithoutARateClearsTheSelection) {
     EXPECT_EQ(Ui(dlg).List("PortBaudList")->GetText(), "");
 }
 
+// A radio outside its configuration mode answers no setting: the reason names the first
+// command that got no reply and says to Connect first, before the rate and the cable.
+TEST_F(ReadTest, ARadioOutsideConfigurationModeIsToldToConnectFirst) {
+    StartSim({"--need-config"});
+    WriteSettings("Chinese=0\n");
+    DlgMain& dlg = CreateWindow();
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).Status(), "Read Failure");
+    const std::string tip = Ui(dlg).StatusTip();
+    EXPECT_NE(tip.find("no reply to \"cfg_ch_n\""), std::string::npos) << tip;
+    EXPECT_LT(tip.find("configuration mode: Connect first"), tip.find("Check the rate")) << tip;
+    EXPECT_EQ(tip.find("cfg_firm"), std::string::npos) << tip;
+    // After a Connect the radio answers, and the reason goes.
+    Click(Ui(dlg).Button("ConnectButton"));
+    Click(Ui(dlg).Button("ReadButton"));
+    EXPECT_EQ(Ui(dlg).Status(), "Read Success");
+    EXPECT_EQ(Ui(dlg).StatusTip(), "");
+}
+
 // As with an unknown protocol, a current channel the radio does not have keeps the
 // selection and is named on the list; a later Read of a good one clears that again.
 TEST_F(ReadTest, CurrentChannelOutsideOneToEightIsNamedOnTheList) {

@@ -295,7 +295,7 @@ TEST_P(ShutdownDuringRead, EndsTheProgramOnceTheReadIsDone) {
 
     DestroyWindow();  // what main() does once the loop has ended
     EXPECT_EQ(DescriptorsOn(sim.DevicePath()), 0);
-    EXPECT_EQ(ReadSettings(), "Port=0\nBaud=4\nChinese=0\n");
+    EXPECT_EQ(ReadSettings(), "Port=0\nBaud=4\nChinese=0\nPortName=COM5\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(CloseRequests, ShutdownDuringRead,

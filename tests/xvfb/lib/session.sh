@@ -48,6 +48,14 @@ start_xvfb() {
     xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
 }
 
+# Starts openbox on the display and waits until it manages windows.
+start_wm() {
+    openbox --sm-disable > "$work/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+}
+
 # start_sim SIM COM [options...]: the simulated radio, waited for until its port link exists.
 # Its pid is in sim_pid.
 start_sim() {
@@ -88,4 +96,19 @@ click_at() {
     eval "$(xdotool getwindowgeometry --shell "$id")"
     xdotool mousemove $((X + x)) $((Y + y)); sleep 0.2
     xdotool click 1; sleep 0.3
+}
+
+# The main window's 588 x 489 area of the screen (at wx, wy, which the script sets from the
+# window's geometry) into $SHOTS/NAME; the root window is taken, so that drop-downs and
+# other windows over it are in the picture.
+shot() { /usr/bin/import -window root "$work/root.png"; /usr/bin/convert "$work/root.png" -crop "588x489+$wx+$wy" +repage "$SHOTS/$1"; }
+
+# changed A B AREA: how many pixels of the window's area (WxH+X+Y) differ between the
+# screenshots $SHOTS/A and $SHOTS/B.
+changed() {
+    /usr/bin/convert "$SHOTS/$1" -crop "$3" +repage "$work/a.png"
+    /usr/bin/convert "$SHOTS/$2" -crop "$3" +repage "$work/b.png"
+    local n
+    n=$(/usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+    echo "${n%%.*}"
 }
