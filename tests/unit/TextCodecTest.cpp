@@ -31,6 +31,25 @@ TEST(TextCodec, ConvertsBothWaysAndSurvivesBadBytes) {
 
 // The serial-number and hardware fields hold 9 and 4 bytes of GBK: a cut counts the bytes the
 // radio and the file see, and never splits a character.
+// Whole in GBK: every character converts, so nothing would reach the radio as '?'.
+TEST(TextCodec, WholeInGbkOnlyWhenNothingBecomesAQuestionMark) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"QR?1", true},                      // a real '?'
+        {"H频道", true},
+        {"H\xE2\x82\xAC", true},            // U+20AC
+        {"\xC3\xA9", true},                 // U+00E9
+        {"QR\xF0\x9F\x98\x80" "1", false},  // an emoji
+        {"QR\xE2\x80\xAE" "1", false},      // U+202E
+        {"QR\xFF" "1", false},              // not UTF-8
+        {"\xE9\xA2", false},                // cut short
+    };
+    for (const auto& [text, whole] : cases) {
+        EXPECT_EQ(IsWholeInGbk(text), whole) << text;
+        EXPECT_EQ(Utf8ToGbk(text).find('?') == std::string(text).find('?'), whole) << text;
+    }
+}
+
 TEST(TextCodec, CutsToAByteBudgetBetweenCharacters) {
     const struct {
         const char* text;
