@@ -62,11 +62,11 @@ const std::vector<CRadioCommand>& ReadCommands() {
     return commands;
 }
 
-const CRadioCommand& ReadCommandOf(RadioField field) {
+const CRadioCommand& ReadCommandFor(RadioField field) {
     for (const CRadioCommand& command : ReadCommands()) {
         if (command.field == field) return command;
     }
-    return ReadCommands().front();
+    return ReadCommands().front();  // every field but None has its command
 }
 
 CRadioCommand WriteCommand(RadioField field, int channel, const std::string& value) {
