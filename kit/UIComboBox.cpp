@@ -99,11 +99,11 @@ void CComboBoxUI::DoEvent(TEventUI& event) {
     if (event.bAlt || !(key == UIKEY_UP || key == UIKEY_DOWN || key == UIKEY_HOME || key == UIKEY_END || IsUIKeyChar(key)))
         return;
     event.bHandled = true;
-    const int entry = EntryForKey(key);
+    const int entry = EntryForKey(key, m_iCurSel);
     if (entry >= 0) SelectItem(entry);  // may destroy this list
 }
 
-int CComboBoxUI::EntryForKey(int key) const {
+int CComboBoxUI::EntryForKey(int key, int from) const {
     auto selectable = [this](int i) {
         const CControlUI* entry = m_items[static_cast<size_t>(i)].get();
         return entry->IsVisible() && entry->IsEnabled();
@@ -111,11 +111,11 @@ int CComboBoxUI::EntryForKey(int key) const {
     const int count = GetCount();
     switch (key) {
     case UIKEY_UP:
-        for (int i = m_iCurSel - 1; i >= 0; --i)
+        for (int i = from - 1; i >= 0; --i)
             if (selectable(i)) return i;
         return -1;
     case UIKEY_DOWN:
-        for (int i = m_iCurSel + 1; i < count; ++i)
+        for (int i = from + 1; i < count; ++i)
             if (selectable(i)) return i;
         return -1;
     case UIKEY_HOME:
@@ -131,7 +131,7 @@ int CComboBoxUI::EntryForKey(int key) const {
     }
     if (!IsUIKeyChar(key)) return -1;
     for (int step = 1; step <= count; ++step) {
-        const int i = ((m_iCurSel < 0 ? -1 : m_iCurSel) + step + count) % count;
+        const int i = ((from < 0 ? -1 : from) + step + count) % count;
         if (!selectable(i)) continue;
         const std::string text = m_items[static_cast<size_t>(i)]->GetText();
         const size_t first = text.find_first_not_of(' ');

@@ -46,6 +46,10 @@ public:
 
     // Opens the popup: sends "dropdown", then asks the host to show the entries.
     void DropDown();
+    // The entry that a list key (Up, Down, Home, End, a letter or digit) leads to from entry
+    // `from` (-1: none) by the rules above, or -1 when it leads nowhere; the open popup
+    // moves its highlight by the same rules.
+    int EntryForKey(int key, int from) const;
 
     void DoEvent(TEventUI& event) override;
     void SetPos(const CDuiRect& rc) override;
@@ -57,8 +61,6 @@ protected:
     std::unique_ptr<CControlUI> CreateSame() const override;
     void OnPressed() override;
     void PaintText(IRenderer& r) override;
-    // The entry that a list key selects, or -1 when it selects none.
-    int EntryForKey(int key) const;
 
     int m_iCurSel = -1;
     CDuiRect m_rcTextPadding{4, 1, 22, 1};

@@ -121,6 +121,8 @@ void CPaintManagerUI::UpdateLayout() {
 }
 
 void CPaintManagerUI::Invalidate(const CDuiRect& rc) {
+    // Every change a user could see passes here; assistive technology hears of it too.
+    m_accessibility.OnChanged();
     if (m_pHost && !rc.IsEmpty()) m_pHost->Invalidate(rc);
 }
 
@@ -136,6 +138,8 @@ void CPaintManagerUI::Paint(IRenderer& r, const CDuiRect& rcPaint) {
 
 void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     if (pControl == m_pFocus) return;
+    // The one place where the focus moves: assistive technology follows it.
+    m_accessibility.OnChanged();
     if (pControl && (pControl->GetManager() != this || !pControl->IsReallyEnabled() || !pControl->IsReallyVisible()))
         return;
     CControlWatch target(*this, pControl);
@@ -254,14 +258,7 @@ void CPaintManagerUI::OnMouseMove(CDuiPoint pt) {
     SetHot(FindControl(pt), pt);
 }
 
-void CPaintManagerUI::OnMouseLeave() {
-    CControlUI* old = m_pHot;
-    m_pHot = nullptr;
-    if (!old) return;
-    TEventUI ev;
-    ev.Type = UIEventType::MouseLeave;
-    old->DoEvent(ev);
-}
+void CPaintManagerUI::OnMouseLeave() { SetHot(nullptr); }
 
 bool CPaintManagerUI::OnKeyDown(int key, bool shift, bool alt) {
     ShowFocusMark(true);
@@ -303,6 +300,7 @@ void CPaintManagerUI::SetHot(CControlUI* pControl, CDuiPoint pt) {
 
 void CPaintManagerUI::ReleaseControl(CControlUI* pControl) {
     if (!pControl) return;
+    m_accessibility.Forget(pControl);
     if (m_pEditing == pControl) EndEdit();
     if (m_pFocus == pControl) m_pFocus = nullptr;
     if (m_pHot == pControl) m_pHot = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "UIAccessibility.h"
 #include "UIControl.h"
 #include "UIMenuBar.h"
 #include "UIPlatform.h"
@@ -157,6 +158,10 @@ public:
     void SetWindow(WindowImplBase* wnd) { m_pWindow = wnd; }
     WindowImplBase* GetWindow() const { return m_pWindow; }
 
+    // What assistive technology sees of this window, and its change events.
+    CAccessibilityUI& GetAccessibility() { return m_accessibility; }
+    const CAccessibilityUI& GetAccessibility() const { return m_accessibility; }
+
 private:
     void ShowFocusMark(bool show);
 
@@ -185,4 +190,5 @@ private:
     std::vector<INotifyUI*> m_notifiers;
     bool m_bFocusMark = false;
     CMenuNavigator m_menus{*this};
+    CAccessibilityUI m_accessibility{*this};
 };

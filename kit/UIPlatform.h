@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "UIAccessibleTypes.h"
 #include "UIDefs.h"
 #include "UIRender.h"
 
@@ -56,6 +57,12 @@ public:
     virtual void EndEdit() = 0;
     // Opens the combo's entries in a popup below it; a choice calls CComboBoxUI::SelectItem.
     virtual void ShowDropDown(CComboBoxUI* combo) = 0;
+
+    // Assistive technology: a control's focus, name, value or states changed (see
+    // CAccessibleTrackerUI). Called on the UI thread once the change has settled, only after
+    // the host started the window's tracker listening; the control is a node of the window's
+    // tree, alive for the call. A host without assistive technology ignores it.
+    virtual void NotifyAccessibility(const TAccEvent& event) { (void)event; }
 };
 
 // Filter of a file dialog: display text and pattern, for example "Config File(*.cfg)", "*.cfg".

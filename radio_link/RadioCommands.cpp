@@ -62,11 +62,11 @@ const std::vector<CRadioCommand>& ReadCommands() {
     return commands;
 }
 
-const CRadioCommand& ReadCommandFor(RadioField field) {
+const CRadioCommand& ReadCommandOf(RadioField field) {
     for (const CRadioCommand& command : ReadCommands()) {
         if (command.field == field) return command;
     }
-    return ReadCommands().front();  // every field but None has its command
+    return ReadCommands().front();
 }
 
 CRadioCommand WriteCommand(RadioField field, int channel, const std::string& value) {

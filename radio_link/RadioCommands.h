@@ -47,8 +47,8 @@ const CRadioCommand& DisconnectCommand();
 // The Read's commands in the order they are sent: current channel, protocol, port rate, link
 // rate, firmware, hardware, SN, sub-firmware, channels 1 to 8.
 const std::vector<CRadioCommand>& ReadCommands();
-// The Read's command of one value that is not a channel (a probe asks for the firmware alone).
-const CRadioCommand& ReadCommandFor(RadioField field);
+// The Read's command of a field (the first channel's for a channel).
+const CRadioCommand& ReadCommandOf(RadioField field);
 // The command that sends a value (its text in the radio's code page), acknowledged with "OK".
 CRadioCommand WriteCommand(RadioField field, int channel, const std::string& value);
 // The upload's commands; a page packet is sent as bytes, named "<page N>".

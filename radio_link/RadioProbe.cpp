@@ -9,14 +9,13 @@ const std::vector<unsigned int>& CRadioLink::ProbeRates() {
 
 CRadioResult CRadioLink::Probe(const CPortChoice& port, CRadioProbe& probe) {
     CRadioResult result;
-    result.port = port;
     probe = CRadioProbe();
     bool found = false;
     if (OpenPort(port, result)) {
-        if (Step(result, ReadCommandFor(RadioField::FirmwareVersion))) {
+        if (Step(result, ReadCommandOf(RadioField::FirmwareVersion))) {
             probe.mode = RadioMode::Config;
             probe.sFirmware = GbkToUtf8(ReplyBody(GetReply()));
-            if (Step(result, ReadCommandFor(RadioField::SerialNumber))) probe.sSerialNumber = GbkToUtf8(ReplyBody(GetReply()));
+            if (Step(result, ReadCommandOf(RadioField::SerialNumber))) probe.sSerialNumber = GbkToUtf8(ReplyBody(GetReply()));
             found = true;
         } else if (result.failure != RadioFailure::Stopped && Step(result, ConnectCommand())) {
             probe.mode = RadioMode::Normal;

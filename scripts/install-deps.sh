@@ -9,6 +9,7 @@ pkgs=(
   fonts-noto-cjk fonts-wqy-microhei
   xvfb xdotool imagemagick x11-utils xauth openbox
   python3 python3-pil
+  dbus at-spi2-core python3-pyatspi
 )
 if [ "${1:-}" = package ]; then
   pkgs+=(dpkg-dev file lintian desktop-file-utils appstream)

@@ -9,11 +9,23 @@ build=${BUILD_DIR:-$root/build}
 TARGETS="quorin-config quorin-radiosim quorin-cli" bash "$root/scripts/build.sh"
 com=${SIM_COM:-7}
 echo "== starting the simulated radio as COM$com (already in configuration mode)"
-"$build/sim/quorin-radiosim" --com "$com" > "$build/radiosim.out" 2>&1 &
+# Its output goes to a file of its own until it is known to run, so that a demo that is
+# already running keeps its radiosim.out.
+out=$(mktemp "$build/radiosim.XXXXXX")
+"$build/sim/quorin-radiosim" --com "$com" > "$out" 2>&1 &
 sim=$!
-trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$build/radiosim.out" ] && break; sleep 0.1; done
-echo "   simulated radio on COM$com: $(head -n1 "$build/radiosim.out")"
+trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null || true; [ -z "$out" ] || rm -f "$out"' EXIT
+for _ in $(seq 50); do [ -s "$out" ] && break; kill -0 "$sim" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$sim" 2>/dev/null; then
+  mv "$out" "$build/radiosim.out"
+  out=
+  echo "   simulated radio on COM$com: $(head -n1 "$build/radiosim.out")"
+elif grep -q "taken by a simulator" "$out"; then
+  echo "   COM$com is served by a simulator that runs already (another demo?): the tool uses that one"
+else
+  echo "   the simulated radio did not start: $(head -n1 "$out")" >&2
+  exit 1
+fi
 echo "== starting the tool: choose COM$com, then Connect, Read, change a channel, Write, Export Config"
 echo "   (连接, 读取, 写入, 导出配置 in the Chinese window; 语言 > 英语 switches it to English)"
 echo "   while it runs, $build/cli/quorin-cli --port $com read talks to the same radio"

@@ -31,6 +31,13 @@ function(quorin_windows_only_tests)
   add_test(NAME window.about_window
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/about_window.sh $<TARGET_FILE:wine_about_window> ${CMAKE_BINARY_DIR}/screenshots)
   set_tests_properties(window.about_window PROPERTIES LABELS window TIMEOUT 120 RUN_SERIAL TRUE)
+  # The main window read through MSAA, for tests/wine/accessibility.sh.
+  add_executable(wine_accessible_tree ${CMAKE_CURRENT_SOURCE_DIR}/wine/AccessibleTree.cpp)
+  target_link_libraries(wine_accessible_tree PRIVATE quorin_ui quorin_kit_win32 quorin_resources oleacc ole32 oleaut32)
+  quorin_windows_resources(wine_accessible_tree "Quorin main window read through MSAA")
+  add_test(NAME window.accessibility
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/accessibility.sh $<TARGET_FILE:wine_accessible_tree> ${QUORIN_LINUX_RADIOSIM} ${CMAKE_BINARY_DIR}/screenshots)
+  set_tests_properties(window.accessibility PROPERTIES LABELS window TIMEOUT 180 RUN_SERIAL TRUE)
   add_test(NAME window.main_window
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/main_window.sh $<TARGET_FILE:quorin-config> ${QUORIN_LINUX_RADIOSIM} ${CMAKE_BINARY_DIR}/screenshots)
   set_tests_properties(window.main_window PROPERTIES LABELS window TIMEOUT 180 RUN_SERIAL TRUE)

@@ -45,7 +45,13 @@ void DlgAbout::InitWindow() {
 }
 
 std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildTitleBar() {
-    return ::BuildTitleBar(88, m_bChinese ? "关于..." : "About...", nullptr, {{45, 185, &m_pCloseButton}});
+    auto bar = ::BuildTitleBar(88, m_bChinese ? "关于..." : "About...", nullptr, {{45, 185, &m_pCloseButton}});
+    // A screen reader hears a title bar with a close button, not an unnamed picture.
+    CAccessibilityUI& a = m_pm.GetAccessibility();
+    a.SetRole(bar.get(), UIAccRole::TitleBar);
+    const std::string closeName = m_bChinese ? "关闭" : "Close";
+    a.SetNameSource(m_pCloseButton, [closeName] { return closeName; });
+    return bar;
 }
 
 std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildContent() {

@@ -37,6 +37,7 @@ void DlgMain::InitWindow() {
     if (!root) return;
     m_view.Build(root, CMainTexts::kTitleChinese);
     GetManager().SetMenuBar(&m_menus);
+    m_view.DescribeForAssistiveTechnology(m_pm.GetAccessibility(), m_texts);
     m_texts.BuildTable(m_ui);
     m_portList.Init();
     m_view.InitParameterControls(m_texts.IsChinese());

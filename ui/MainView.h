@@ -13,6 +13,9 @@
 #include "radio_link/RadioCommands.h"
 #include "ui/MainControls.h"
 
+class CAccessibilityUI;
+class CMainTexts;
+
 // Replaces all entries of a list by the texts; the list then has no selection.
 void FillCombo(CComboBoxUI* list, const std::vector<std::string>& texts);
 // Selects an entry after marking it visible, so that the list does not refuse it.
@@ -60,8 +63,17 @@ public:
     // The four radio buttons that need a port, enabled or not (at the unlock when locked).
     void SetPortCommandsEnabled(bool enabled);
 
+    // What assistive technology sees beyond what the kit tells by itself: the title bar, the
+    // menus, the groups, the logo, the Unlock buttons, and the status colour as a word in
+    // the language of texts, which outlives the view (ui/MainViewAccessibility.cpp).
+    void DescribeForAssistiveTechnology(CAccessibilityUI& a, const CMainTexts& texts) const;
+
 private:
     static constexpr size_t kLockedControls = 12;
+    // The status line's background after a success, after a failure, under the progress bar.
+    static constexpr UIColor kStatusSuccessColor = 0xFF99FF99;
+    static constexpr UIColor kStatusFailureColor = 0xFFFF9999;
+    static constexpr UIColor kProgressColor = 0xFF3333FF;
     std::array<CControlUI*, kLockedControls> LockedControls() const;
 
     CHorizontalLayoutUI* BuildTitleBar(const std::string& title);

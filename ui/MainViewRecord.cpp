@@ -136,7 +136,7 @@ void CMainView::ShowStatus(bool ok, const std::string& caption, bool chinese, co
     // Padding 0 undoes the progress display, which uses the right side.
     m_ui.pStatusLabel->SetPadding({0, 0, 0, 0});
     m_ui.pStatusLabel->SetText(text);
-    m_ui.pStatusLabel->SetBkColor(ok ? 0xFF99FF99 : 0xFFFF9999);
+    m_ui.pStatusLabel->SetBkColor(ok ? kStatusSuccessColor : kStatusFailureColor);
     m_ui.pStatusLabel->SetToolTip(reason);
 }
 
@@ -146,7 +146,7 @@ void CMainView::ShowProgress(uint32_t x) {
     const uint32_t right = ((10000u - x) * 216u) / 10000u;
     m_ui.pStatusLabel->SetText("");
     m_ui.pStatusLabel->SetPadding({0, 0, static_cast<int>(right), 0});
-    m_ui.pStatusLabel->SetBkColor(0xFF3333FF);
+    m_ui.pStatusLabel->SetBkColor(kProgressColor);
 }
 
 std::array<CControlUI*, CMainView::kLockedControls> CMainView::LockedControls() const {

@@ -7,6 +7,7 @@
 // For measuring start-up only (on Qt): with QUORIN_EXIT_AFTER_FIRST_FRAME=1 the program writes
 // "first-frame <CLOCK_MONOTONIC nanoseconds>" to standard output right after its first frame
 // and then ends as its Exit item does, with 0.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -38,6 +39,7 @@ int AnswerCommandLine(const CStartRequest& request) {
 #else
     FILE* out = bError ? stderr : stdout;
     const bool bWritten = std::fputs(request.sText.c_str(), out) >= 0 && std::fflush(out) == 0;
+    if (!bWritten && !bError) std::fprintf(stderr, "quorin-config: cannot write standard output: %s\n", std::strerror(errno));
 #endif
     return bWritten || bError ? request.nExitCode : 1;
 }

@@ -252,23 +252,35 @@ void CQtDropDown::wheelEvent(QWheelEvent* e) {
 }
 
 void CQtDropDown::keyPressEvent(QKeyEvent* e) {
+    int hot = -1;  // the row the key highlights
     switch (e->key()) {
     case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const int hot = std::clamp(m_nHot + (e->key() == Qt::Key_Up ? -1 : 1), 0, std::max(0, m_nCount - 1));
-        m_nHot = hot;
-        if (hot < m_nTop) ScrollTo(hot);
-        else if (hot >= m_nTop + m_nRows) ScrollTo(hot - m_nRows + 1);
-        update();
+    case Qt::Key_Down:
+        hot = std::clamp(m_nHot + (e->key() == Qt::Key_Up ? -1 : 1), 0, std::max(0, m_nCount - 1));
         break;
-    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_nHot >= 0 && m_pHost) m_pHost->OnDropDownChoice(m_nHot);
+        return;
+    case Qt::Key_Escape: close(); return;
+    default: {
+        // Home, End and letters move the highlight as they move the closed list's selection.
+        bool shift = false;
+        bool alt = false;
+        const int key = KeyOf(e, shift, alt);
+        const bool listKey = key == UIKEY_HOME || key == UIKEY_END || IsUIKeyChar(key);
+        if (listKey && !alt && m_pHost) hot = m_pHost->DropDownRowForKey(key, m_nHot);
         break;
-    case Qt::Key_Escape: close(); break;
-    default: QWidget::keyPressEvent(e); break;
     }
+    }
+    if (hot < 0) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    m_nHot = hot;
+    if (hot < m_nTop) ScrollTo(hot);
+    else if (hot >= m_nTop + m_nRows) ScrollTo(hot - m_nRows + 1);
+    update();
 }
 
 void CQtDropDown::hideEvent(QHideEvent* e) {

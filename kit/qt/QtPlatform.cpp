@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "kit/WindowImplBase.h"
+#include "kit/qt/QtAccessibleWindow.h"
 #include "kit/qt/QtPlatformImpl.h"
 #include "kit/qt/QtRenderer.h"
 #include "kit/qt/QtWindowHost.h"
@@ -202,6 +203,8 @@ CQtPlatform::CQtPlatform() : m_pInvoker(std::make_unique<QObject>()) {
     // one (a message box, say) closes.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallUIFontSubstitutions();
+    // Screen readers see the kit's controls, not one blank widget.
+    InstallQtAccessibility();
     // Qt's own dialogs and tooltips take the face that the skin's fonts map to, so that their
     // Chinese looks like the window's; their size stays Qt's.
     QFont font = QApplication::font();

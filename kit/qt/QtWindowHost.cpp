@@ -19,6 +19,7 @@
 #include "kit/UIControls.h"
 #include "kit/UIResource.h"
 #include "kit/WindowImplBase.h"
+#include "kit/qt/QtAccessibleWindow.h"
 #include "kit/qt/QtHostInternal.h"
 #include "kit/qt/QtLineEdit.h"
 #include "kit/qt/QtPlatformImpl.h"
@@ -227,6 +228,10 @@ void CQtWindowHost::OnActivationChange() {
         Qt::QueuedConnection);
 }
 
+void CQtWindowHost::NotifyAccessibility(const TAccEvent& event) {
+    if (!m_bDestroyed && m_pWidget) NotifyQtAccessibility(m_pWidget, event);
+}
+
 void CQtWindowHost::CheckActivation() {
     if (m_bDestroyed) return;
     // Our own drop-down list (or the line edit's menu) taking the input is no loss of focus.
@@ -382,6 +387,8 @@ void CQtWindowHost::BeginEdit(CEditUI* edit) {
     m_pLineEdit->setMaxLength(edit->GetMaxChar() > 0 ? std::max<int>(edit->GetMaxChar(), current.size()) : 32767);
     m_pLineEdit->setText(current);
     m_pLineEdit->selectAll();
+    // A screen reader follows the typing in the line edit: it goes by the edit's name.
+    m_pLineEdit->setAccessibleName(ToQString(pm.GetAccessibility().Describe(edit).sName));
     m_pLineEdit->show();
     m_pLineEdit->raise();
     m_pLineEdit->setFocus(Qt::OtherFocusReason);
@@ -483,6 +490,7 @@ void CQtWindowHost::ShowDropDown(CComboBoxUI* combo) {
     }
     popup->setGeometry(at.x(), at.y(), std::max(1, pos.GetWidth()), height);
     popup->show();
+    Manager().GetAccessibility().SetOpenDropDown(combo);
 }
 
 CControlUI* CQtWindowHost::DropDownEntry(int row) const {
@@ -496,6 +504,15 @@ int CQtWindowHost::DropDownSelectedRow() const {
     if (!combo) return -1;
     auto it = std::find(m_dropItems.begin(), m_dropItems.end(), combo->GetCurSel());
     return it == m_dropItems.end() ? -1 : static_cast<int>(it - m_dropItems.begin());
+}
+
+int CQtWindowHost::DropDownRowForKey(int key, int row) const {
+    CComboBoxUI* combo = DropDownCombo();
+    if (!combo) return -1;
+    const int from = row >= 0 && row < static_cast<int>(m_dropItems.size()) ? m_dropItems[static_cast<size_t>(row)] : -1;
+    const int entry = combo->EntryForKey(key, from);
+    auto it = std::find(m_dropItems.begin(), m_dropItems.end(), entry);
+    return entry < 0 || it == m_dropItems.end() ? -1 : static_cast<int>(it - m_dropItems.begin());
 }
 
 void CQtWindowHost::OnDropDownRelease() {
@@ -528,6 +545,7 @@ void CQtWindowHost::OnDropDownClosed() {
         m_pDropDown = nullptr;
     }
     if (m_bDestroyed || !m_pWidget) return;
+    Manager().GetAccessibility().SetOpenDropDown(nullptr);
     m_pWidget->update();
     // The input comes back to the window that opened the list.
     if (m_bActive) m_pWidget->activateWindow();

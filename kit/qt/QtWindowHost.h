@@ -51,6 +51,7 @@ public:
     void BeginEdit(CEditUI* edit) override;
     void EndEdit() override;
     void ShowDropDown(CComboBoxUI* combo) override;
+    void NotifyAccessibility(const TAccEvent& event) override;
 
     // For tests and the platform.
     QWidget* Widget() const { return m_pWidget.data(); }
@@ -63,6 +64,8 @@ public:
     // From the widgets.
     CPaintManagerUI& Manager();
     WindowImplBase* Window() const { return m_pWindow; }
+    // A window with an owner is its dialog.
+    bool HasOwner() const { return m_pOwner != nullptr; }
     // Nesting in the widgets' event handlers; shared, so that a handler that outlives the
     // host can still step out.
     std::shared_ptr<int> DepthCounter() const { return m_pDepth; }
@@ -85,6 +88,9 @@ public:
     // The drop-down list's rows: the combo's visible entries.
     CControlUI* DropDownEntry(int row) const;
     int DropDownSelectedRow() const;
+    // The row that a list key of the kit's (UIKEY_HOME, a letter, ...) leads to from row, by
+    // the list's own rules; -1 when it leads nowhere.
+    int DropDownRowForKey(int key, int row) const;
     // A choice in the drop-down list (a row), a release in it, its end.
     void OnDropDownChoice(int row);
     void OnDropDownRelease();

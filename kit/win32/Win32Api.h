@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <gdiplus.h>
+#include <oleacc.h>
 #include <shellapi.h>
 #include <shlwapi.h>
 #include <windowsx.h>

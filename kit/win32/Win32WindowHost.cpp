@@ -8,6 +8,7 @@
 #include "kit/UIControls.h"
 #include "kit/UIResource.h"
 #include "kit/WindowImplBase.h"
+#include "kit/win32/Win32Accessible.h"
 #include "kit/win32/Win32Fonts.h"
 #include "kit/win32/Win32Image.h"
 #include "kit/win32/Win32PlatformImpl.h"
@@ -235,6 +236,8 @@ void CWin32WindowHost::MoveTo(int x, int y) {
 
 void CWin32WindowHost::Destroy() {
     if (!m_hWnd) return;
+    // Objects that assistive technology still holds answer no more.
+    if (m_pAccessTarget) *m_pAccessTarget = TWin32AccessTarget{};
     CloseDropDown();
     m_pEdit = nullptr;
     m_pEditWatch.reset();
@@ -330,6 +333,8 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         Manager().OnMouseLeave();
         return 0;
     case WM_KEYDOWN:
+        // The window keeps the keyboard focus while its list is open: the list's keys go there.
+        if (m_hDrop) return SendMessageW(m_hDrop, WM_KEYDOWN, w, l);
         if (const int key = KeyOf(w)) {
             m_pWindow->OnHostKeyDown(key, ShiftDown(), AltDown());
             return 0;
@@ -354,6 +359,15 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         if (active && m_hWnd) SetFocus(m_hEdit ? m_hEdit : hwnd);
         return 0;
     }
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(l) != OBJID_CLIENT) break;
+        if (!m_pAccessTarget) {
+            m_pAccessTarget = std::make_shared<TWin32AccessTarget>();
+            m_pAccessTarget->hWnd = hwnd;
+            m_pAccessTarget->pManager = &Manager();
+            m_pAccessTarget->bDialog = GetWindow(hwnd, GW_OWNER) != nullptr;
+        }
+        return CWin32Accessible::Answer(m_pAccessTarget, w);
     case WM_CLOSE:
         // Alt+F4 and the taskbar's close: the window decides.
         m_pWindow->OnHostClose();
@@ -517,6 +531,8 @@ LRESULT CALLBACK CWin32WindowHost::EditProc(HWND hwnd, UINT msg, WPARAM w, LPARA
     return DefSubclassProc(hwnd, msg, w, l);
 }
 
+void CWin32WindowHost::NotifyAccessibility(const TAccEvent& event) { CWin32Accessible::Notify(m_pAccessTarget, event); }
+
 // ---------------------------------------------------------------------------------------------
 // The drop-down list
 
@@ -566,6 +582,7 @@ void CWin32WindowHost::ShowDropDown(CComboBoxUI* combo) {
     ShowWindow(m_hDrop, SW_SHOWNOACTIVATE);
     // Every click goes to the list until it closes: one outside it closes it.
     SetCapture(m_hDrop);
+    Manager().GetAccessibility().SetOpenDropDown(combo);
 }
 
 void CWin32WindowHost::CloseDropDown() {
@@ -576,6 +593,7 @@ void CWin32WindowHost::CloseDropDown() {
     DestroyWindow(drop);
     m_pDropWatch.reset();
     m_dropItems.clear();
+    Manager().GetAccessibility().SetOpenDropDown(nullptr);
 }
 
 int CWin32WindowHost::DropRowAt(int y) const {
@@ -668,9 +686,34 @@ LRESULT CWin32WindowHost::OnDropMessage(UINT msg, WPARAM w, LPARAM l) {
         if (!PtInRect(&rc, pt)) CloseDropDown();
         return 0;
     }
-    case WM_KEYDOWN:
-        if (w == VK_ESCAPE) CloseDropDown();
+    case WM_KEYDOWN: {
+        // Up and Down move the highlight, and Home, End and letters as they move the closed
+        // list's selection; Enter chooses it, Escape closes; other keys wait.
+        CComboBoxUI* combo = DropCombo();
+        const int key = KeyOf(w);
+        int hot = -1;
+        if (w == VK_UP || w == VK_DOWN) {
+            hot = std::clamp(m_nDropHot + (w == VK_UP ? -1 : 1), 0, std::max(0, count - 1));
+        } else if (w == VK_RETURN) {
+            const int index = m_nDropHot >= 0 && m_nDropHot < count ? m_dropItems[static_cast<size_t>(m_nDropHot)] : -1;
+            CloseDropDown();
+            if (combo && index >= 0) combo->SelectItem(index);
+            return 0;
+        } else if (w == VK_ESCAPE) {
+            CloseDropDown();
+            return 0;
+        } else if (combo && (key == UIKEY_HOME || key == UIKEY_END || IsUIKeyChar(key))) {
+            const int from = m_nDropHot >= 0 && m_nDropHot < count ? m_dropItems[static_cast<size_t>(m_nDropHot)] : -1;
+            const auto it = std::find(m_dropItems.begin(), m_dropItems.end(), combo->EntryForKey(key, from));
+            if (it != m_dropItems.end()) hot = static_cast<int>(it - m_dropItems.begin());
+        }
+        if (hot < 0) return 0;
+        m_nDropHot = hot;
+        if (hot < m_nDropTop) m_nDropTop = hot;
+        else if (hot >= m_nDropTop + m_nDropRows) m_nDropTop = hot - m_nDropRows + 1;
+        InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
+    }
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(l) != hwnd) CloseDropDown();
         return 0;

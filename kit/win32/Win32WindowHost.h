@@ -11,6 +11,7 @@
 #include "kit/win32/Win32Api.h"
 
 class CWin32Platform;
+struct TWin32AccessTarget;
 
 class CWin32WindowHost : public IWindowHost {
 public:
@@ -37,6 +38,7 @@ public:
     void BeginEdit(CEditUI* edit) override;
     void EndEdit() override;
     void ShowDropDown(CComboBoxUI* combo) override;
+    void NotifyAccessibility(const TAccEvent& event) override;
 
     HWND Handle() const { return m_hWnd; }
 
@@ -80,4 +82,6 @@ private:
     bool m_bTracking = false;  // WM_MOUSELEAVE requested
     bool m_bActive = false;
     bool m_bCommitting = false;
+    // Shared with the accessible objects handed out (kit/win32/Win32Accessible.h).
+    std::shared_ptr<TWin32AccessTarget> m_pAccessTarget;
 };

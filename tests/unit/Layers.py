@@ -29,13 +29,17 @@ LAYERS = [
 # names a host's public headers.
 HOST_CHOOSERS = {"ui/main.cpp": {"kit/qt/QtPlatform.h", "kit/win32/Win32Platform.h", "kit/win32/Win32Console.h"}}
 
-QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/.*|q[a-z]+\.h)$")
+# Qt's class headers (QWidget), module headers (QtCore) and paths under them (QtCore/QString).
+QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*(/.*)?|q[a-z]+\.h)$")
 WINDOWS_HEADERS = {
     "windows.h", "winbase.h", "winreg.h", "winuser.h", "wingdi.h", "winsock2.h", "ws2tcpip.h",
     "setupapi.h", "cfgmgr32.h", "devguid.h", "initguid.h", "commdlg.h", "commctrl.h",
     "shellapi.h", "shlobj.h", "shlwapi.h", "objbase.h", "ole2.h", "oleacc.h", "gdiplus.h",
     "dbt.h", "winioctl.h", "usbiodef.h", "devpkey.h",
 }
+# And the rest of the system's headers by their names: win*.h, the API sets (*api.h:
+# processthreadsapi.h, fileapi.h, ...), the shell's and COM's.
+WINDOWS_HEADER = re.compile(r"^(win\w*|\w+api\w*|shl\w*|ole\w*|oa\w*|objidl\w*|uiautomation\w*)\.h$", re.I)
 
 
 def windows_file(path):
@@ -83,8 +87,12 @@ def check(root):
             close = ">" if kind == "<" else '"'
             where = f"{path}:{number}: #include {kind}{inc}{close}"
             if kind == '"':
-                # A bare name is the file's own folder (the compiler looks there first).
+                # A bare name is the file's own folder (the compiler looks there first); a path
+                # is judged where it leads, so "radio_link/../ui/x.h" is ui's.
                 full = inc if "/" in inc else f"{os.path.dirname(path)}/{inc}"
+                if inc.startswith("."):
+                    full = f"{os.path.dirname(path)}/{inc}"
+                full = os.path.normpath(full).replace(os.sep, "/")
                 if "/" not in inc and not os.path.exists(os.path.join(root, full)):
                     faults.append(f"{where}: no such file beside it")
                     continue
@@ -96,7 +104,7 @@ def check(root):
                 continue
             if QT_HEADER.match(inc) and folder != "kit/qt":
                 faults.append(f"{where}: Qt outside kit/qt")
-            if inc.lower() in WINDOWS_HEADERS and not windows_file(path):
+            if (inc.lower() in WINDOWS_HEADERS or WINDOWS_HEADER.match(inc)) and not windows_file(path):
                 faults.append(f"{where}: a Windows header outside Windows' own files")
     return faults
 
@@ -115,6 +123,10 @@ def self_test():
         ("parameters/Codec.cpp", "#include <windows.h>"),
         ("kit/win32/Win32Host.cpp", "#include <windows.h>"),
         ("kit/Dangling.cpp", '#include "Missing.h"'),
+        ("radio_link/Around.cpp", '#include "radio_link/../ui/DlgMain.h"'),
+        ("radio_link/Up.cpp", '#include "../ui/DlgMain.h"'),
+        ("ui/Module.cpp", "#include <QtCore>"),
+        ("parameters/Threads.cpp", "#include <processthreadsapi.h>"),
     ]
     clean = {
         "ui/DlgMain.h": '#include "kit/UIControl.h"\n#include "radio_link/RadioLink.h"\n',

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QWidget>
 
 #include "kit/UIManager.h"
+#include "kit/qt/QtDropDown.h"
 #include "kit/qt/QtWindowHost.h"
 #include "tests/support/app/KitTestWindow.h"
 #include "tests/support/app/MainWindowFixture.h"
@@ -106,6 +108,42 @@ TEST_F(KeyboardTest, ListKeysSelectWithTheSameSideEffects) {
         EXPECT_EQ(protocols->GetCurSel(), k.sel);
         EXPECT_EQ(linkRates(), byChoice[static_cast<size_t>(k.sel)]);
     }
+}
+
+// Alt+Down and F4 open the focused list's popup; in it Down, Home, End and a digit move the
+// highlight and Enter chooses, Escape closes it and leaves the program running.
+TEST_F(KeyboardTest, AltDownAndF4OpenTheListWhoseKeysChooseAndClose) {
+    StartSim();
+    DlgMain& dlg = CreateWindow();
+    auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
+    ASSERT_NE(host, nullptr);
+    CComboBoxUI* rates = Ui(dlg).List("RateList");
+    rates->SelectItem(0);
+    rates->SetFocus();
+    KitKey(Widget(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(host->DropDown() && host->DropDown()->isVisible());
+    EXPECT_EQ(host->DropDownCombo(), rates);
+    KitKey(host->DropDown(), Qt::Key_Down);
+    KitKey(host->DropDown(), Qt::Key_Return);
+    EXPECT_TRUE(KitWaitFor([&] { return !host->DropDown() || !host->DropDown()->isVisible(); }));
+    EXPECT_EQ(rates->GetCurSel(), 1);
+    // Home, End and a digit move the popup's highlight by the list's own rules.
+    for (const auto& [qtKey, text] : std::initializer_list<std::pair<int, std::string>>{
+             {Qt::Key_End, " 115200"}, {Qt::Key_Home, " 9600"}, {Qt::Key_5, " 57600"}}) {
+        KitKey(Widget(), Qt::Key_F4);
+        ASSERT_TRUE(host->DropDown() && host->DropDown()->isVisible());
+        KitKey(host->DropDown(), qtKey);
+        KitKey(host->DropDown(), Qt::Key_Return);
+        EXPECT_TRUE(KitWaitFor([&] { return !host->DropDown() || !host->DropDown()->isVisible(); }));
+        EXPECT_EQ(rates->GetText(), text);
+    }
+    KitKey(Widget(), Qt::Key_F4);
+    ASSERT_TRUE(host->DropDown() && host->DropDown()->isVisible());
+    KitKey(host->DropDown(), Qt::Key_Escape);
+    EXPECT_TRUE(KitWaitFor([&] { return !host->DropDown() || !host->DropDown()->isVisible(); }));
+    EXPECT_EQ(rates->GetText(), " 57600");
+    PumpEvents(50);
+    EXPECT_EQ(TakeQuit(), -1);
 }
 
 // Space and Enter on a focused button click it: the Unlock button enables its row.

@@ -26,16 +26,16 @@ std::string Slurp(const std::string& path) {
 }
 
 // No display at all, so that a window would fail loudly (exit 1) instead of opening.
-CRun RunConfig(const std::string& args, const char* lang) {
+CRun RunConfig(const std::string& args, const char* lang, const std::string& outPath = "") {
     CTempDir dir;
-    const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
+    const std::string out = outPath.empty() ? dir.Path() + "/out" : outPath, err = dir.Path() + "/err";
     const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES LANG=") +
                                 lang + " XDG_CONFIG_HOME='" + dir.Path() + "' '" QUORIN_CONFIG_EXE "' " + args + " > '" +
                                 out + "' 2> '" + err + "'";
     const int status = std::system(command.c_str());
     CRun run;
     if (WIFEXITED(status)) run.nExit = WEXITSTATUS(status);
-    run.sOut = Slurp(out);
+    if (outPath.empty()) run.sOut = Slurp(out);
     run.sErr = Slurp(err);
     return run;
 }
@@ -78,6 +78,13 @@ TEST(StartCommandLineHelp, NamesTheDisplayVariablesAndTheSettings) {
     const CRun run = RunConfig("--help", "C");
     for (const char* part : {"QUORIN_TRACE", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME"})
         EXPECT_NE(run.sOut.find(part), std::string::npos) << part;
+}
+
+// Help that cannot be written is not a success, and says why.
+TEST(StartCommandLineHelp, AnOutputThatCannotBeWrittenEndsWithOne) {
+    const CRun run = RunConfig("--help", "C", "/dev/full");
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_NE(run.sErr.find("quorin-config: cannot write standard output"), std::string::npos) << run.sErr;
 }
 
 }  // namespace

@@ -90,6 +90,36 @@ shot wine-main-after-write
 grep -q '^cfg_ch_1 450.12500' "$work/transcript.txt" || fail "Write did not send channel 1 as read"
 grep -q '^cfg_prtl ' "$work/transcript.txt" || fail "Write did not reach the protocol"
 
+# The keyboard on the Win32 host: Alt+F opens File and Escape closes it while the program
+# goes on; F10 does the same; Shift+Tab from Write back to the rate list, whose list F4 opens
+# and Escape closes, again without ending the program.
+xdotool windowfocus "$win" 2>/dev/null || true
+sleep 0.3
+key() { xdotool key "$1"; xdotool keyup "${1##*+}" 2>/dev/null || true; sleep 0.8; }
+alive() { kill -0 "$app" 2>/dev/null || fail "the program ended after $1"; }
+shot wine-keys-before
+for open in alt+f F10; do
+    key "$open"
+    shot "wine-keys-$open"
+    [ "$(changed wine-keys-before.png "wine-keys-$open.png" 90x165+10+63)" -gt 1000 ] || fail "$open opened no drop-down"
+    key Escape
+    alive "Escape with the drop-down of $open open"
+    shot "wine-keys-$open-escaped"
+    [ "$(changed wine-keys-before.png "wine-keys-$open-escaped.png" 90x165+10+63)" -lt 200 ] ||
+        fail "Escape left the drop-down of $open open"
+done
+for _ in 1 2 3; do key shift+Tab; done
+shot wine-keys-rate-list-focused
+key F4
+shot wine-keys-rate-list-open
+[ "$(changed wine-keys-rate-list-focused.png wine-keys-rate-list-open.png 90x120+462+212)" -gt 1000 ] ||
+    fail "F4 did not open the rate list"
+key Escape
+alive "Escape with the rate list open"
+shot wine-keys-rate-list-escaped
+[ "$(changed wine-keys-rate-list-focused.png wine-keys-rate-list-escaped.png 90x120+462+212)" -lt 200 ] ||
+    fail "Escape left the rate list open"
+
 # The close button ends the program, which stores its choices.
 click_at "$win" 560 13
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

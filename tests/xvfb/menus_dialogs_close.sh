@@ -26,14 +26,6 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 wx=$X
 wy=$Y
 
-shot() { /usr/bin/import -window root "$work/root.png"; /usr/bin/convert "$work/root.png" -crop "588x489+$wx+$wy" +repage "$SHOTS/$1"; }
-# How many pixels of the window's area x,y,w,h differ between two screenshots.
-changed() {
-    local a=$1 b=$2 area=$3
-    /usr/bin/convert "$SHOTS/$a" -crop "$area" +repage "$work/a.png"
-    /usr/bin/convert "$SHOTS/$b" -crop "$area" +repage "$work/b.png"
-    /usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
-}
 focus_main() { xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.2; }
 press_key() { xdotool key "$1"; xdotool keyup "${1##*+}" 2>/dev/null || true; sleep 0.5; }
 # Waits for the question box of the upgrade; prints its id.

@@ -3,7 +3,8 @@
 #  1. a click on a blank part of the body, on the open drop-down's own header or on the Read
 #     button closes the open File drop-down and starts nothing (no command reaches a radio);
 #  2. Alt+L opens the Language drop-down and Enter chooses its item (the window turns
-#     English); Alt+F opens File, and Escape closes it while the program goes on;
+#     English); Alt+F opens File, and Escape closes it while the program goes on; F10 opens
+#     File and Right goes on to Language;
 #  3. the keyboard walk, no mouse: Tab to the port list, Home and Down pick COM8 (the simulators'
 #     links come first, in number order; a machine's own port after them), Tab and "5" pick 57600, Tab and Space Connect, then Alt+F, Down and Enter choose
 #     Read; the radio on COM8 answers only at 57600 and sees the whole read, COM3 sees nothing.
@@ -34,15 +35,6 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 wx=$X
 wy=$Y
 
-shot() { /usr/bin/import -window root "$work/root.png"; /usr/bin/convert "$work/root.png" -crop "588x489+$wx+$wy" +repage "$SHOTS/$1"; }
-# How many pixels of the window's area w x h + x + y differ between two screenshots.
-changed() {
-    /usr/bin/convert "$SHOTS/$1" -crop "$3" +repage "$work/a.png"
-    /usr/bin/convert "$SHOTS/$2" -crop "$3" +repage "$work/b.png"
-    local n
-    n=$(/usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
-    echo "${n%%.*}"
-}
 click_win() { xdotool mousemove $((wx + $1)) $((wy + $2)); sleep 0.3; xdotool click 1; sleep 0.5; }
 key() { xdotool key --clearmodifiers "$1"; sleep 0.4; }
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended after $1"; }
@@ -101,6 +93,18 @@ alive "Escape with the File drop-down open"
 shot kbd-file-escaped.png
 n=$(changed kbd-english.png kbd-file-escaped.png 120x165+10+63)
 [ "$n" -lt 200 ] || fail "Escape left the File drop-down open ($n pixels)"
+# F10 opens File, Right goes on to Language, Escape closes it.
+key F10
+shot kbd-f10-file.png
+[ "$(changed kbd-english.png kbd-f10-file.png 120x165+10+63)" -gt 1000 ] || fail "F10 opened no drop-down"
+key Right
+shot kbd-f10-right-language.png
+[ "$(changed kbd-english.png kbd-f10-right-language.png 120x22+52+63)" -gt 500 ] || fail "Right did not open Language"
+[ "$(changed kbd-english.png kbd-f10-right-language.png 120x100+10+90)" -lt 200 ] || fail "Right left File open"
+key Escape
+xdotool keyup Escape 2>/dev/null || true
+sleep 0.5
+alive "Escape with the Language drop-down open"
 
 # 3. The keyboard walk. From the language item Tab starts at channel 1: eight channels,
 #    Default, four lists, two Unlock buttons, then the port list (the 16th stop).

@@ -89,3 +89,18 @@ click_at() {
     xdotool mousemove $((X + x)) $((Y + y)); sleep 0.2
     xdotool click 1; sleep 0.3
 }
+
+# The main window's 588 x 489 area of the screen (at wx, wy, which the script sets from the
+# window's geometry) into $SHOTS/NAME; the root window is taken, so that drop-downs and
+# other windows over it are in the picture.
+shot() { /usr/bin/import -window root "$work/root.png"; /usr/bin/convert "$work/root.png" -crop "588x489+$wx+$wy" +repage "$SHOTS/$1"; }
+
+# changed A B AREA: how many pixels of the window's area (WxH+X+Y) differ between the
+# screenshots $SHOTS/A and $SHOTS/B.
+changed() {
+    /usr/bin/convert "$SHOTS/$1" -crop "$3" +repage "$work/a.png"
+    /usr/bin/convert "$SHOTS/$2" -crop "$3" +repage "$work/b.png"
+    local n
+    n=$(/usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+    echo "${n%%.*}"
+}
