@@ -32,9 +32,9 @@ at() {
     done
     return 1
 }
-# wait_until COMMAND...: up to 10 s until it succeeds.
+# wait_until COMMAND...: up to 30 s until it succeeds (a loaded machine can take that long).
 wait_until() {
-    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+    for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
     return 1
 }
 # Listens for events in the background until stop_events (events_pid).
