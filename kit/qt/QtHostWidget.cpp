@@ -9,8 +9,9 @@
 
 #include "kit/qt/QtHostInternal.h"
 
-CQtHostWidget::CQtHostWidget(CQtWindowHost* host)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_pHost(host) {
+CQtHostWidget::CQtHostWidget(CQtWindowHost* host, bool owned)
+    : QWidget(nullptr, (owned ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint),
+      m_pHost(host) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -8,7 +8,9 @@ class CQtWindowHost;
 
 class CQtHostWidget : public QWidget {
 public:
-    explicit CQtHostWidget(CQtWindowHost* host);
+    // An owned window (a dialog) is a dialog to the window system: window managers keep it
+    // above its owner (the owner is its transient parent, set by the host).
+    CQtHostWidget(CQtWindowHost* host, bool owned);
     void Detach() { m_pHost = nullptr; }
     CQtWindowHost* Host() const { return m_pHost; }
 

@@ -14,6 +14,7 @@
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 
 #include <cerrno>
 #include <climits>
@@ -38,11 +39,26 @@ namespace {
 // Exit code of our own loop ends; any other code came from QCoreApplication::exit.
 constexpr int kOwnExit = INT_MIN + 7;
 
-QWidget* OwnerWidget(WindowImplBase* owner) {
-    if (!owner) return nullptr;
-    auto* host = dynamic_cast<CQtWindowHost*>(owner->GetHost());
-    if (!host || host->IsDestroyed()) return nullptr;
-    return host->Widget();
+// The window a dialog of the desktop services belongs to: the given owner's, else the active
+// kit window, else the kit window shown last; null when none is shown.
+QWidget* DialogOwner(WindowImplBase* owner) {
+    if (QWidget* w = HostWidgetOf(owner)) return w;
+    QWidget* active = QApplication::activeWindow();
+    if (active && dynamic_cast<CQtHostWidget*>(active)) return active;
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<CQtHostWidget*>(w) && w->isVisible()) shown = w;
+    return shown;
+}
+
+// Makes a dialog of the desktop services the transient of its owner's window, so that window
+// managers keep it above the program's window; not the owner's child widget, since a disabled
+// owner (under a modal kit dialog) would disable it too.
+void SetDialogOwner(QWidget& dialog, QWidget* owner) {
+    if (!owner) return;
+    owner->winId();
+    dialog.winId();
+    if (QWindow* w = dialog.windowHandle()) w->setTransientParent(owner->windowHandle());
 }
 
 // The save dialog saves under the name that the caller's rule gives the typed one and asks
@@ -148,6 +164,7 @@ int CQtDesktop::ShowMessageBox(const std::string& text, const std::string& capti
     else if ((flags & 0xF0) == UIMB_ICONWARNING) icon = QMessageBox::Warning;
     const bool yesNo = (flags & 0xF) == UIMB_YESNO;
     QMessageBox box(icon, ToQString(caption), ToQString(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    SetDialogOwner(box, DialogOwner(nullptr));
     if (yesNo) {
         box.setDefaultButton(DefaultMessageBoxAnswer(flags) == UIID_YES ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
@@ -160,10 +177,12 @@ int CQtDesktop::ShowMessageBox(const std::string& text, const std::string& capti
 bool CQtDesktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::string& title,
                                 const TFileFilter& filter, const std::string& startFolder, std::string& path) {
     if (Platform().IsQuitPosted()) return false;
-    // A disabled owner would disable its child dialog too.
-    QWidget* parent = OwnerWidget(owner);
+    // A disabled owner would disable its child dialog too: the dialog is then only its
+    // transient.
+    QWidget* parent = HostWidgetOf(owner);
     if (parent && !parent->isEnabled()) parent = nullptr;
     CQtFileDialog dlg(parent, save, *this, save ? filter.fnSaveName : nullptr);
+    if (!parent) SetDialogOwner(dlg, DialogOwner(owner));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setWindowTitle(ToQString(title));
     QString folder = ToQString(startFolder);

@@ -66,10 +66,24 @@ QRegion BuildRoundRegion(int width, int height, int cx, int cy) {
 // ---------------------------------------------------------------------------------------------
 // The host
 
+QWidget* HostWidgetOf(WindowImplBase* window) {
+    if (!window) return nullptr;
+    auto* host = dynamic_cast<CQtWindowHost*>(window->GetHost());
+    if (!host || host->IsDestroyed()) return nullptr;
+    return host->Widget();
+}
+
 CQtWindowHost::CQtWindowHost(CQtPlatform& platform, WindowImplBase* window, WindowImplBase* owner)
     : m_platform(platform), m_pWindow(window), m_pOwner(owner) {
     // Owned by this host: deleted in TearDown (deferred when inside its own handler).
-    m_pWidget = new CQtHostWidget(this);
+    m_pWidget = new CQtHostWidget(this, owner != nullptr);
+    // Not the owner's child widget (a disabled owner would disable it too, and take it along
+    // when it goes): its window is the owner's transient, as an owned window on Windows.
+    if (QWidget* ownerWidget = HostWidgetOf(owner)) {
+        ownerWidget->winId();
+        m_pWidget->winId();
+        if (QWindow* w = m_pWidget->windowHandle()) w->setTransientParent(ownerWidget->windowHandle());
+    }
 }
 
 CQtWindowHost::~CQtWindowHost() { TearDown(); }
@@ -145,11 +159,7 @@ void CQtWindowHost::OnResized() {
 void CQtWindowHost::CenterWindow() {
     if (!m_pWidget) return;
     const QSize size = m_pWidget->size();
-    QWidget* owner = nullptr;
-    if (m_pOwner) {
-        auto* host = dynamic_cast<CQtWindowHost*>(m_pOwner->GetHost());
-        if (host && !host->IsDestroyed()) owner = host->Widget();
-    }
+    QWidget* owner = HostWidgetOf(m_pOwner);
     QRect around;
     QScreen* screen = nullptr;
     if (owner) {

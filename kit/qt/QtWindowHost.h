@@ -26,6 +26,10 @@ class CEditUI;
 // The window shape for a rounded corner ellipse of cx x cy, built from rectangles, row by row.
 QRegion BuildRoundRegion(int width, int height, int cx, int cy);
 
+// The widget of a kit window on this host; null without one (no window, another host's, or
+// destroyed).
+QWidget* HostWidgetOf(WindowImplBase* window);
+
 class CQtWindowHost : public IWindowHost {
 public:
     CQtWindowHost(CQtPlatform& platform, WindowImplBase* window, WindowImplBase* owner);

@@ -16,12 +16,21 @@ HWND OwnerHandle(WindowImplBase* owner) {
     return host && !host->IsDestroyed() ? host->Handle() : nullptr;
 }
 
+// The window a dialog belongs to, so that it stays above it: the owner's while it takes input
+// (a disabled one would leave the dialog without input), else the UI thread's active window
+// (the kit window in front); null when the program shows none.
+HWND DialogOwner(WindowImplBase* owner) {
+    HWND h = OwnerHandle(owner);
+    if (h && IsWindowEnabled(h)) return h;
+    return GetActiveWindow();
+}
+
 }  // namespace
 
 int CWin32Desktop::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     // The kit's flags and answers are the system's values.
     const UINT type = flags & (MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK);
-    const int answer = MessageBoxW(nullptr, WideText(text).c_str(), WideText(caption).c_str(), type);
+    const int answer = MessageBoxW(DialogOwner(nullptr), WideText(text).c_str(), WideText(caption).c_str(), type);
     return answer != 0 ? answer : DefaultMessageBoxAnswer(flags);
 }
 
@@ -42,9 +51,7 @@ bool CWin32Desktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::
     wchar_t file[MAX_PATH * 4] = {};
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
-    // A disabled owner (a modal dialog is open over it) would leave the dialog without input.
-    HWND hOwner = OwnerHandle(owner);
-    ofn.hwndOwner = hOwner && IsWindowEnabled(hOwner) ? hOwner : nullptr;
+    ofn.hwndOwner = DialogOwner(owner);
     ofn.lpstrFilter = filterText.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;

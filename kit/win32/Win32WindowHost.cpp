@@ -77,22 +77,34 @@ int SystemKeyOf(WPARAM vk) {
     return key == UIKEY_F10 || (IsUIKeyChar(key) && AltDown()) || (key == UIKEY_DOWN && AltDown()) ? key : 0;
 }
 
-// Paints into a 32-bit back buffer and copies it to dc in one go (no flicker).
+// Paints into a 32-bit back buffer and copies it to dc in one go (no flicker). GDI+ draws on
+// a bitmap of its own rather than on a device context: on a device context Wine hands the
+// text to GDI, which ignores the rendering hint and draws it much thinner than GDI+ does.
 template <typename F>
 void PaintBuffered(HDC dc, int cx, int cy, F&& paint) {
     if (cx <= 0 || cy <= 0) return;
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, cx, cy);
-    HGDIOBJ old = SelectObject(mem, bmp);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;  // top-down rows, as GDI+ lays them out
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bmp) return;
     {
-        Gdiplus::Graphics g(mem);
+        Gdiplus::Bitmap surface(cx, cy, cx * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
+        Gdiplus::Graphics g(&surface);
         CWin32Renderer r(g);
         paint(r);
     }
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(dc, 0, 0, cx, cy, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
-    DeleteObject(bmp);
     DeleteDC(mem);
+    DeleteObject(bmp);
 }
 
 }  // namespace
@@ -311,6 +323,10 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         if (!m_hWnd) return 0;
         if (!m_hEdit) SetFocus(hwnd);
         pm.OnMouseDown(pt);
+        // Windows follows a change of capture with a move at the pointer, Wine does not: the
+        // window's hook learns of the press point here, without the user moving (a header
+        // press opens its drop-down from there), as on the Qt host.
+        if (m_hWnd) m_pWindow->OnHostMouseMove(pt);
         return 0;
     }
     case WM_MOUSEMOVE: {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The About dialog on the kit's Win32 host, under Wine on a virtual X server, in each language:
-# shown undecorated at its skin size, a screenshot of each, closed by a click on OK (Chinese)
-# and by Escape (English), after which the program ends.
+# shown undecorated at its skin size, a screenshot of each, its links underlined, closed by a
+# click on OK (Chinese) and by Escape (English), after which the program ends.
 # Args: wine_about_window.exe path, screenshot folder. WINEPREFIX is the test run's prefix.
 set -euo pipefail
 EXE=$1
@@ -25,6 +25,11 @@ run_case() {
     eval "$(xdotool getwindowgeometry --shell "$dlg")"
     [ "$WIDTH" = 275 ] && [ "$HEIGHT" = 184 ] || fail "$lang: dialog is ${WIDTH}x${HEIGHT}"
     /usr/bin/import -window root -crop 275x184+"$X"+"$Y" +repage "$SHOTS/wine-about-$lang.png"
+    # The web address is underlined, two rows below its baseline as on Linux: row 127 is ink.
+    local line
+    line=$(/usr/bin/convert "$SHOTS/wine-about-$lang.png" -crop 140x1+22+127 +repage -colorspace gray \
+           -threshold 58% -negate -format "%[fx:round(mean*w)]" info:)
+    [ "$line" -ge 100 ] || fail "$lang: the web address is not underlined ($line)"
     if [ "$closing" = ok ]; then
         click_at "$dlg" 217 112
     else

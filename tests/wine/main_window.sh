@@ -3,7 +3,8 @@
 # Linux simulator on COM7: shown in each language; Write with the channels empty refused in a
 # Chinese message box before anything is sent; Connect, Read and Write by clicks, the commands
 # on the line checked, screenshots of each; the close button ends it and the settings are in
-# the registry afterwards.
+# the registry afterwards. A click on the File header, with no move, opens its drop-down; text
+# weight, one-line labels, seamless frames and text heights as on Linux.
 # Args: quorin-config.exe path, Linux quorin-radiosim path, screenshot folder. WINEPREFIX is
 # the test run's prefix.
 set -euo pipefail
@@ -45,6 +46,18 @@ start_app() {  # chinese (1 or 0)
     pids+=($app)
 }
 shot() { /usr/bin/import -window root -crop 588x489+"$X"+"$Y" +repage "$SHOTS/$1.png"; }
+# In screenshot $1, the area $2 (WxH+X+Y): how many pixels are darker than gray level $3 (%),
+# and the box around them (WxH+X+Y within the area).
+dark_count() {
+    /usr/bin/convert "$SHOTS/$1.png" -crop "$2" +repage -colorspace gray -threshold "$3%" -negate \
+        -format "%[fx:round(mean*w*h)]" info:
+}
+dark_box() { /usr/bin/convert "$SHOTS/$1.png" -crop "$2" +repage -colorspace gray -threshold "$3%" -negate -format "%@" info:; }
+white_at() {  # screenshot x y
+    local c
+    c=$(/usr/bin/convert "$SHOTS/$1.png" -format "%[fx:min(p{$2,$3}.r,min(p{$2,$3}.g,p{$2,$3}.b))*255]" info:)
+    [ "${c%%.*}" -ge 250 ]
+}
 lines() { wc -l < "$work/transcript.txt"; }
 
 # English: shown at the skin's size.
@@ -56,6 +69,30 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" = 588 ] && [ "$HEIGHT" = 489 ] || fail "window is ${WIDTH}x${HEIGHT}"
 shot wine-main-en
+# Text as heavy as on the Linux window: the channel labels there have 1114 pixels darker than
+# 58% gray (GDI+ drawing on a device context under Wine gave half of that).
+ink=$(dark_count wine-main-en 60x330+25+100 58)
+[ "$ink" -ge 900 ] || fail "the channel labels are too light: $ink dark pixels"
+# "Hardware:" on one line (one line's height of ink) with its colon at its end: its ink reaches
+# x 296, where the word without the colon ends at 293.
+box=$(dark_box wine-main-en 60x22+238+305 72)
+IFS='x+' read -r bw bh bx _ <<< "$box"
+[ "$bh" -le 12 ] && [ $((238 + bx + bw)) -ge 297 ] || fail "\"Hardware:\" is not on one line with its colon ($box)"
+# The stretched pieces of an edit's frame meet without a gap: inside Channel7's frame, next to
+# its left and top edges, the edit is white.
+white_at wine-main-en 93 360 && white_at wine-main-en 120 354 || fail "a gap inside Channel7's frame"
+# A press and release on the File header with the pointer at rest there opens the drop-down
+# at once: the host itself tells the window where the press was (Wine sends no move when the
+# capture changes, as Windows does).
+xdotool mousemove $((X + 31)) $((Y + 54)); sleep 0.5
+shot wine-menu-file-before
+xdotool click 1; sleep 0.6
+shot wine-menu-file-open
+/usr/bin/convert "$SHOTS/wine-menu-file-before.png" -crop 90x165+10+63 +repage "$work/a.png"
+/usr/bin/convert "$SHOTS/wine-menu-file-open.png" -crop 90x165+10+63 +repage "$work/b.png"
+changed=$(/usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+[ "${changed%%.*}" -gt 1000 ] || fail "the File drop-down is not on screen after the click ($changed pixels changed)"
+xdotool mousemove 512 384  # back to the middle of the screen, where the next window starts under it
 kill "$app"; wait "$app" 2>/dev/null || true
 
 # Chinese: Connect, Read, Write.
@@ -70,6 +107,9 @@ before=$(lines)
 click_at "$win" 491 333
 box=$(wait_window "错误") || fail "no message box for an empty channel"
 sleep 0.5
+# Owned by the main window, so that window managers keep it above it.
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+[ -n "$owner" ] && [ "$(printf '%d' "$owner")" = "$win" ] || fail "the message box is not owned by the main window"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 /usr/bin/import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$SHOTS/wine-messagebox-zh.png"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus "$box" || true
@@ -82,6 +122,9 @@ click_at "$win" 491 251; sleep 1.5
 grep -q '^control' "$work/transcript.txt" || fail "Connect sent nothing"
 click_at "$win" 491 292; sleep 2.5
 shot wine-main-after-read
+# The protocol list's text sits where it does on the Linux window: its ink starts at row 112.
+box=$(dark_box wine-main-after-read 70x18+294+108 58)
+[ "${box##*+}" = 4 ] || fail "the protocol list's text is not at the Linux window's height ($box)"
 [ $(( $(lines) - before )) -ge 17 ] || fail "Read did not send its 16 commands"
 grep -q '^SREV' "$work/transcript.txt" || fail "Read did not reach its last command"
 before=$(lines)

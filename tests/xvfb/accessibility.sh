@@ -8,15 +8,13 @@
 # commands) and the status text after the Read; the About dialog read and closed by OK.
 # Args: quorin-config path, quorin-radiosim path, screenshot folder (the trees go there).
 # Its own session bus, which activates the accessibility bus and its registry on demand.
-# They put their sockets in the runtime and cache folders that the bus was started with:
-# private ones, or runs on the same machine (other checkouts) take each other's buses.
+# The accessibility bus keeps its socket in the runtime folder (~/.cache without one): a
+# private folder, so that two runs side by side do not take each other's bus.
 if [ -z "${QUORIN_A11Y_SESSION:-}" ]; then
-    buses=$(mktemp -d)
-    mkdir -m 700 "$buses/runtime" "$buses/cache"
+    runtime=$(mktemp -d)
     rc=0
-    QUORIN_A11Y_SESSION=1 XDG_RUNTIME_DIR=$buses/runtime XDG_CACHE_HOME=$buses/cache \
-        dbus-run-session -- bash "$0" "$@" || rc=$?
-    rm -rf "$buses"
+    QUORIN_A11Y_SESSION=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash "$0" "$@" || rc=$?
+    rm -rf "$runtime"
     exit "$rc"
 fi
 here=$(cd "$(dirname "$0")" && pwd)

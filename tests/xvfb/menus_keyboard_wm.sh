@@ -16,10 +16,7 @@ on_fail() {
     [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2
 }
 start_xvfb
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+start_wm
 
 start_sim "$SIM" 3 --transcript "$work/com3.txt"
 start_sim "$SIM" 8 --rate 57600 --transcript "$work/com8.txt"

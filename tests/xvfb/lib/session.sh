@@ -48,6 +48,14 @@ start_xvfb() {
     xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
 }
 
+# Starts openbox on the display and waits until it manages windows.
+start_wm() {
+    openbox --sm-disable > "$work/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+}
+
 # start_sim SIM COM [options...]: the simulated radio, waited for until its port link exists.
 # Its pid is in sim_pid.
 start_sim() {
