@@ -16,6 +16,7 @@
 #include "CliSettings.h"
 #include "parameters/AtomicFile.h"
 #include "parameters/ConfigFile.h"
+#include "radio_link/FileFailureText.h"
 #include "radio_link/FirmwareImage.h"
 #include "radio_link/RadioTrace.h"
 
@@ -216,8 +217,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
     const CCliTexts& t = s.t;
     EFileWriteFailure traceWhy = EFileWriteFailure::None;
     if (!o.sTrace.empty() && !s.sink.Open(o.sTrace, &traceWhy)) {
-        s.console.Complain(t.Tr("无法打开跟踪文件 ", "cannot open the trace file ") + ShownText(o.sTrace) + ": " +
-                           t.WriteFailure(traceWhy));
+        s.console.Complain(TraceOpenFailureText(ShownText(o.sTrace), traceWhy, t.IsChinese()));
         code = kExitBadInput;
         return false;
     }

@@ -6,19 +6,15 @@
 
 #include "CliOptions.h"
 #include "parameters/AtomicFile.h"
+#include "parameters/ShownText.h"
 #include "radio_link/RadioLink.h"
-
-// A value from the radio, a file or the system as a terminal may show it: control bytes (C0,
-// DEL, the C1 range U+0080 to U+009F) and bytes that are not UTF-8 become \x1B and the like, so
-// that a value can neither move the cursor, retitle the window nor clear the screen, nor end a
-// message early; Chinese text and every other character stay as they are.
-std::string ShownText(const std::string& value);
 
 class CCliTexts {
 public:
     explicit CCliTexts(bool chinese) : m_bChinese(chinese) {}
 
     std::string Tr(const std::string& zh, const std::string& en) const { return m_bChinese ? zh : en; }
+    bool IsChinese() const { return m_bChinese; }
 
     // "read", "读取", ...
     std::string CommandName(CliCommand command) const;

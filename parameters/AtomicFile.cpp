@@ -295,11 +295,19 @@ int OpenFileForAppend(const std::string& path, EFileWriteFailure* pWhy) {
         Fail(pWhy, why);
         return -1;
     }
-    const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
+    // O_NONBLOCK: a pipe that nobody reads must be refused, not waited for (the wait would
+    // outlast every signal the caller has taken over); the writes then block as usual.
+    const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd >= 0) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) return fd;
+        close(fd);
+        Fail(pWhy, EFileWriteFailure::Failed);
+        return -1;
+    }
     const int err = errno;
     Fail(pWhy, err == ELOOP                                  ? EFileWriteFailure::UnsafeLink
-               : err == EISDIR                               ? EFileWriteFailure::NotAFile
+               : err == EISDIR || err == ENXIO               ? EFileWriteFailure::NotAFile
                : IsPermissionError(err) || err == EROFS      ? EFileWriteFailure::NotWritable
                                                              : EFileWriteFailure::Failed);
     return -1;

@@ -44,6 +44,7 @@ bool ReadFilePrefix(const std::string& path, std::string& content, size_t maxByt
 // Opens a file to append to, as a log is written: created when missing (0666 less the umask),
 // a link as its final name followed only where WriteFileAtomically follows one, and the name
 // finally opened without following a link, so that one planted after the look is refused too.
-// The descriptor (close-on-exec), or -1 with *pWhy (when given) saying why.
+// A pipe is taken only while something reads it (NotAFile otherwise, at once). The descriptor
+// (close-on-exec, blocking), or -1 with *pWhy (when given) saying why.
 int OpenFileForAppend(const std::string& path, EFileWriteFailure* pWhy = nullptr);
 #endif

@@ -1,5 +1,7 @@
 #include "RadioParameters.h"
 
+#include "TextCodec.h"
+
 #include <charconv>
 #include <climits>
 #include <clocale>
@@ -231,10 +233,13 @@ bool IsUtf8(const std::string& text) {
 }  // namespace
 
 bool IsSendableText(const std::string& text) {
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7f) return false;
+        // U+0080-U+009F, the C1 controls: a terminal takes U+009B as the start of an escape.
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return false;
     }
-    return IsUtf8(text);
+    return IsUtf8(text) && IsWholeInGbk(text);
 }
 
 std::string TrimBlanks(const std::string& text) {

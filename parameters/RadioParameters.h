@@ -84,8 +84,8 @@ std::string FormatChannel(double mhz);
 // "%9.5f": blanks on the left to width 9.
 std::string FormatDefaultChannel(double mhz);
 // A text that can go into a command: no CR or other control bytes, which would end the
-// command early and send the rest as a command of its own, and valid UTF-8 (bytes that are
-// not would reach the radio as '?' in its code page).
+// command early and send the rest as a command of its own, no C1 controls, and UTF-8 whose
+// every character the radio's code page holds (anything else would reach it as '?').
 bool IsSendableText(const std::string& text);
 // Blanks (space only) removed from both ends.
 std::string TrimBlanks(const std::string& text);

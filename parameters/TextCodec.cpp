@@ -81,6 +81,20 @@ std::string Utf8ToGbk(const std::string& utf8) {
     return out;
 }
 
+bool IsWholeInGbk(const std::string& utf8) {
+    CIconv cd("GBK", "UTF-8");
+    std::string out;
+    if (!cd.Valid()) {
+        // No converter: only ASCII is known to come through.
+        for (char c : utf8)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
+    }
+    const char* in = utf8.data();
+    size_t left = utf8.size();
+    return cd.Convert(in, left, out) == 0;
+}
+
 size_t GbkByteLength(const std::string& utf8) { return Utf8ToGbk(utf8).size(); }
 
 std::string CutToGbkBytes(const std::string& utf8, size_t maxBytes) {

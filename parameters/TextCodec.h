@@ -9,6 +9,9 @@
 size_t GbkByteLength(const std::string& utf8);
 // UTF-8 to GBK; characters GBK cannot hold become '?'.
 std::string Utf8ToGbk(const std::string& utf8);
+// Whether a text is UTF-8 whose every character has a GBK form, so that Utf8ToGbk loses
+// nothing (an emoji, a bidi override or a C1 control would become '?').
+bool IsWholeInGbk(const std::string& utf8);
 // The longest beginning of a UTF-8 text whose GBK form takes at most maxBytes, cut between
 // characters (a Chinese character is 2 bytes, so a cut never leaves half of one).
 std::string CutToGbkBytes(const std::string& utf8, size_t maxBytes);

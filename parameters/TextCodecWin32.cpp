@@ -37,10 +37,13 @@ void AppendUtf8(std::string& out, const wchar_t* w, int units) {
 }
 
 
-// The GBK bytes of the one character at p (n bytes of UTF-8), or "?" for a character GBK
-// cannot hold or bytes that are not UTF-8.
-std::string OneToGbk(const char* p, size_t n) {
-    if (n == 1 && static_cast<unsigned char>(p[0]) < 0x80) return std::string(1, p[0]);
+// The GBK bytes of the one character at p (n bytes of UTF-8) into out; false for a character
+// GBK cannot hold or bytes that are not UTF-8.
+bool ConvertOne(const char* p, size_t n, std::string& out) {
+    if (n == 1 && static_cast<unsigned char>(p[0]) < 0x80) {
+        out.assign(1, p[0]);
+        return true;
+    }
     wchar_t w[2];
     int units = 0;
     char gbk[4];
@@ -48,7 +51,15 @@ std::string OneToGbk(const char* p, size_t n) {
     int m = 0;
     if (n > 1 && DecodeOne(p, n, w, units))
         m = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, w, units, gbk, sizeof gbk, nullptr, &bDefault);
-    return m > 0 && !bDefault ? std::string(gbk, static_cast<size_t>(m)) : std::string("?");
+    if (m <= 0 || bDefault) return false;
+    out.assign(gbk, static_cast<size_t>(m));
+    return true;
+}
+
+// The GBK bytes of the one character at p, or "?" for one that does not convert.
+std::string OneToGbk(const char* p, size_t n) {
+    std::string out;
+    return ConvertOne(p, n, out) ? out : std::string("?");
 }
 
 }  // namespace
@@ -74,6 +85,16 @@ std::string CutToGbkBytes(const std::string& utf8, size_t maxBytes) {
         at += n;
     }
     return utf8.substr(0, at);
+}
+
+bool IsWholeInGbk(const std::string& utf8) {
+    std::string one;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = Utf8SequenceLength(utf8.data() + i, utf8.size() - i);
+        if (!ConvertOne(utf8.data() + i, n, one)) return false;
+        i += n;
+    }
+    return true;
 }
 
 size_t GbkByteLength(const std::string& utf8) { return Utf8ToGbk(utf8).size(); }

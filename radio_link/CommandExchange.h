@@ -43,6 +43,23 @@ public:
     // True when the latest send was refused for the stop request.
     bool WasSendStopped() const { return m_bSendStopped; }
 
+    // While one lives, the stop request is held off: a send that must follow the one before
+    // it (the page a loader has asked for) goes even when a stop came meanwhile. Made and
+    // ended by the sending thread.
+    class CStopHold {
+    public:
+        explicit CStopHold(CCommandExchange& exchange) : m_exchange(exchange), m_pStop(exchange.m_pStop) {
+            exchange.m_pStop = nullptr;
+        }
+        ~CStopHold() { m_exchange.m_pStop = m_pStop; }
+        CStopHold(const CStopHold&) = delete;
+        CStopHold& operator=(const CStopHold&) = delete;
+
+    private:
+        CCommandExchange& m_exchange;
+        const std::atomic<bool>* m_pStop;
+    };
+
     // Every byte sent and received from now on also goes to the trace (null: none). Set it
     // while no port is open.
     void SetTrace(CRadioTrace* trace) { m_pTrace = trace; }

@@ -23,19 +23,21 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
     result.port.nRate = kFirmwareRate;
     const CFirmwareFile file(path);
     bool stopped = false;
-    // An exchange that the observer may stop before it starts and after it ends.
+    // The observer may stop the upload only between pages: once "write page" is answered the
+    // loader takes whatever comes next as page bytes, so a page asked for is always sent, and
+    // the next upgrade finds the loader ready for its start.
+    auto stopHere = [&] {
+        if (observer.IsUpgradeStopRequested()) stopped = true;
+        return stopped;
+    };
     auto exchange = [&](const CRadioCommand& command, const void* bytes, size_t count, int page) {
-        if (observer.IsUpgradeStopRequested()) {
-            stopped = true;
-            return false;
-        }
         const bool ok = Step(result, command, bytes, count);
         if (!ok) result.nPage = page;
-        if (observer.IsUpgradeStopRequested()) {
-            stopped = true;
-            return false;
-        }
         return ok;
+    };
+    auto sendPage = [&](const PagePacket& packet, int page) {
+        const CStopHold hold(*this);
+        return exchange(PageCommand(page), packet.bytes.data(), packet.bytes.size(), page);
     };
     auto upload = [&] {
         if (!file.IsOpen()) {
@@ -47,16 +49,13 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
             return false;
         }
         const CPortChoice firmwarePort = result.port;
-        if (observer.IsUpgradeStopRequested()) {
-            stopped = true;
-            return false;
-        }
+        if (stopHere()) return false;
         if (!observer.OpenUpgradePort(*this, firmwarePort, result)) return false;
-        if (!exchange(LoaderStartCommand(), nullptr, 0, 0)) return false;
-        if (!exchange(PageRequestCommand(), nullptr, 0, 0)) return false;
+        if (stopHere() || !exchange(LoaderStartCommand(), nullptr, 0, 0)) return false;
+        if (stopHere() || !exchange(PageRequestCommand(), nullptr, 0, 0)) return false;
         PagePacket packet;
         file.GetPage(0, packet);
-        if (!exchange(PageCommand(0), packet.bytes.data(), packet.bytes.size(), 0)) return false;
+        if (!sendPage(packet, 0)) return false;
 
         // The file's bytes as they were read at the start: what happens to the file now does
         // not change what is sent.
@@ -67,18 +66,13 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
         for (size_t n = 1; n < file.GetPageCount(); ++n) {
             const int page = static_cast<int>(n);
             file.GetPage(n, packet);
-            if (!exchange(PageRequestCommand(), nullptr, 0, page)) return false;
-            if (!exchange(PageCommand(page), packet.bytes.data(), packet.bytes.size(), page)) {
-                return false;
-            }
+            if (stopHere() || !exchange(PageRequestCommand(), nullptr, 0, page)) return false;
+            if (!sendPage(packet, page)) return false;
             sent += kFirmwarePageSize;
             observer.OnUpgradeProgress(FirmwareProgress(sent, size), sent, total);
             std::this_thread::sleep_for(kPagePause);
         }
-        if (observer.IsUpgradeStopRequested()) {
-            stopped = true;
-            return false;
-        }
+        if (stopHere()) return false;
         const std::string& finish = FinishCommand().sText;
         if (!SendOnly(finish.data(), finish.size())) return false;
         std::this_thread::sleep_for(kFinishPause);

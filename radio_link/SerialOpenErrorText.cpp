@@ -12,9 +12,9 @@ std::string SerialOpenErrorText(SerialOpenError error, bool chinese) {
                            : "no permission to open the port: join the dialout group and log in again";
         case SerialOpenError::NotTerminal:
             return chinese ? "该设备不是串口" : "the device is not a serial port";
-        case SerialOpenError::OwnTerminal:
-            return chinese ? "该设备是本程序所在的终端，不是连接电台的串口"
-                           : "the device is this program's own terminal, not a serial line to a radio";
+        case SerialOpenError::SessionTerminal:
+            return chinese ? "该设备是一个会话正在使用的终端（本程序的或别的），不是连接电台的串口"
+                           : "the device is a terminal a session works in (this program's or another), not a serial line to a radio";
         case SerialOpenError::None:
         case SerialOpenError::Other:
             break;

@@ -23,11 +23,11 @@ public:
 // Why the last Open failed, so that the window can say it in plain words.
 enum class SerialOpenError {
     None,
-    Missing,      // no such port number, or the device it names does not exist
-    Busy,         // in use by another program
-    Permission,   // the user may not open the device
-    NotTerminal,  // the path is not a terminal device (regular file, FIFO, ...)
-    OwnTerminal,  // the program's own controlling terminal, not a line to a radio
+    Missing,          // no such port number, or the device it names does not exist
+    Busy,             // in use by another program
+    Permission,       // the user may not open the device
+    NotTerminal,      // the path is not a terminal device (regular file, FIFO, ...)
+    SessionTerminal,  // a session's controlling terminal (this program's or another's), not a line to a radio
     Other,
 };
 

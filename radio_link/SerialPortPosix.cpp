@@ -4,18 +4,56 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+// Whether some process has the terminal as its controlling terminal: the /proc/PID/stat of
+// each process it may see names its terminal by device number (tty_nr). The kernel answers
+// TIOCGSID on a terminal's own end only for the caller's own terminal, so another session's
+// cannot be asked for directly.
+bool IsAnyProcessTerminal(dev_t device) {
+    const unsigned long maj = major(device), min = minor(device);
+    const unsigned long wanted = (min & 0xffUL) | (maj << 8) | ((min & ~0xffUL) << 12);
+    DIR* proc = opendir("/proc");
+    if (!proc) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        const std::string path = std::string("/proc/") + entry->d_name + "/stat";
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char buf[1024];
+        const ssize_t n = read(fd, buf, sizeof buf - 1);
+        close(fd);
+        if (n <= 0) continue;
+        buf[n] = '\0';
+        // "PID (COMMAND) STATE PPID PGRP SESSION TTY_NR ...": the command may hold blanks and
+        // parentheses, so the fields are counted from its last ')'.
+        const char* p = std::strrchr(buf, ')');
+        char state = 0;
+        long ppid = 0, pgrp = 0, session = 0;
+        unsigned long tty = 0;
+        if (p && std::sscanf(p + 1, " %c %ld %ld %ld %lu", &state, &ppid, &pgrp, &session, &tty) == 5 && tty == wanted) {
+            found = true;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
 
 struct CRate {
     unsigned int nRate;
@@ -195,12 +233,15 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
         m_lastOpenError = SerialOpenError::NotTerminal;
         return false;
     }
-    // The terminal the user types in (/dev/tty, or its own /dev/pts name) is no radio: raw
-    // mode would take its echo and line editing, and the commands would land on the screen.
+    // A terminal some session types in (the user's own, reached as /dev/tty or by its /dev/pts
+    // name, or another window's) is no radio: raw mode would take its echo and line editing,
+    // and the commands would land on its screen. A serial line is no process's terminal, as
+    // this program and the simulator open their lines without taking them as their own.
     pid_t session = 0;
-    if (ioctl(fd, TIOCGSID, &session) == 0 && session == getsid(0)) {
+    struct stat opened {};
+    if (ioctl(fd, TIOCGSID, &session) == 0 || (fstat(fd, &opened) == 0 && IsAnyProcessTerminal(opened.st_rdev))) {
         close(fd);
-        m_lastOpenError = SerialOpenError::OwnTerminal;
+        m_lastOpenError = SerialOpenError::SessionTerminal;
         return false;
     }
     // TIOCEXCL keeps out other programs but not root; the lock keeps out root too.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -586,6 +587,40 @@ bool TakeComNumber(const std::string& folder, unsigned com, bool& busy) {
     return false;
 }
 
+// Whether another simulator that runs serves the pseudo-terminal device ("/dev/pts/N"): a
+// quorin-radiosim process holds its master, whose /proc fdinfo names the terminal's number.
+// Guards the COM number when its lock file was removed, or the first simulator is older.
+bool IsServedByAnotherSimulator(const std::string& device) {
+    const std::string pts = "/dev/pts/";
+    if (device.rfind(pts, 0) != 0) return false;
+    const std::string wanted = "tty-index:\t" + device.substr(pts.size());
+    const std::string self = std::to_string(getpid());
+    DIR* proc = opendir("/proc");
+    if (!proc) return false;
+    bool served = false;
+    while (const dirent* process = readdir(proc)) {
+        const std::string pid = process->d_name;
+        if (served || pid == self || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream comm("/proc/" + pid + "/comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "quorin-radiosim") continue;
+        const std::string fdFolder = "/proc/" + pid + "/fd";
+        DIR* fds = opendir(fdFolder.c_str());
+        if (!fds) continue;
+        while (const dirent* fd = readdir(fds)) {
+            std::error_code ec;
+            const std::string target = fs::read_symlink(fdFolder + "/" + fd->d_name, ec).string();
+            if (target != "/dev/ptmx" && target != "/dev/pts/ptmx") continue;
+            std::ifstream info("/proc/" + pid + "/fdinfo/" + fd->d_name);
+            for (std::string line; !served && std::getline(info, line);) served = line == wanted;
+            if (served) break;
+        }
+        closedir(fds);
+    }
+    closedir(proc);
+    return served;
+}
+
 // Removes the link only while it is still ours.
 void RemoveLink(const std::string& link, const std::string& device) {
     std::error_code ec;
@@ -630,10 +665,12 @@ int main(int argc, char** argv) {
     const std::string link = folder + "/com" + std::to_string(opt.nCom);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    // The COM number of a simulator that runs stays its own; a stale link of an earlier run
-    // is replaced.
+    // The COM number of a simulator that runs stays its own (its lock, and the master of the
+    // device its link points at); a stale link of an earlier run is replaced.
     bool busy = false;
-    if (!TakeComNumber(folder, opt.nCom, busy)) {
+    const bool taken = TakeComNumber(folder, opt.nCom, busy);
+    if (taken) busy = IsServedByAnotherSimulator(fs::read_symlink(link, ec).string());
+    if (!taken || busy) {
         if (busy) {
             std::fprintf(stderr, "quorin-radiosim: COM%u is taken by a simulator that runs (its link points at %s); "
                          "choose another --com\n", opt.nCom, fs::read_symlink(link, ec).c_str());

@@ -1,16 +1,27 @@
 // Construction, destruction and the one-time set-up of the main window.
 #include "ui/DlgMain.h"
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "parameters/ShownText.h"
+#include "parameters/UserLanguage.h"
+#include "radio_link/FileFailureText.h"
 #include "resources/Resources.h"
 #include "ui/Skin.h"
 
 DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
-    // For support: QUORIN_TRACE=FILE (or - for standard error) traces every exchange.
-    if (const char* path = std::getenv("QUORIN_TRACE"); path && *path && m_traceSink.Open(path)) {
-        m_pTrace = std::make_unique<CRadioTrace>(m_traceSink, "quorin-config");
-        m_link.SetTrace(m_pTrace.get());
+    // For support: QUORIN_TRACE=FILE (or - for standard error) traces every exchange. A file
+    // that is refused is named on standard error with the reason, where the trace was asked for.
+    if (const char* path = std::getenv("QUORIN_TRACE"); path && *path) {
+        EFileWriteFailure why = EFileWriteFailure::None;
+        if (m_traceSink.Open(path, &why)) {
+            m_pTrace = std::make_unique<CRadioTrace>(m_traceSink, "quorin-config");
+            m_link.SetTrace(m_pTrace.get());
+        } else {
+            const std::string line = "quorin-config: " + TraceOpenFailureText(ShownText(path), why, IsChineseLocale()) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stderr);
+        }
     }
     RegisterProgramResources();
     // The kit builds the skin and calls InitWindow while it creates the window.

@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/file.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -309,6 +314,12 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         // Bytes that are not UTF-8 (Latin-1, a sequence cut short) would reach the radio as '?'.
         {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xFF\xFE" "1"}, 3, "1 to 9 printable characters"},
         {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xE9\xA2"}, 3, "1 to 4 printable characters"},
+        // Characters the radio's code page has no form for would reach it as '?' too: an
+        // emoji, a bidi override, a C1 control (U+009B, a terminal's CSI).
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xF0\x9F\x98\x80" "1"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xE2\x80\xAE" "1"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xC2\x9B" "1"}, 3, "1 to 9 printable characters"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xF0\x9F\x98\x80"}, 3, "1 to 4 printable characters"},
         {{"-p", "5", "write", "--set", "channel3=455.1\xFF"}, 3, "is not valid: a frequency from 410 to 470 MHz"},
         {{"-p", "5", "write", "@sim.cfg", "--set", "link-rate=4800"}, 3, "link-rate 4800 is not a rate that protocol SATEL offers (9600 19200)"},
         {{"-p", "5", "write", "@missing.cfg"}, 3, "cannot read the configuration file"},
@@ -402,9 +413,11 @@ TEST_F(Cli, BusyPortSaysWhoMayHoldIt) {
     EXPECT_TRUE(sim.Commands().empty());
 }
 
-// The user's own terminal is refused as a port and keeps its line settings; a line that was
-// used gets its settings back when the port closes.
-TEST_F(Cli, OwnTerminalRefusedAndLineSettingsRestored) {
+// The user's own terminal, and a terminal another session works in (the user's terminal
+// reached from a program without one, another terminal window), are refused as ports and
+// keep their line settings; a line that was used gets its settings back when the port closes.
+TEST_F(Cli, SessionTerminalsRefusedAndLineSettingsRestored) {
+    const std::string reason = ": the device is a terminal a session works in (this program's or another), not a serial line";
     CCliProcess own({"-p", "/dev/tty", "connect"});
     own.SetTerminalOutput();
     ASSERT_TRUE(own.Start());
@@ -412,12 +425,43 @@ TEST_F(Cli, OwnTerminalRefusedAndLineSettingsRestored) {
     ASSERT_EQ(tcgetattr(own.TerminalMaster(), &before), 0);
     const CCliOutcome refused = own.Wait();
     EXPECT_EQ(refused.nExit, 2) << refused.sOut;
-    EXPECT_NE(refused.sOut.find("cannot open /dev/tty: the device is this program's own terminal"), std::string::npos)
-        << refused.sOut;
+    EXPECT_NE(refused.sOut.find("cannot open /dev/tty" + reason), std::string::npos) << refused.sOut;
     termios after{};
     ASSERT_EQ(tcgetattr(own.TerminalMaster(), &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_NE(after.c_lflag & ECHO, 0u);
+
+    // A child in a session of its own takes COM4's line as its terminal and waits.
+    CPtyLine other(4);
+    ASSERT_TRUE(other.IsOpen());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        setsid();
+        const bool taken = ioctl(other.ToolSide(), TIOCSCTTY, 0) == 0;
+        if (write(ready[1], &taken, 1) != 1) _exit(2);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    bool taken = false;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1);
+    close(ready[0]);
+    termios otherBefore{};
+    ASSERT_EQ(tcgetattr(other.ToolSide(), &otherBefore), 0);
+    const CCliOutcome theirs = RunCli({"-p", "4", "connect"});
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(theirs.nExit, 2) << theirs.sOut;
+    EXPECT_EQ(theirs.sOut.rfind("COM4: connect failed: cannot open /dev/", 0), 0u) << theirs.sOut;
+    EXPECT_NE(theirs.sOut.find(reason), std::string::npos) << theirs.sOut;
+    EXPECT_EQ(other.Receive(1, 200), "");
+    termios otherAfter{};
+    ASSERT_EQ(tcgetattr(other.ToolSide(), &otherAfter), 0);
+    EXPECT_EQ(otherAfter.c_lflag, otherBefore.c_lflag);
 
     CPtyLine line(3);
     ASSERT_TRUE(line.IsOpen());
@@ -470,6 +514,32 @@ TEST_F(Cli, TraceRefusesALinkPlantedInASharedFolder) {
     const CCliOutcome own = RunCli({"-p", "5", "connect", "--trace", sticky + "/mine.txt"});
     EXPECT_EQ(own.nExit, 0) << own.sErr;
     EXPECT_NE(ReadFile(mine).find(" COM5 > \"control\\r\""), std::string::npos);
+}
+
+// A pipe as the trace: one that nobody reads is refused at once with the reason (an open that
+// waited for a reader would hang past every signal); one that is read gets the trace.
+TEST_F(Cli, TraceIntoAPipeNeedsAReader) {
+    const std::string fifo = File("trace.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CSimProcess sim;
+    ASSERT_TRUE(sim.Start());
+    CCliProcess unread({"-p", "5", "read", "--trace", fifo});
+    ASSERT_TRUE(unread.Start());
+    const CCliOutcome refused = unread.Wait(10000);
+    EXPECT_EQ(refused.nExit, 3);
+    EXPECT_NE(refused.sErr.find("cannot open the trace file " + fifo + ": it is not a plain file"), std::string::npos)
+        << refused.sErr;
+    EXPECT_TRUE(sim.Commands().empty());
+
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const CCliOutcome read = RunCli({"-p", "5", "read", "--trace", fifo});
+    EXPECT_EQ(read.nExit, 0) << read.sErr;
+    std::string trace;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) trace.append(buf, static_cast<size_t>(n));
+    close(reader);
+    EXPECT_NE(trace.find(" COM5 - read succeeded"), std::string::npos) << trace;
 }
 
 // Every write and flush of the output, the messages and the trace is checked: the first that
@@ -686,17 +756,29 @@ TEST_F(Cli, UpgradeOnATerminalDrawsOneBar) {
 }
 
 // Ctrl+C, SIGTERM and SIGHUP stop an upload between pages, with the warning; a bar on a
-// terminal gets its line ended first.
+// terminal gets its line ended first. A signal that comes while the loader answers "write
+// page" still lets that page go, so the loader is left between pages and the next upgrade
+// runs from its start to its end.
 TEST_F(Cli, SignalsStopTheUpgradeBetweenPagesAndWarn) {
     WriteFile(File("fw.dwn"), FirmwareBytes(400));
+    WriteFile(File("small.dwn"), FirmwareBytes(2));
     for (const auto& [signal, name] : {std::pair{SIGINT, "Ctrl+C"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
-        CSimProcess sim;
+        CSimProcess sim({"--delay", "100"});
         ASSERT_TRUE(sim.Start());
-        CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
+        std::remove(File("trace.txt").c_str());
+        CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn"), "--trace", File("trace.txt")});
         const bool terminal = signal == SIGTERM;
         if (terminal) cli.SetTerminalOutput();
         ASSERT_TRUE(cli.Start());
         ASSERT_TRUE(cli.WaitForOutput("%", 10000));
+        // The signal lands while the tool waits for the answer to "write page".
+        const auto waiting = [&] {
+            const std::string trace = ReadFile(File("trace.txt"));
+            const size_t last = trace.rfind('\n', trace.size() - 2);
+            return !trace.empty() && trace.find(" > \"write page\"", last == std::string::npos ? 0 : last) != std::string::npos;
+        };
+        for (int i = 0; i < 2000 && !waiting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(waiting()) << ReadFile(File("trace.txt"));
         cli.Signal(signal);
         const CCliOutcome out = cli.Wait();
         EXPECT_EQ(out.nExit, 1) << name << out.sOut << out.sErr;
@@ -707,11 +789,15 @@ TEST_F(Cli, SignalsStopTheUpgradeBetweenPagesAndWarn) {
         EXPECT_NE(out.sErr.find("stopping"), std::string::npos);
         const std::vector<std::string> commands = sim.Commands();
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "ISP finish"), 0);
-        // Stopped between steps, long before the end.
+        // Stopped between pages, long before the end: every page asked for was sent.
         const auto asked = std::count(commands.begin(), commands.end(), "write page");
         const auto sent = std::count(commands.begin(), commands.end(), "<page 258 bytes sum ok>");
-        EXPECT_LE(asked - sent, 1);
+        EXPECT_EQ(asked, sent) << name;
         EXPECT_LT(sent, 300);
+
+        const CCliOutcome again = RunCli({"-p", "5", "upgrade", File("small.dwn")});
+        EXPECT_EQ(again.nExit, 0) << name << again.sOut << again.sErr;
+        EXPECT_NE(again.sOut.find("COM5: upgrade succeeded"), std::string::npos) << again.sOut;
     }
 }
 

@@ -222,7 +222,7 @@ TEST(RadioSim, LoaderStoresCheckedPages) {
 }
 
 // A COM number stays with the simulator that runs on it: a second one is refused and leaves
-// the link alone, and the first keeps answering (the same number in another configuration
+// the link alone, even when the lock file is gone, and the first keeps answering (the same number in another configuration
 // folder is another port). A link left behind is taken over, whether
 // its device is gone or is a pseudo-terminal that another program holds now. On exit a
 // simulator removes its link only while the link still points at its own device.
@@ -238,6 +238,13 @@ TEST(RadioSim, AComNumberStaysWithTheSimulatorThatRuns) {
     {
         CSimProcess second({}, 5);
         EXPECT_FALSE(second.Start()) << "a second simulator took COM5";
+    }
+    EXPECT_EQ(target(), rig.sim.DevicePath());
+    // Without the lock file the link's device still shows the simulator that serves it.
+    ASSERT_TRUE(fs::remove(rig.home.PortsFolder() + "/.com5.lock"));
+    {
+        CSimProcess second({}, 5);
+        EXPECT_FALSE(second.Start()) << "a second simulator took COM5 without its lock file";
     }
     EXPECT_EQ(target(), rig.sim.DevicePath());
     {

@@ -397,8 +397,9 @@ TEST(SerialPort, CloseReturnsNoSoonerThan300ms) {
 }
 
 // Input that waits in the driver when the monitor thread starts is not taken for a reply.
-// The stale bytes are pushed into the terminal's input queue from a child whose controlling
-// terminal it is (TIOCSTI).
+// The stale bytes are pushed into the terminal's input queue from a child that takes it as
+// its controlling terminal once the port is open (TIOCSTI); before, it is no session's
+// terminal, as a port must be.
 TEST(SerialPort, InputQueuedBeforeTheMonitorStartsIsDiscarded) {
     CScopedConfigHome home;
     CSimProcess sim;
@@ -414,9 +415,10 @@ TEST(SerialPort, InputQueuedBeforeTheMonitorStartsIsDiscarded) {
     const pid_t child = fork();
     if (child == 0) {
         setsid();
-        const int fd = open(dev.c_str(), O_RDWR);  // becomes the controlling terminal
+        const int fd = open(dev.c_str(), O_RDWR | O_NOCTTY);
         char c = 0;
         if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1 || fd < 0) _exit(2);
+        if (ioctl(fd, TIOCSCTTY, 0) != 0) _exit(4);  // the controlling terminal from now on
         for (char b : std::string("\rSTALE\r")) {
             if (ioctl(fd, TIOCSTI, &b) != 0) _exit(3);
         }

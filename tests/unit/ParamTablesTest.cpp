@@ -73,16 +73,21 @@ TEST(ParamTables, ChannelCheckAndNormalForm) {
     EXPECT_EQ(TrimBlanks("\t450 "), "\t450");  // blanks only, not tabs
 }
 
-// What may go into a command: printable text in UTF-8. Control bytes would split the command;
-// bytes that are not UTF-8 would reach the radio as '?'.
-TEST(ParamTables, SendableTextIsPrintableUtf8) {
+// What may go into a command: printable UTF-8 text the radio's code page holds. Control bytes
+// would split the command; bytes that are not UTF-8, or characters GBK has no form for, would
+// reach the radio as '?'.
+TEST(ParamTables, SendableTextIsPrintableUtf8InGbk) {
     const std::pair<const char*, bool> cases[] = {
         {"QR1234567", true},
         {"H频道", true},
-        {"\xC2\xA0", true},                    // U+00A0, the shortest two-byte form
-        {"\xEF\xBF\xBD", true},                // U+FFFD
-        {"\xF0\x9F\x98\x80", true},            // U+1F600
-        {"\xF4\x8F\xBF\xBF", true},            // U+10FFFF, the last
+        {"H\xE2\x82\xAC", true},                // U+20AC, one byte in GBK
+        {"\xC3\xA9\xC2\xB0", true},             // U+00E9 U+00B0, two bytes each
+        {"\xEF\xBF\xBD", false},               // U+FFFD
+        {"QR\xF0\x9F\x98\x80" "1", false},      // U+1F600, an emoji
+        {"QR\xE2\x80\xAE" "1", false},          // U+202E, a bidi override
+        {"QR\xC2\x9B" "1", false},              // U+009B, a C1 control (CSI)
+        {"\xC2\x80", false},                   // U+0080, the first C1 control
+        {"\xF4\x8F\xBF\xBF", false},           // U+10FFFF, the last
         {"QR\r1", false},
         {"QR\x7F", false},
         {"QR\xFF\xFE", false},                  // Latin-1 bytes

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/app/MainWindowFixture.h"
@@ -166,6 +171,35 @@ TEST_F(Connect, ALanguageSwitchShowsTheLastOutcomeAgain) {
     Ui(dlg).SwitchLanguage();
     ExpectStatus("断开失败", kRed);
     EXPECT_NE(Ui(dlg).StatusTip().find("不存在"), std::string::npos) << Ui(dlg).StatusTip();
+}
+
+// A QUORIN_TRACE file the window refuses is named on standard error with the reason, in one
+// line, and the window starts without a trace: a pipe nobody reads (which must not hang the
+// start) and, as root, a link another user planted in a shared folder.
+TEST_F(Connect, ARefusedTraceFileIsNamedWithTheReason) {
+    const std::string fifo = ConfigHome().Path() + "/trace.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::pair<std::string, std::string>> cases = {{fifo, "it is not a plain file"}};
+    if (geteuid() == 0) {
+        const std::string sticky = ConfigHome().Path() + "/tmp", link = sticky + "/trace.log";
+        ASSERT_EQ(mkdir(sticky.c_str(), 01777), 0);
+        ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+        ASSERT_EQ(symlink((ConfigHome().Path() + "/victim").c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+        cases.emplace_back(link, "the name is a link another user put in a shared folder");
+    }
+    setenv("LC_ALL", "C", 1);
+    for (const auto& [path, reason] : cases) {
+        setenv("QUORIN_TRACE", path.c_str(), 1);
+        testing::internal::CaptureStderr();
+        CreateWindow();
+        const std::string err = testing::internal::GetCapturedStderr();
+        unsetenv("QUORIN_TRACE");
+        DestroyWindow();
+        EXPECT_EQ(err, "quorin-config: cannot open the trace file " + path + ": " + reason + "\n");
+    }
+    unsetenv("LC_ALL");
+    EXPECT_FALSE(std::filesystem::exists(ConfigHome().Path() + "/victim"));
 }
 
 // For support, QUORIN_TRACE names a file that gets every byte of the window's exchanges.

@@ -181,6 +181,24 @@ TEST_F(WriteTest, ChineseMessageNamesOnlyTheFirstBadChannel) {
     EXPECT_FALSE(Ui(dlg).Get("SnRow")->IsEnabled());
 }
 
+// A serial number the radio's code page cannot hold (it would arrive as '?') is refused as
+// invalid, and nothing is sent.
+TEST_F(WriteTest, SerialNumberOutsideTheRadiosCodePageIsRefused) {
+    CSimProcess& sim = StartSim();
+    DlgMain& dlg = CreateWindow();
+    for (const char* sn : {"QR\xF0\x9F\x98\x80" "1", "QR\xE2\x80\xAE" "1", "QR\xC2\x9B" "1"}) {
+        FillValid();
+        Click(Ui(dlg).Button("SnUnlockButton"));
+        Ui(dlg).Edit("SnEdit")->SetText(sn);
+        Click(Ui(dlg).Button("WriteButton"));
+        const auto boxes = Desktop().MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << sn;
+        EXPECT_EQ(boxes[0].sText, "序列号:无效！");
+        EXPECT_TRUE(sim.Transcript().empty()) << sn;
+        Desktop().Clear();
+    }
+}
+
 // The first empty field in check order is reported with its label's caption.
 struct EmptyCase {
     const char* name;

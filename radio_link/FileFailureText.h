@@ -1,0 +1,13 @@
+// Why a file the programs write (a .cfg, the trace) could not be written or opened, in the
+// short words of a terminal line, in Chinese or English: the command line's messages and the
+// window's line on standard error both say it so.
+#pragma once
+
+#include <string>
+
+#include "parameters/AtomicFile.h"
+
+// The reason alone: "the name is a link another user put in a shared folder", ...
+std::string FileWriteFailureReason(EFileWriteFailure why, bool chinese);
+// "cannot open the trace file NAME: REASON", NAME as given (already shown escaped).
+std::string TraceOpenFailureText(const std::string& shownName, EFileWriteFailure why, bool chinese);
