@@ -9,10 +9,10 @@
 
 class CMainSettings {
 public:
-    // Selects the stored rate and port where they name an entry, and sets the language.
+    // Selects the stored rate and port where they name an entry (the port by its stored name
+    // when that is listed), and takes the language and the folder.
     void Load(const CMainControls& ui, CMainTexts& texts);
-    // Selects them again once the lists are complete (the language may have refilled nothing,
-    // but the port list's tooltip follows the selection).
+    // Selects the stored rate and port again once the language is applied, as at the start.
     void ApplyStored(const CMainControls& ui) const;
     // A failure leaves the old file as it was; nothing is reported.
     void Save(const CMainControls& ui, const CMainTexts& texts) const;

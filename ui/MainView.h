@@ -30,7 +30,7 @@ public:
     CMainView& operator=(const CMainView&) = delete;
 
     // Builds title bar, menu bar, body and the floating drop-downs into root, which owns
-    // them, and names every control. The title label starts with the Chinese title.
+    // them, and names every control; the title label starts with title.
     void Build(CContainerUI* root, const std::string& title);
     const CMainControls& Controls() const { return m_ui; }
     // A control by its name, the rows that are never shown included.

@@ -77,13 +77,6 @@ CQtWindowHost::CQtWindowHost(CQtPlatform& platform, WindowImplBase* window, Wind
     : m_platform(platform), m_pWindow(window), m_pOwner(owner) {
     // Owned by this host: deleted in TearDown (deferred when inside its own handler).
     m_pWidget = new CQtHostWidget(this, owner != nullptr);
-    // Not the owner's child widget (a disabled owner would disable it too, and take it along
-    // when it goes): its window is the owner's transient, as an owned window on Windows.
-    if (QWidget* ownerWidget = HostWidgetOf(owner)) {
-        ownerWidget->winId();
-        m_pWidget->winId();
-        if (QWindow* w = m_pWidget->windowHandle()) w->setTransientParent(ownerWidget->windowHandle());
-    }
 }
 
 CQtWindowHost::~CQtWindowHost() { TearDown(); }
@@ -187,6 +180,15 @@ void CQtWindowHost::CenterWindow() {
 
 void CQtWindowHost::Show(bool show) {
     if (!m_pWidget || m_bDestroyed) return;
+    // Not the owner's child widget (a disabled owner would disable it too, and take it along
+    // when it goes): its window is the owner's transient, as an owned window on Windows. Set
+    // when it is shown, so that no native window is made for a window never shown.
+    if (show)
+        if (QWidget* ownerWidget = HostWidgetOf(m_pOwner)) {
+            ownerWidget->winId();
+            m_pWidget->winId();
+            if (QWindow* w = m_pWidget->windowHandle()) w->setTransientParent(ownerWidget->windowHandle());
+        }
     m_pWidget->setVisible(show);
 }
 

@@ -19,8 +19,34 @@ if [ -z "${QUORIN_A11Y_SESSION:-}" ]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/session.sh" "$@"
-# pyatspi is Debian's, for Debian's python.
-at() { /usr/bin/python3 "$here/lib/atspi_tool.py" "$@"; }
+# pyatspi is Debian's, for Debian's python. A call is tried again when it fails: on a loaded
+# machine a node may be read while the program is still changing it.
+atspi() { /usr/bin/python3 "$here/lib/atspi_tool.py" "$@"; }
+at() {
+    local out
+    for _ in 1 2 3; do
+        out=$(atspi "$@") && { [ -z "$out" ] || printf '%s\n' "$out"; return 0; }
+        sleep 0.3
+    done
+    return 1
+}
+# wait_until COMMAND...: up to 30 s until it succeeds (a loaded machine can take that long).
+wait_until() {
+    for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+# Listens for events in the background until stop_events (events_pid).
+start_events() {
+    atspi events 120 > "$1" &
+    events_pid=$!
+    pids+=($events_pid)
+    wait_until grep -q listening "$1" || fail "the event listener did not start"
+}
+stop_events() {
+    sleep 0.5
+    kill "$events_pid" 2>/dev/null || true
+    wait "$events_pid" 2>/dev/null || true
+}
 on_fail() {
     [ -n "${wid:-}" ] && /usr/bin/import -window "$wid" "$SHOTS/accessibility_fail.png"
     cat "$work/app.log" >&2
@@ -50,48 +76,49 @@ check_tree() {
     fi
 }
 check_tree en
-# has_state ROLE NAME STATE
+# has_state ROLE NAME STATE, lacks_state ROLE NAME STATE, value_is ROLE NAME VALUE
 has_state() { [[ " $(at states quorin-config "$1" "$2") " == *" $3 "* ]]; }
+lacks_state() { ! has_state "$@"; }
+value_is() { [ "$(at value quorin-config "$1" "$2")" = "$3" ]; }
 
 # Events while the user types and walks on with Tab.
-at events 9 > "$work/events.txt" &
-events_pid=$!
-pids+=($events_pid)
-for _ in $(seq 50); do grep -q listening "$work/events.txt" && break; sleep 0.1; done
+start_events "$work/events.txt"
 
 # Typing into Channel3 at the place AT-SPI gives for it; Tab moves on and keeps the text.
 read -r x y w h < <(at extents quorin-config text Channel3)
 xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.2
-xdotool click 1; sleep 0.3
+xdotool click 1
+wait_until has_state text Channel3 focused || fail "the click did not focus Channel3"
+sleep 0.3
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 "433.12500"
-xdotool key Tab; sleep 0.5
-[ "$(at value quorin-config text Channel3)" = "433.12500" ] || fail "Channel3's value after typing"
-has_state text Channel4 focused || fail "Tab did not focus Channel4"
+xdotool key Tab
+wait_until value_is text Channel3 "433.12500" || fail "Channel3's value after typing"
+wait_until has_state text Channel4 focused || fail "Tab did not focus Channel4"
 
 # The list: opened by its action, a choice with the keys.
 at action quorin-config "combo box" "Protocol Type" showmenu
-sleep 0.5
-has_state "combo box" "Protocol Type" expanded || fail "the open list is not expanded"
-has_state "list item" " TRANSMDS" invisible && fail "the open list's entries are not shown"
+wait_until has_state "combo box" "Protocol Type" expanded || fail "the open list is not expanded"
+lacks_state "list item" " TRANSMDS" invisible || fail "the open list's entries are not shown"
 # Without a window manager the keys go to the window under the pointer: the list's first
 # row, which is the selected entry.
 read -r x y w h < <(at extents quorin-config "combo box" "Protocol Type")
-xdotool mousemove $((x + w / 2)) $((y + h + 4)); sleep 0.2
-xdotool key Down; sleep 0.2
-xdotool key Return; sleep 0.5
-[ "$(at value quorin-config "combo box" "Protocol Type")" = " TRANSMDS" ] || fail "the protocol list's value after a choice"
-has_state "combo box" "Protocol Type" expanded && fail "the closed list is still expanded"
+xdotool mousemove $((x + w / 2)) $((y + h + 4)); sleep 0.3
+xdotool key Down; sleep 0.3
+xdotool key Return
+wait_until value_is "combo box" "Protocol Type" " TRANSMDS" || fail "the protocol list's value after a choice"
+wait_until lacks_state "combo box" "Protocol Type" expanded || fail "the closed list is still expanded"
 has_state "list item" " TRANSMDS" selected || fail "the chosen entry is not selected"
 
 # The menus by the keyboard: the reader's focus walks the highlighted items.
-xdotool key F10; sleep 0.4
-has_state "menu item" Connect focused || fail "F10 did not put the reader on the File menu's first item"
-xdotool key Down; sleep 0.4
-has_state "menu item" Read focused || fail "Down did not move the reader to Read"
-xdotool key Escape; xdotool keyup Escape; sleep 0.4
-has_state "popup menu" File invisible || fail "Escape did not close the File menu"
-wait "$events_pid" || true
+xdotool key F10
+wait_until has_state "menu item" Connect focused || fail "F10 did not put the reader on the File menu's first item"
+xdotool key Down
+wait_until has_state "menu item" Read focused || fail "Down did not move the reader to Read"
+xdotool key Escape; xdotool keyup Escape
+wait_until has_state "popup menu" File invisible || fail "Escape did not close the File menu"
+wait_until has_state "combo box" "Protocol Type" focused || fail "Escape did not give the focus back to the list"
+stop_events
 
 grep -q "^focus: text 'Channel3'" "$work/events.txt" || fail "no focus event for Channel3"
 grep -q "^focus: text 'Channel4'" "$work/events.txt" || fail "no focus event for Channel4 after Tab"
@@ -104,10 +131,7 @@ focus_lines=$(grep '^focus: ' "$work/events.txt" | tail -n 3 | tr '\n' '|')
 cp "$work/events.txt" "$SHOTS/accessibility_events.txt"
 
 # Connect and Read by the screen reader's press, then the language switch, with the events.
-at events 12 > "$work/events2.txt" &
-events_pid=$!
-pids+=($events_pid)
-for _ in $(seq 50); do grep -q listening "$work/events2.txt" && break; sleep 0.1; done
+start_events "$work/events2.txt"
 at action quorin-config "push button" Connect press
 for _ in $(seq 100); do grep -q '^control\\r$' "$transcript" && break; sleep 0.1; done
 at action quorin-config "push button" Read press
@@ -132,7 +156,7 @@ done
 
 # The About dialog, described as the main window is; OK by its action closes it.
 at action quorin-config "menu item" Help showmenu
-sleep 0.5
+wait_until lacks_state "popup menu" Help invisible || fail "the Help menu did not open"
 at action quorin-config "menu item" "About..." press
 for _ in $(seq 50); do [[ "$(at dialog quorin-config)" == *"push button 'OK'"* ]] && break; sleep 0.1; done
 at dialog quorin-config > "$SHOTS/accessibility_about_en.txt"
@@ -145,11 +169,12 @@ for _ in $(seq 50); do [ -z "$(at dialog quorin-config)" ] && break; sleep 0.1; 
 
 # The language menu by its actions; the tree in Chinese.
 at action quorin-config "menu item" Language showmenu
-sleep 0.5
+wait_until lacks_state "popup menu" Language invisible || fail "the Language menu did not open"
 at action quorin-config "menu item" Chinese press
 for _ in $(seq 50); do [[ "$(at tree quorin-config)" == *"push button '读取'"* ]] && break; sleep 0.1; done
 check_tree zh
-wait "$events_pid" || true
+wait_until grep -q "push button '读取'" "$work/events2.txt" || true
+stop_events
 cat "$work/events2.txt" >> "$SHOTS/accessibility_events.txt"
 grep -q "^object:property-change:accessible-name label 'Read Success (success)'" "$work/events2.txt" ||
     fail "no name change of the status label after the Read"
