@@ -34,8 +34,10 @@ void CMainView::DescribeForAssistiveTechnology(CAccessibilityUI& a, const CMainT
         a.SetRole(column->GetItemAt(0), UIAccRole::Graphic);
 
     // Both Unlock buttons say "Unlock": the field they unlock tells them apart.
-    for (const auto& [button, edit] : {std::pair<CButtonUI*, CEditUI*>{m_ui.pSnUnlockButton, m_ui.pSnEdit},
-                                       std::pair<CButtonUI*, CEditUI*>{m_ui.pHardwareUnlockButton, m_ui.pHardwareEdit}}) {
+    for (const auto& unlock : {std::pair<CButtonUI*, CEditUI*>{m_ui.pSnUnlockButton, m_ui.pSnEdit},
+                               std::pair<CButtonUI*, CEditUI*>{m_ui.pHardwareUnlockButton, m_ui.pHardwareEdit}}) {
+        CButtonUI* button = unlock.first;
+        CEditUI* edit = unlock.second;
         a.SetNameSource(button, [&a, button, edit] { return button->GetText() + " " + a.Describe(edit).sName; });
     }
 

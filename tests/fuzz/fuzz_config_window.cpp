@@ -1,9 +1,10 @@
-// Import Config of the real main window on arbitrary file content: the window is made once on
-// Qt's offscreen platform; each input starts from the lists and channels as the program
-// starts, goes in through the Import Config button and the scripted open-file dialog, is drawn
-// once, and is checked in what the window then shows: the channel texts the file gives, list
-// selections, the protocol's link rates, and that an export of it imports back the same; a
-// file without any key is refused and changes nothing.
+// Import Config of the real main window on arbitrary file content: each input gets a window
+// made afresh on Qt's offscreen platform (the lists and channels as the program starts), goes
+// in through the Import Config button and the scripted open-file dialog, is drawn once, and is
+// checked in what the window then shows (read through the window's control names, as the
+// window tests do): the channel texts the file gives, list selections, the protocol's link
+// rates, and that an export of it imports back the same; a file without any key is refused and
+// changes nothing.
 #include <unistd.h>
 
 #include <array>
@@ -23,6 +24,7 @@
 #include "parameters/ConfigFile.h"
 #include "parameters/RadioParameters.h"
 #include "tests/support/app/DesktopFake.h"
+#include "tests/support/app/MainPage.h"
 #include "ui/DlgMain.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +35,7 @@ namespace {
 fs::path g_dir;
 CQtApplication* g_app = nullptr;
 CDesktopFake* g_desktop = nullptr;
+// The window of the input under way.
 DlgMain* g_dlg = nullptr;
 
 constexpr int kChannelMaxChar = 9;
@@ -62,13 +65,14 @@ std::string Describe(const CValues& v) {
 }
 
 std::array<CComboBoxUI*, 6> ParameterLists(DlgMain& d) {
-    return {d.m_pProtocolList, d.m_pCurrentChannelList, d.m_pPortBaudList,
-            d.m_pLinkBaudList, d.m_pHighPowerList,      d.m_pLowPowerList};
+    const CMainPage ui = Ui(d);
+    return {ui.List("ProtocolList"), ui.List("CurrentChannelList"), ui.List("PortBaudList"),
+            ui.List("LinkBaudList"), ui.List("HighPowerList"),      ui.List("LowPowerList")};
 }
 
 CValues Shown(DlgMain& d) {
     CValues v;
-    for (int i = 0; i < kChannelSlots; ++i) v.channels[i] = d.m_pChannelEdits[i]->GetText();
+    for (int i = 0; i < kChannelSlots; ++i) v.channels[i] = Ui(d).Channel(static_cast<size_t>(i))->GetText();
     const auto lists = ParameterLists(d);
     for (size_t i = 0; i < lists.size(); ++i) v.lists[i] = lists[i]->GetCurSel();
     return v;
@@ -80,20 +84,12 @@ void PumpEvents() {
 }
 
 // A click as the user gives it, through the kit's mouse handling at the button's centre.
-void Click(CControlUI* control) {
-    CPaintManagerUI& pm = g_dlg->GetManager();
-    if (pm.IsUpdateNeeded()) pm.UpdateLayout();
-    const CDuiRect& rc = control->GetPos();
-    const CDuiPoint pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    g_dlg->OnHostMouseMove(pt);
-    pm.OnMouseDown(pt);
-    pm.OnMouseUp(pt);
+void ClickWithFile(const char* button, const std::string& path) {
+    g_desktop->QueueFileAnswer(path);
+    Ui(*g_dlg).Click(button);
 }
 
-void ClickWithFile(CControlUI* button, const std::string& path) {
-    g_desktop->QueueFileAnswer(path);
-    Click(button);
-}
+std::string Status(DlgMain& d) { return Ui(d).Status(); }
 
 bool IsUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
@@ -117,25 +113,27 @@ bool IsUtf8(const std::string& s) {
 // whole UTF-8 characters; every list's selection is -1 or one of its entries; a chosen
 // protocol shows its own link rates.
 void CheckWindow(DlgMain& d, const std::array<std::string, kChannelSlots>& channels) {
+    const CMainPage ui = Ui(d);
     for (int i = 0; i < kChannelSlots; ++i) {
-        const CEditUI* edit = d.m_pChannelEdits[i];
+        const CEditUI* edit = ui.Channel(static_cast<size_t>(i));
         FUZZ_CHECK(edit->GetMaxChar() == kChannelMaxChar, "a channel edit keeps its typing limit");
         FUZZ_CHECK(edit->GetText() == channels[i], "a channel edit holds the file's text whole");
         FUZZ_CHECK(IsUtf8(edit->GetText()), "a channel text is whole UTF-8 characters");
     }
-    for (CComboBoxUI* list : {d.m_pProtocolList, d.m_pCurrentChannelList, d.m_pPortBaudList, d.m_pLinkBaudList,
-                              d.m_pHighPowerList, d.m_pLowPowerList, d.m_pPortList, d.m_pRateList}) {
+    for (const char* name : {"ProtocolList", "CurrentChannelList", "PortBaudList", "LinkBaudList", "HighPowerList",
+                             "LowPowerList", "PortList", "RateList"}) {
+        CComboBoxUI* list = ui.List(name);
         const int sel = list->GetCurSel();
         FUZZ_CHECK(sel >= -1 && sel < list->GetCount(), "a selection is -1 or inside its list");
         FUZZ_CHECK(sel < 0 || list->GetText() == list->GetItemAt(sel)->GetText(), "the list shows its selection");
     }
-    const int protocol = d.m_pProtocolList->GetCurSel();
+    const int protocol = ui.List("ProtocolList")->GetCurSel();
+    CComboBoxUI* linkRates = ui.List("LinkBaudList");
     if (protocol >= 0) {
         const std::vector<std::string>& rates = ProtocolLinkRates()[static_cast<size_t>(protocol)].linkRates;
-        FUZZ_CHECK(d.m_pLinkBaudList->GetCount() == static_cast<int>(rates.size()), "the protocol's link rates");
+        FUZZ_CHECK(linkRates->GetCount() == static_cast<int>(rates.size()), "the protocol's link rates");
         for (size_t i = 0; i < rates.size(); ++i)
-            FUZZ_CHECK(d.m_pLinkBaudList->GetItemAt(static_cast<int>(i))->GetText() == rates[i],
-                       "the protocol's link rates");
+            FUZZ_CHECK(linkRates->GetItemAt(static_cast<int>(i))->GetText() == rates[i], "the protocol's link rates");
     }
 }
 
@@ -152,7 +150,8 @@ CValues AfterFile(CValues v) {
 // Changes every value, so that an import that leaves one alone shows. A protocol that is not
 // chosen stays so: choosing one would replace the link-rate list the export was made against.
 void ChangeAll(DlgMain& d, const CValues& v) {
-    for (int i = 0; i < kChannelSlots; ++i) d.m_pChannelEdits[i]->SetText(v.channels[i] == "1" ? "2" : "1");
+    for (int i = 0; i < kChannelSlots; ++i)
+        Ui(d).Channel(static_cast<size_t>(i))->SetText(v.channels[i] == "1" ? "2" : "1");
     const auto lists = ParameterLists(d);
     for (size_t i = 0; i < lists.size(); ++i) {
         const int n = lists[i]->GetCount();
@@ -162,14 +161,14 @@ void ChangeAll(DlgMain& d, const CValues& v) {
     }
 }
 
-// The window as the program starts: the lists refilled without a selection (the default
-// link-rate list among them), the Default frequencies, the last channel empty.
-void Reset(DlgMain& d) {
+// The window as the program starts: a new one (its lists without a selection, the default
+// link-rate list among them).
+DlgMain& Reset() {
     g_desktop->Clear();
-    d.FillParameterLists();
-    d.LoadDefaultFrequencies();
-    d.m_pChannelEdits[kChannelSlots - 1]->SetText("");
-    d.m_pStatusLabel->SetText("");
+    delete g_dlg;
+    g_dlg = new DlgMain;
+    PumpEvents();
+    return *g_dlg;
 }
 
 // The channel texts an import of bytes leaves: each channel's last line, as the reader takes
@@ -223,25 +222,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
     g_app = new CQtApplication(*argc, *argv);
     g_desktop = new CDesktopFake;
-    g_dlg = new DlgMain;
-    PumpEvents();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DlgMain& d = *g_dlg;
-    Reset(d);
+    DlgMain& d = Reset();
     const CValues start = Shown(d);
     const std::array<std::string, kChannelSlots> before = start.channels;
     const std::string in = (g_dir / "in.cfg").string();
     WriteFile(in, data, size);
-    ClickWithFile(d.m_pImportButton, in);
+    ClickWithFile("ImportButton", in);
     if (!NamesAKey(std::string(reinterpret_cast<const char*>(data), size))) {
-        FUZZ_CHECK(d.m_pStatusLabel->GetText() == "Import Config Failure", "a file without a key is refused");
+        FUZZ_CHECK(Status(d) == "Import Config Failure", "a file without a key is refused");
         FUZZ_CHECK(Shown(d) == start, "a refused file changes nothing");
         return 0;
     }
-    FUZZ_CHECK(d.m_pStatusLabel->GetText() == "Import Config Success", "a regular file with a key imports");
+    FUZZ_CHECK(Status(d) == "Import Config Success", "a regular file with a key imports");
     CheckWindow(d, ChannelsAfter(std::string(reinterpret_cast<const char*>(data), size), before));
     // Draws the window once with what the file put into it; the other steps need no events.
     PumpEvents();
@@ -249,11 +245,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CValues shown = Shown(d);
     const CValues expected = AfterFile(shown);
     const std::string out = (g_dir / "out.cfg").string();
-    ClickWithFile(d.m_pExportButton, out);
-    FUZZ_CHECK(d.m_pStatusLabel->GetText() == "Export Config Success", "what the window shows exports");
+    ClickWithFile("ExportButton", out);
+    FUZZ_CHECK(Status(d) == "Export Config Success", "what the window shows exports");
     ChangeAll(d, shown);
-    ClickWithFile(d.m_pImportButton, out);
-    FUZZ_CHECK(d.m_pStatusLabel->GetText() == "Import Config Success", "the export imports");
+    ClickWithFile("ImportButton", out);
+    FUZZ_CHECK(Status(d) == "Import Config Success", "the export imports");
     CheckWindow(d, expected.channels);
     const CValues back = Shown(d);
     if (!(back == expected))
