@@ -22,7 +22,7 @@ void BM_ApplyWithoutLineEnds(benchmark::State& state) {
     const std::string file(static_cast<size_t>(state.range(0)), 'x');
     for (auto _ : state) {
         RadioParameters p;
-        benchmark::DoNotOptimize(ApplyConfigFile(file, p));
+        benchmark::DoNotOptimize(ImportConfigFile(file, p).nKeys);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -32,7 +32,7 @@ void BM_ApplyExportedFile(benchmark::State& state) {
     const std::string file = FormatConfigFile(RadioParameters{});
     for (auto _ : state) {
         RadioParameters p;
-        benchmark::DoNotOptimize(ApplyConfigFile(file, p));
+        benchmark::DoNotOptimize(ImportConfigFile(file, p).nKeys);
     }
 }
 BENCHMARK(BM_ApplyExportedFile);

@@ -31,8 +31,8 @@ bool ParsePositive(const std::string& text, unsigned int& value) {
 
 // One of the port rates the window offers.
 bool ParseRate(const std::string& text, unsigned int& rate) {
-    for (const std::string& entry : PortRateEntries()) {
-        if (TrimBlanks(entry) == text) return ParsePositive(text, rate);
+    for (const std::string& value : PortRates()) {
+        if (value == text) return ParsePositive(text, rate);
     }
     return false;
 }

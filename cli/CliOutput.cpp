@@ -5,21 +5,24 @@
 
 namespace {
 
-// The entry text of a list, without its leading blank; null without a selection.
-CJson ListJson(int index, const std::vector<std::string>& entries) {
-    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
-    return TrimBlanks(entries[static_cast<size_t>(index)]);
+// A value for JSON: a list's value (null without a selection), a text as it is.
+CJson ValueJson(const RadioParameters& p, const CCliTexts::CValueWords& words, int channel) {
+    if (RadioValueOf(words.field).kind != ValueKind::List) return ValueText(p, words.field, channel);
+    const std::string value = ListValueText(p, words.field);
+    if (value.empty()) return nullptr;
+    return words.bNumber ? CJson(LeadingInt(value)) : CJson(value);
 }
 
-std::string ListText(int index, const std::vector<std::string>& entries) {
-    const CJson json = ListJson(index, entries);
-    return json.is_string() ? json.get<std::string>() : std::string("-");
-}
-
-std::vector<std::string> ProtocolEntries() {
-    std::vector<std::string> entries;
-    for (const ProtocolInfo& info : ProtocolLinkRates()) entries.emplace_back(info.pszEntry);
-    return entries;
+// Calls f(words, channel) for every value printed, channels 1 to 8 one by one.
+template <typename F>
+void ForEachShown(F f) {
+    for (const CCliTexts::CValueWords& words : CCliTexts::ValueWords()) {
+        if (words.field != RadioField::Channel) {
+            f(words, 0);
+            continue;
+        }
+        for (int i = 1; i <= kRadioChannels; ++i) f(words, i);
+    }
 }
 
 // Caption and value, the values lined up (a Chinese character is two columns wide).
@@ -50,31 +53,20 @@ std::string JsonLine(const CJson& json) { return json.dump(-1, ' ', false, CJson
 
 std::string FormatParametersText(const RadioParameters& p, const CCliTexts& t) {
     std::string text;
-    for (int i = 1; i <= kRadioChannels; ++i) {
-        text += Row(t.Tr("频道", "Channel") + std::to_string(i) + ":", p.Channel[static_cast<size_t>(i)]);
-    }
-    text += Row(t.Tr("协议类型:", "Protocol Type:"), ListText(p.ProtocolType, ProtocolEntries()));
-    text += Row(t.Tr("当前频道:", "Current Channel:"), p.CurrentChannel >= 0 ? std::to_string(p.CurrentChannel + 1) : "-");
-    text += Row(t.Tr("串口波特率:", "Port BaudRate:"), ListText(p.PortBaudRate, PortRateEntries()));
-    text += Row(t.Tr("空中波特率:", "Link BaudRate:"), ListText(p.LinkBaudRate, p.LinkRateEntries));
-    text += Row(t.Tr("序列号:", "SN:"), p.SerialNumber);
-    text += Row(t.Tr("硬件版本:", "Hardware:"), p.HardwareVersion);
-    text += Row(t.Tr("固件版本:", "Firmware:"), p.FirmwareVersion);
-    text += Row(t.Tr("子固件版本:", "Sub Firmware:"), p.SubFirmwareVersion);
+    ForEachShown([&](const CCliTexts::CValueWords& words, int channel) {
+        std::string caption = t.Tr(words.pszChinese, words.pszEnglish);
+        if (words.field == RadioField::Channel) caption += std::to_string(channel) + ":";
+        const CJson value = ValueJson(p, words, channel);
+        text += Row(caption, value.is_null() ? std::string("-") : value.is_string() ? value.get<std::string>() : value.dump());
+    });
     return text;
 }
 
 CJson ParametersJson(const RadioParameters& p) {
     CJson json = CJson::object();
-    for (int i = 1; i <= kRadioChannels; ++i) json["channel" + std::to_string(i)] = p.Channel[static_cast<size_t>(i)];
-    json["protocol"] = ListJson(p.ProtocolType, ProtocolEntries());
-    json["current-channel"] = p.CurrentChannel >= 0 ? CJson(p.CurrentChannel + 1) : CJson(nullptr);
-    json["port-rate"] = ListJson(p.PortBaudRate, PortRateEntries());
-    json["link-rate"] = ListJson(p.LinkBaudRate, p.LinkRateEntries);
-    json["sn"] = p.SerialNumber;
-    json["hardware"] = p.HardwareVersion;
-    json["firmware"] = p.FirmwareVersion;
-    json["sub-firmware"] = p.SubFirmwareVersion;
+    ForEachShown([&](const CCliTexts::CValueWords& words, int channel) {
+        json[CliKeyOf(words.field, channel)] = ValueJson(p, words, channel);
+    });
     return json;
 }
 

@@ -16,6 +16,7 @@
 #include "CliSettings.h"
 #include "parameters/AtomicFile.h"
 #include "parameters/ConfigFile.h"
+#include "parameters/ValueRuleText.h"
 #include "radio_link/FileFailureText.h"
 #include "radio_link/FirmwareImage.h"
 #include "radio_link/RadioTrace.h"
@@ -50,18 +51,18 @@ std::string ValueText(const CJson& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-// The values a Write sent that the radio does not hold afterwards, by the keys of --set.
+// The values a Write sent that the radio does not hold afterwards, by the keys of --set:
+// compared in the form the radio was sent (a channel typed 450.1 is 450.10000 on the radio).
 std::vector<CDifference> CompareWritten(const RadioParameters& written, const RadioParameters& read,
                                         const CWriteOptions& options) {
-    std::vector<std::string> keys;
-    for (int i = 1; i <= kRadioChannels; ++i) keys.push_back("channel" + std::to_string(i));
-    for (const char* key : {"protocol", "current-channel", "port-rate", "link-rate"}) keys.emplace_back(key);
-    if (options.bSendSerialNumber) keys.emplace_back("sn");
-    if (options.bSendHardwareVersion) keys.emplace_back("hardware");
     const CJson a = ParametersJson(written), b = ParametersJson(read);
     std::vector<CDifference> differences;
-    for (const std::string& key : keys) {
-        if (a[key] != b[key]) differences.push_back({key, ValueText(a[key]), ValueText(b[key])});
+    for (const CRadioLink::CValueSlot& slot : CRadioLink::WrittenValues(options)) {
+        const CRadioArgument sent = RadioArgumentOf(written, slot.field, slot.nChannel);
+        // A value left as the radio had it ("UNKNOW", a protocol the tool does not know) was not written.
+        if (!sent.bSend || RadioArgumentOf(read, slot.field, slot.nChannel).sText == sent.sText) continue;
+        const std::string key = CliKeyOf(slot.field, slot.nChannel);
+        differences.push_back({key, ValueText(a[key]), ValueText(b[key])});
     }
     return differences;
 }
@@ -237,8 +238,16 @@ bool Prepare(CRunShared& s, CliExit& code) {
                                        : t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + ShownText(o.sFile));
                 return false;
             }
-            // An import into a window just started: its values on the window's first state.
-            if (ApplyConfigFile(bytes, s.fileRecord) == 0) {
+            // An import into a window just started: its values on the window's first state;
+            // a file with a value its rule refuses is not taken, and every such line is named.
+            const CConfigImport import = ImportConfigFile(bytes, s.fileRecord);
+            if (!import.problems.empty()) {
+                for (const CConfigProblem& problem : import.problems) {
+                    s.console.Complain(ShownText(o.sFile) + ": " + ConfigProblemText(problem, t.IsChinese()));
+                }
+                return false;
+            }
+            if (import.nKeys == 0) {
                 s.console.Complain(ShownText(o.sFile) + t.Tr(" 不是配置文件：没有任何已知的项", " is not a configuration file: it names no known key"));
                 return false;
             }

@@ -2,40 +2,55 @@
 
 #include <strings.h>
 
-#include "parameters/TextCodec.h"
+#include "parameters/ValueRuleText.h"
 
 namespace {
 
-// What the radio keeps, in bytes of its narrow code page.
-constexpr size_t kSerialNumberBytes = 9;
-constexpr size_t kHardwareBytes = 4;
-
-// The entry of a list whose text, without its leading blank, is the value.
-int EntryIndex(const std::vector<std::string>& entries, const std::string& value) {
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (TrimBlanks(entries[i]) == value) return static_cast<int>(i);
+// The index of a list's value, spelt in any case; -1 when the list has no such value.
+int ValueIndex(const std::vector<std::string>& values, const std::string& value) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (strcasecmp(values[i].c_str(), value.c_str()) == 0) return static_cast<int>(i);
     }
     return -1;
 }
 
-std::string Joined(const std::vector<std::string>& entries) {
+std::string Joined(const std::vector<std::string>& values) {
     std::string text;
-    for (const std::string& e : entries) {
-        if (!text.empty()) text += ' ';
-        text += TrimBlanks(e);
-    }
+    for (const std::string& v : values) text += (text.empty() ? "" : " ") + v;
     return text;
 }
 
-std::string ProtocolName(int index) {
-    const std::vector<std::string>& names = ProtocolNames();
-    return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : std::string();
+// The value --set names by its key: a value the radio is sent ("channel3", "protocol", ...).
+bool FindKey(const std::string& key, RadioField& field, int& channel) {
+    for (const CRadioValue& value : RadioValues()) {
+        if (!value.bWritten) continue;
+        const bool bChannel = value.field == RadioField::Channel;
+        for (int i = bChannel ? 1 : 0; i <= (bChannel ? kRadioChannels : 0); ++i) {
+            if (CliKeyOf(value.field, i) != key) continue;
+            field = value.field;
+            channel = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string KeyList() {
+    std::string keys;
+    for (const CRadioValue& value : RadioValues()) {
+        if (!value.bWritten) continue;
+        const std::string key = value.field == RadioField::Channel ? CliKeyOf(value.field, 1) + ".." + CliKeyOf(value.field, kRadioChannels)
+                                                                 : CliKeyOf(value.field, 0);
+        keys += (keys.empty() ? "" : ", ") + key;
+    }
+    return keys;
 }
 
 }  // namespace
 
 bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool unlockHardware, const CCliTexts& t,
                    std::vector<CCliSetting>& settings, std::string& error, CliExit& code) {
+    const RadioParameters fresh;
     for (const std::string& text : texts) {
         const size_t eq = text.find('=');
         const std::string key = text.substr(0, eq);
@@ -52,52 +67,35 @@ bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool un
         };
         if (eq == std::string::npos) return usage(t.Tr("--set 需要 KEY=VALUE: ", "--set takes KEY=VALUE: ") + ShownText(text));
         CCliSetting s;
-        if (key.size() == 8 && key.compare(0, 7, "channel") == 0 && key[7] >= '1' && key[7] <= '8') {
-            s.key = CliSetKey::Channel;
-            s.nChannel = key[7] - '0';
-            if (TrimBlanks(value).empty() || !IsSendableText(value) || !IsValidChannelText(value)) {
-                return bad(t.Tr("频率应在 410 到 470 MHz 之间", "a frequency from 410 to 470 MHz is needed"));
-            }
-            // As the window rewrites a typed frequency when the edit is left.
-            s.sText = FormatChannel(LeadingDouble(value));
-        } else if (key == "protocol") {
-            s.key = CliSetKey::Protocol;
-            const std::vector<std::string>& names = ProtocolNames();
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (strcasecmp(names[i].c_str(), value.c_str()) == 0) s.nIndex = static_cast<int>(i);
-            }
-            if (s.nIndex < 0) return bad(t.Tr("可选: ", "one of ") + Joined(names));
-        } else if (key == "current-channel") {
-            s.key = CliSetKey::CurrentChannel;
-            if (value.size() != 1 || value[0] < '1' || value[0] > '8') return bad(t.Tr("应为 1 到 8", "1 to 8 is needed"));
-            s.nIndex = value[0] - '1';
-        } else if (key == "port-rate") {
-            s.key = CliSetKey::PortRate;
-            s.nIndex = EntryIndex(PortRateEntries(), value);
-            if (s.nIndex < 0) return bad(t.Tr("可选: ", "one of ") + Joined(PortRateEntries()));
-        } else if (key == "link-rate") {
-            s.key = CliSetKey::LinkRate;
-            // Which rates the radio's protocol offers is known only once it is applied.
-            if (EntryIndex(DefaultLinkRateEntries(), value) < 0) {
-                return bad(t.Tr("可选: ", "one of ") + Joined(DefaultLinkRateEntries()));
-            }
-            s.sText = " " + value;
-        } else if (key == "sn" || key == "hardware") {
-            const bool sn = key == "sn";
-            s.key = sn ? CliSetKey::SerialNumber : CliSetKey::Hardware;
+        if (!FindKey(key, s.field, s.nChannel)) {
+            return usage(t.Tr("--set 的未知项: ", "--set: unknown key ") + ShownText(key) + " (" + KeyList() + ")");
+        }
+        const CRadioValue& rule = RadioValueOf(s.field);
+        switch (rule.kind) {
+        case ValueKind::Frequency: {
+            const ValueFault fault = CheckFrequency(value, &s.sValue);
+            if (fault != ValueFault::None) return bad(ValueFaultText(fault, s.field, t.IsChinese()));
+            break;
+        }
+        case ValueKind::List: {
+            // Which link rates the radio's protocol offers is known only once it is applied.
+            const std::vector<std::string>& values = ListValues(fresh, s.field);
+            const int index = ValueIndex(values, value);
+            if (index < 0) return bad(t.Tr("可选: ", "one of ") + Joined(values));
+            s.sValue = values[static_cast<size_t>(index)];
+            break;
+        }
+        case ValueKind::Text: {
+            const bool sn = s.field == RadioField::SerialNumber;
             if (!(sn ? unlockSn : unlockHardware)) {
                 return usage(sn ? t.Tr("--set sn 需要 --unlock-sn", "--set sn needs --unlock-sn")
                                 : t.Tr("--set hardware 需要 --unlock-hw", "--set hardware needs --unlock-hw"));
             }
-            const size_t most = sn ? kSerialNumberBytes : kHardwareBytes;
-            if (value.empty() || !IsSendableText(value) || GbkByteLength(value) > most) {
-                return bad(t.Tr("应为 1 到 " + std::to_string(most) + " 个可打印字符（汉字算 2 个）",
-                                "1 to " + std::to_string(most) + " printable characters are needed (a Chinese one counts 2)"));
-            }
-            s.sText = value;
-        } else {
-            return usage(t.Tr("--set 的未知项: ", "--set: unknown key ") + ShownText(key) +
-                         " (channel1..channel8, current-channel, protocol, port-rate, link-rate, sn, hardware)");
+            const ValueFault fault = CheckRadioText(value, rule.nMaxBytes);
+            if (fault != ValueFault::None) return bad(ValueFaultText(fault, s.field, t.IsChinese()));
+            s.sValue = value;
+            break;
+        }
         }
         settings.push_back(s);
     }
@@ -107,41 +105,37 @@ bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool un
 bool ApplySettings(const std::vector<CCliSetting>& settings, RadioParameters& p, const CCliTexts& t,
                    std::string& error) {
     for (const CCliSetting& s : settings) {
-        if (s.key == CliSetKey::Protocol) SelectProtocol(p, s.nIndex);
+        if (s.field == RadioField::ProtocolType) SelectListValue(p, s.field, ValueIndex(ProtocolNames(), s.sValue));
     }
     for (const CCliSetting& s : settings) {
-        switch (s.key) {
-        case CliSetKey::Channel: p.Channel[static_cast<size_t>(s.nChannel)] = s.sText; break;
-        case CliSetKey::Protocol: break;
-        case CliSetKey::CurrentChannel: p.CurrentChannel = s.nIndex; break;
-        case CliSetKey::PortRate: p.PortBaudRate = s.nIndex; break;
-        case CliSetKey::LinkRate:
-            p.LinkBaudRate = EntryIndex(p.LinkRateEntries, TrimBlanks(s.sText));
-            if (p.LinkBaudRate < 0) {
-                error = "link-rate" + s.sText + t.Tr(" 不是协议 ", " is not a rate that protocol ") +
-                        ProtocolName(p.ProtocolType) + t.Tr(" 提供的速率（可选: ", " offers (") + Joined(p.LinkRateEntries) +
-                        ")";
+        switch (RadioValueOf(s.field).kind) {
+        case ValueKind::Frequency:
+        case ValueKind::Text: ValueText(p, s.field, s.nChannel) = s.sValue; break;
+        case ValueKind::List: {
+            if (s.field == RadioField::ProtocolType) break;
+            const int index = ValueIndex(ListValues(p, s.field), s.sValue);
+            if (index < 0) {
+                error = CliKeyOf(s.field, 0) + " " + s.sValue + t.Tr(" 不是协议 ", " is not a rate that protocol ") +
+                        ListValueText(p, RadioField::ProtocolType) + t.Tr(" 提供的速率（可选: ", " offers (") +
+                        Joined(ListValues(p, s.field)) + ")";
                 return false;
             }
+            ListIndex(p, s.field) = index;
             break;
-        case CliSetKey::SerialNumber: p.SerialNumber = s.sText; break;
-        case CliSetKey::Hardware: p.HardwareVersion = s.sText; break;
+        }
         }
     }
     return true;
 }
 
 std::string DescribeRefusal(const CRadioResult& check, const RadioParameters& p, const CCliTexts& t) {
-    const std::string key = CCliTexts::FieldKey(check.field, check.nChannel);
+    const std::string key = CliKeyOf(check.field, check.nChannel);
     if (check.failure == RadioFailure::CommandTooLong) return key + t.Tr(" 太长，无法作为一条命令发送", " is too long to send as one command");
-    switch (check.field) {
-    case RadioField::Channel:
-        return key + " \"" + ShownText(p.Channel[static_cast<size_t>(check.nChannel)]) + "\"" +
-               t.Tr(" 无效：频率应在 410 到 470 MHz 之间", " is not valid: a frequency from 410 to 470 MHz is needed");
-    case RadioField::SerialNumber:
-    case RadioField::HardwareVersion:
-        return key + t.Tr(" 为空或含有控制字符", " is empty or holds control characters");
-    default:
-        return key + t.Tr(" 没有值（文件未选择任何项）", " has no value (nothing of its list is chosen)");
+    if (check.valueFault == ValueFault::Empty) {
+        return RadioValueOf(check.field).kind == ValueKind::List
+                   ? key + t.Tr(" 没有值（未选择任何项）", " has no value (nothing of its list is chosen)")
+                   : key + t.Tr(" 没有值", " has no value");
     }
+    return key + " \"" + ShownText(ValueText(p, check.field, check.nChannel)) + "\"" + t.Tr(" 无效：", " is not valid: ") +
+           ValueFaultText(check.valueFault, check.field, t.IsChinese());
 }

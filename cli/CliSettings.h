@@ -1,5 +1,5 @@
 // --set KEY=VALUE: single values changed on top of a .cfg file or of what the radio holds,
-// each checked as the window checks what is typed or chosen.
+// each checked by its value's rule (parameters/RadioValues.h), as every other edge checks it.
 #pragma once
 
 #include <string>
@@ -7,16 +7,13 @@
 
 #include "CliExit.h"
 #include "CliTexts.h"
-#include "parameters/RadioParameters.h"
-
-enum class CliSetKey { Channel, Protocol, CurrentChannel, PortRate, LinkRate, SerialNumber, Hardware };
+#include "parameters/RadioValues.h"
 
 // One checked setting, in the form the record takes.
 struct CCliSetting {
-    CliSetKey key = CliSetKey::Channel;
-    int nChannel = 0;   // Channel: 1 to 8
-    int nIndex = -1;    // Protocol, CurrentChannel, PortRate: the list index
-    std::string sText;  // Channel: "455.12500"; LinkRate: " 9600"; SerialNumber, Hardware: as given
+    RadioField field = RadioField::None;
+    int nChannel = 0;    // Channel: 1 to 8
+    std::string sValue;  // a channel's "%09.5f" form, a list's value as the list spells it, a text
 };
 
 // Checks every setting that can be checked before anything is sent. False with a message

@@ -23,21 +23,23 @@ std::string CCliTexts::CommandName(CliCommand command) const {
 
 std::string CCliTexts::WriteFailure(EFileWriteFailure why) const { return FileWriteFailureReason(why, m_bChinese); }
 
-std::string CCliTexts::FieldKey(RadioField field, int channel) {
-    switch (field) {
-    case RadioField::Channel: return "channel" + std::to_string(channel);
-    case RadioField::ProtocolType: return "protocol";
-    case RadioField::CurrentChannel: return "current-channel";
-    case RadioField::PortBaudRate: return "port-rate";
-    case RadioField::LinkBaudRate: return "link-rate";
-    case RadioField::SerialNumber: return "sn";
-    case RadioField::HardwareVersion: return "hardware";
-    case RadioField::FirmwareVersion: return "firmware";
-    case RadioField::SubFirmwareVersion: return "sub-firmware";
-    case RadioField::None: break;
-    }
-    return {};
+const std::vector<CCliTexts::CValueWords>& CCliTexts::ValueWords() {
+    // In the order read and printed; a channel's label takes its slot and a colon.
+    static const std::vector<CValueWords> words = {
+        {RadioField::Channel, "频道", "Channel", false},
+        {RadioField::ProtocolType, "协议类型:", "Protocol Type:", false},
+        {RadioField::CurrentChannel, "当前频道:", "Current Channel:", true},
+        {RadioField::PortBaudRate, "串口波特率:", "Port BaudRate:", false},
+        {RadioField::LinkBaudRate, "空中波特率:", "Link BaudRate:", false},
+        {RadioField::SerialNumber, "序列号:", "SN:", false},
+        {RadioField::HardwareVersion, "硬件版本:", "Hardware:", false},
+        {RadioField::FirmwareVersion, "固件版本:", "Firmware:", false},
+        {RadioField::SubFirmwareVersion, "子固件版本:", "Sub Firmware:", false},
+    };
+    return words;
 }
+
+std::string CCliTexts::FieldKey(RadioField field, int channel) { return CliKeyOf(field, channel); }
 
 std::string CCliTexts::Failure(const CRadioResult& result) const {
     // A port or device name as given may hold bytes a terminal would obey.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "CliOptions.h"
 #include "parameters/AtomicFile.h"
@@ -22,6 +23,14 @@ public:
     std::string WriteFailure(EFileWriteFailure why) const;
     // The value a write refused: "channel3", "protocol", ... (the --set keys).
     static std::string FieldKey(RadioField field, int channel);
+    // What the command line calls the values it prints, in the order it prints them.
+    struct CValueWords {
+        RadioField field;
+        const char* pszChinese;
+        const char* pszEnglish;
+        bool bNumber;  // JSON gives it as a number
+    };
+    static const std::vector<CValueWords>& ValueWords();
     // Why an operation failed: the step, what came back instead, and what to check (the
     // core's failure texts, in the command line's voice).
     std::string Failure(const CRadioResult& result) const;

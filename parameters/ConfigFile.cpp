@@ -10,7 +10,6 @@ namespace {
 
 // The import reads with a 255-byte buffer: at most 254 characters a read.
 constexpr size_t kPieceBytes = 254;
-constexpr int kChannelKeys = 10;
 constexpr size_t kMaxConfigBytes = 1024 * 1024;
 
 }  // namespace
@@ -34,23 +33,67 @@ std::vector<std::string> SplitString(const std::string& text, const std::string&
 
 std::string FormatConfigFile(const RadioParameters& p) {
     std::string out;
-    for (size_t i = 0; i < p.Channel.size(); ++i)
-        out += "Channel" + std::to_string(i) + "," + Utf8ToGbk(p.Channel[i]) + "\r\n";
-    const std::pair<const char*, int> lists[] = {
-        {"ProtocolType", p.ProtocolType}, {"CurrentChannel", p.CurrentChannel}, {"PortBaudRate", p.PortBaudRate},
-        {"LinkBaudRate", p.LinkBaudRate}, {"HighPower", p.HighPower},           {"LowPower", p.LowPower},
-    };
-    for (const auto& [key, value] : lists) out += std::string(key) + "," + std::to_string(value) + "\r\n";
+    for (RadioField field : ConfigOrder()) {
+        if (field == RadioField::Channel) {
+            for (int i = 0; i < kChannelSlotCount; ++i)
+                out += ConfigKeyOf(field, i) + "," + Utf8ToGbk(p.Channel[static_cast<size_t>(i)]) + "\r\n";
+        } else {
+            out += ConfigKeyOf(field, 0) + "," + std::to_string(ListIndex(p, field)) + "\r\n";
+        }
+    }
     return out;
 }
 
-const std::vector<std::string>& ConfigKeys() {
-    static const std::vector<std::string> keys = {
-        "Channel0", "Channel1",     "Channel2",       "Channel3",     "Channel4",     "Channel5",
-        "Channel6", "Channel7",     "Channel8",       "Channel9",     "ProtocolType", "CurrentChannel",
-        "PortBaudRate", "LinkBaudRate", "HighPower", "LowPower",
-    };
+namespace {
+
+const std::vector<CConfigKey>& ConfigKeyFields() {
+    static const std::vector<CConfigKey> keys = [] {
+        std::vector<CConfigKey> list;
+        for (RadioField field : ConfigOrder()) {
+            if (field != RadioField::Channel) {
+                list.push_back({field, 0});
+                continue;
+            }
+            for (int i = 0; i < kChannelSlotCount; ++i) list.push_back({field, i});
+        }
+        return list;
+    }();
     return keys;
+}
+
+// A list value of the file: a whole number, blanks around it allowed.
+bool IsWholeNumber(const std::string& text) {
+    const std::string number = TrimBlanks(text);
+    size_t i = !number.empty() && (number[0] == '-' || number[0] == '+') ? 1 : 0;
+    if (i == number.size()) return false;
+    for (; i < number.size(); ++i) {
+        if (number[i] < '0' || number[i] > '9') return false;
+    }
+    return true;
+}
+
+// Why a line's value may not be taken; None when it may.
+ValueFault LineFault(const CConfigKey& key, const std::string& value) {
+    if (key.field != RadioField::Channel) return IsWholeNumber(value) ? ValueFault::None : ValueFault::NotNumber;
+    // The spare slots are never sent: whatever they hold is kept for the file.
+    if (key.nChannel < 1 || key.nChannel > kRadioChannels || TrimBlanks(value).empty()) return ValueFault::None;
+    return CheckFrequency(value);
+}
+
+}  // namespace
+
+const std::vector<std::string>& ConfigKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> list;
+        for (const CConfigKey& key : ConfigKeyFields()) list.push_back(ConfigKeyOf(key.field, key.nChannel));
+        return list;
+    }();
+    return keys;
+}
+
+CConfigKey ConfigKeyAt(int key) {
+    const std::vector<CConfigKey>& keys = ConfigKeyFields();
+    return key >= 0 && static_cast<size_t>(key) < keys.size() ? keys[static_cast<size_t>(key)] : CConfigKey{};
 }
 
 std::vector<std::string> SplitConfigPieces(const std::string& fileBytes) {
@@ -83,32 +126,37 @@ ConfigLine ParseConfigPiece(const std::string& piece) {
     if (line.nKey < 0) return line;
     std::string value = fields[1];
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
-    line.sValue = line.nKey < kChannelKeys ? GbkToUtf8(value) : value;
+    line.sValue = ConfigKeyAt(line.nKey).field == RadioField::Channel ? GbkToUtf8(value) : value;
     return line;
 }
 
-int ApplyConfigFile(const std::string& fileBytes, RadioParameters& p) {
-    int found = 0;
+CConfigImport ImportConfigFile(const std::string& fileBytes, RadioParameters& p) {
+    CConfigImport import;
+    std::vector<std::pair<CConfigKey, std::string>> values;
+    int lineNumber = 1;
     for (const std::string& piece : SplitConfigPieces(fileBytes)) {
         const ConfigLine line = ParseConfigPiece(piece);
+        const int number = lineNumber;
+        // A piece cut from a long line belongs to that line.
+        if (!piece.empty() && piece.back() == '\n') ++lineNumber;
         if (line.nKey < 0) continue;
-        ++found;
-        if (line.nKey < kChannelKeys) {
-            p.Channel[static_cast<size_t>(line.nKey)] = line.sValue;
-            continue;
+        ++import.nKeys;
+        const CConfigKey key = ConfigKeyAt(line.nKey);
+        const ValueFault fault = LineFault(key, line.sValue);
+        if (fault != ValueFault::None) {
+            import.problems.push_back({number, ConfigKeys()[static_cast<size_t>(line.nKey)], line.sValue, key.field, fault});
         }
-        const int value = LeadingInt(line.sValue);
-        switch (line.nKey - kChannelKeys) {
-        case 0: SelectProtocol(p, value); break;
-        case 1: p.CurrentChannel = ListSelection(value, kRadioChannels); break;
-        case 2: p.PortBaudRate = ListSelection(value, PortRateEntries().size()); break;
-        case 3: p.LinkBaudRate = ListSelection(value, p.LinkRateEntries.size()); break;
-        case 4: p.HighPower = ListSelection(value, HighPowerEntries().size()); break;
-        case 5: p.LowPower = ListSelection(value, LowPowerEntries().size()); break;
-        default: break;
+        values.emplace_back(key, line.sValue);
+    }
+    if (!import.problems.empty()) return import;
+    for (const auto& [key, value] : values) {
+        if (key.field == RadioField::Channel) {
+            p.Channel[static_cast<size_t>(key.nChannel)] = value;
+        } else {
+            SelectListValue(p, key.field, LeadingInt(value));
         }
     }
-    return found;
+    return import;
 }
 
 bool ReadConfigFile(const std::string& path, std::string& bytes, EConfigReadFailure* pWhy) {

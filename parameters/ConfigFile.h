@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RadioParameters.h"
+#include "RadioValues.h"
 
 // Splits at every separator; an empty last field is dropped ("a,,b" -> a, "", b; "a," -> a;
 // ",a" -> "", a; "" -> nothing).
@@ -15,8 +15,14 @@ std::vector<std::string> SplitString(const std::string& text, const std::string&
 // The sixteen lines, channel texts in the file's GBK bytes.
 std::string FormatConfigFile(const RadioParameters& p);
 
-// The keys in the order they are tested against a line's first field.
+// The keys in the order they are tested against a line's first field: the file's order.
 const std::vector<std::string>& ConfigKeys();
+// The value a key names: its field, and the slot for a channel.
+struct CConfigKey {
+    RadioField field = RadioField::None;
+    int nChannel = 0;
+};
+CConfigKey ConfigKeyAt(int key);
 
 // One line of a file as the import handles it: the file is read in pieces of at most 254
 // characters, each ending at a line feed or at the 254th character.
@@ -30,11 +36,26 @@ struct ConfigLine {
 };
 ConfigLine ParseConfigPiece(const std::string& piece);
 
-// Applies a file's pieces to the record in file order:
-// channel texts replace the slots' texts, list values select entries (a protocol refills the
-// link-rate entries at once, so a later LinkBaudRate line indexes the new list). Returns how
-// many pieces named a key.
-int ApplyConfigFile(const std::string& fileBytes, RadioParameters& p);
+// A line that names a key with a value its rule refuses.
+struct CConfigProblem {
+    int nLine = 0;  // from 1
+    std::string sKey;
+    std::string sValue;
+    RadioField field = RadioField::None;
+    ValueFault fault = ValueFault::None;
+};
+struct CConfigImport {
+    int nKeys = 0;  // pieces that named a key
+    std::vector<CConfigProblem> problems;
+};
+
+// Applies a file to the record in file order, only when every line that names a key meets
+// its rule (a file with a bad value changes nothing): channel texts replace the slots' texts
+// (the radio's channels 1 to 8 must be frequencies or empty; the spare slots 0 and 9 are
+// never sent and taken as they are), list values (whole numbers) select entries (a protocol
+// refills the link rates at once, so a later LinkBaudRate line indexes the new list). A key
+// missing from the file leaves its value as it was.
+CConfigImport ImportConfigFile(const std::string& fileBytes, RadioParameters& p);
 
 // Why a configuration file was not read.
 enum class EConfigReadFailure {

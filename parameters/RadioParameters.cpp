@@ -4,12 +4,6 @@
 
 #include <charconv>
 #include <climits>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#ifndef _WIN32
-#include <locale.h>
-#endif
 
 namespace {
 
@@ -19,57 +13,41 @@ bool IsCSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// strtod in the "C" locale, whatever locale the process runs in (Qt sets the user's):
-// a channel typed as 450.1 must not become 450 under a locale with a decimal comma. False
-// when no such locale could be made.
-bool StrtodInCLocale(const std::string& number, double& value) {
-#ifdef _WIN32
-    // Windows' C runtime keeps the "C" locale until the program calls setlocale; ours never does.
-    value = strtod(number.c_str(), nullptr);
-    return true;
-#else
-    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    if (loc == static_cast<locale_t>(nullptr)) return false;
-    value = strtod_l(number.c_str(), nullptr, loc);
-    return true;
-#endif
-}
-
-// Pads a number text to width 9, with zeros after the sign or with blanks in front.
-std::string PadTo9(std::string text, bool bZeros) {
-    if (text.size() >= 9) return text;
-    const size_t fill = 9 - text.size();
-    if (!bZeros) return std::string(fill, ' ') + text;
-    const size_t at = (!text.empty() && text[0] == '-') ? 1 : 0;
-    text.insert(at, fill, '0');
-    return text;
-}
-
-std::string FormatFixed5(double mhz, bool bZeros) {
+// "%9.5f": the number to five decimals, blanks in front to width 9.
+std::string FormatFixed5(double mhz) {
     char buf[400];
     const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, mhz, std::chars_format::fixed, 5);
     std::string text = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.00000");
-    // printf ignores the '0' flag for inf and nan.
-    const bool bFinite = text.find_first_of("in") == std::string::npos;
-    return PadTo9(text, bZeros && bFinite);
+    if (text.size() < 9) text.insert(0, 9 - text.size(), ' ');
+    return text;
 }
 
 }  // namespace
 
-const std::vector<ProtocolInfo>& ProtocolLinkRates() {
-    static const std::vector<ProtocolInfo> table = {
-        {" TRIMTALK", {" 9600"}, 0},
-        {" TRANSMDS", {" 4800", " 9600", " 19200"}, 1},
-        {" HUACE", {" 4800", " 9600", " 19200"}, 1},
-        {" TRIMMK3", {" 19200"}, 0},
-        {" SOUTH", {" 9600", " 19200"}, 0},
-        {" HI-TARGET", {" 4800", " 9600", " 19200"}, 1},
-        {" BURN-IN", {}, -1},
-        {" TRANSEOT", {" 4800", " 9600", " 19200"}, 1},
-        {" SATEL", {" 9600", " 19200"}, 1},
+namespace {
+
+// One protocol: the link rates it offers and the one chosen with it.
+struct CProtocolRates {
+    std::vector<std::string> rates;
+    int nDefault;  // index into rates; -1 when it offers none
+};
+
+const std::vector<CProtocolRates>& ProtocolRateTable() {
+    static const std::vector<CProtocolRates> table = {
+        {{"9600"}, 0},                  // TRIMTALK
+        {{"4800", "9600", "19200"}, 1},  // TRANSMDS
+        {{"4800", "9600", "19200"}, 1},  // HUACE
+        {{"19200"}, 0},                 // TRIMMK3
+        {{"9600", "19200"}, 0},         // SOUTH
+        {{"4800", "9600", "19200"}, 1},  // HI-TARGET
+        {{}, -1},                       // BURN-IN
+        {{"4800", "9600", "19200"}, 1},  // TRANSEOT
+        {{"9600", "19200"}, 1},         // SATEL
     };
     return table;
 }
+
+}  // namespace
 
 const std::vector<std::string>& ProtocolNames() {
     static const std::vector<std::string> names = {"TRIMTALK", "TRANSMDS", "HUACE",   "TRIMMK3", "SOUTH",
@@ -77,43 +55,36 @@ const std::vector<std::string>& ProtocolNames() {
     return names;
 }
 
-const std::vector<std::string>& PortRateEntries() {
-    static const std::vector<std::string> entries = {" 9600", " 19200", " 38400", " 57600", " 115200"};
-    return entries;
+int ProtocolDefaultLinkRate(int protocol) {
+    const std::vector<CProtocolRates>& table = ProtocolRateTable();
+    if (protocol < 0 || static_cast<size_t>(protocol) >= table.size()) return -1;
+    return table[static_cast<size_t>(protocol)].nDefault;
 }
 
-const std::vector<std::string>& DefaultLinkRateEntries() {
-    static const std::vector<std::string> entries = {" 4800", " 9600", " 19200"};
-    return entries;
+const std::vector<std::string>& PortRates() {
+    static const std::vector<std::string> rates = {"9600", "19200", "38400", "57600", "115200"};
+    return rates;
 }
 
-const std::vector<std::string>& LinkRateEntriesOf(int protocol) {
-    const std::vector<ProtocolInfo>& table = ProtocolLinkRates();
-    if (protocol < 0 || static_cast<size_t>(protocol) >= table.size()) return DefaultLinkRateEntries();
-    return table[static_cast<size_t>(protocol)].linkRates;
+const std::vector<std::string>& DefaultLinkRates() {
+    static const std::vector<std::string> rates = {"4800", "9600", "19200"};
+    return rates;
 }
 
-const std::vector<std::string>& HighPowerEntries() {
-    static const std::vector<std::string> entries = {" 28W", " 25W", " 20W"};
-    return entries;
+const std::vector<std::string>& LinkRatesOf(int protocol) {
+    const std::vector<CProtocolRates>& table = ProtocolRateTable();
+    if (protocol < 0 || static_cast<size_t>(protocol) >= table.size()) return DefaultLinkRates();
+    return table[static_cast<size_t>(protocol)].rates;
 }
 
-const std::vector<std::string>& LowPowerEntries() {
-    static const std::vector<std::string> entries = {" 15W", " 10W", " 5W"};
-    return entries;
+const std::vector<std::string>& HighPowers() {
+    static const std::vector<std::string> powers = {"28W", "25W", "20W"};
+    return powers;
 }
 
-std::string PortEntry(unsigned int port) { return " COM" + std::to_string(port); }
-
-int PortOfEntry(const std::string& entryText) {
-    const int port = entryText.size() >= 5 ? LeadingInt(entryText.substr(4)) : 0;
-    return port > 0 ? port : 0;
-}
-
-std::vector<std::string> CurrentChannelEntries(bool chinese) {
-    std::vector<std::string> entries;
-    for (int i = 1; i <= 8; ++i) entries.push_back((chinese ? " 频道" : " Channel") + std::to_string(i));
-    return entries;
+const std::vector<std::string>& LowPowers() {
+    static const std::vector<std::string> powers = {"15W", "10W", "5W"};
+    return powers;
 }
 
 int ListSelection(int requested, size_t count) {
@@ -123,50 +94,17 @@ int ListSelection(int requested, size_t count) {
 
 void SelectProtocol(RadioParameters& p, int requested) {
     if (requested == p.ProtocolType) return;
-    const std::vector<ProtocolInfo>& table = ProtocolLinkRates();
-    p.ProtocolType = ListSelection(requested, table.size());
+    p.ProtocolType = ListSelection(requested, ProtocolNames().size());
+    // A protocol chosen is this radio's from now on.
+    p.bProtocolUnknown = false;
     if (p.ProtocolType < 0) return;
-    const ProtocolInfo& info = table[static_cast<size_t>(p.ProtocolType)];
-    p.LinkRateEntries = info.linkRates;
-    p.LinkBaudRate = info.nDefaultLinkRate;
+    p.LinkRates = LinkRatesOf(p.ProtocolType);
+    p.LinkBaudRate = ProtocolDefaultLinkRate(p.ProtocolType);
 }
 
 std::string LinkRateText(const RadioParameters& p) {
-    if (p.LinkBaudRate < 0 || static_cast<size_t>(p.LinkBaudRate) >= p.LinkRateEntries.size()) return {};
-    return p.LinkRateEntries[static_cast<size_t>(p.LinkBaudRate)];
-}
-
-double LeadingDouble(const std::string& text) {
-    // Find the extent of a decimal number ourselves, so that strtod's extras (hexadecimal,
-    // inf, nan) count as "no number" as the rule asks.
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n && IsCSpace(text[i])) ++i;
-    const size_t start = i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < n && IsDigit(text[i])) ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && IsDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0.0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < n && IsDigit(text[j])) {
-            while (j < n && IsDigit(text[j])) ++j;
-            i = j;
-        }
-    }
-    const std::string number = text.substr(start, i - start);
-    double value = 0.0;
-    if (StrtodInCLocale(number, value)) return value;
-    const char* first = number.c_str();
-    const bool bNegative = *first == '-';
-    if (*first == '+' || *first == '-') ++first;
-    std::from_chars(first, number.c_str() + number.size(), value);
-    return bNegative ? -value : value;
+    if (p.LinkBaudRate < 0 || static_cast<size_t>(p.LinkBaudRate) >= p.LinkRates.size()) return {};
+    return p.LinkRates[static_cast<size_t>(p.LinkBaudRate)];
 }
 
 int LeadingInt(const std::string& text) {
@@ -188,14 +126,7 @@ int LeadingInt(const std::string& text) {
     return static_cast<int>(-value);
 }
 
-bool IsValidChannelText(const std::string& text) {
-    const double x = LeadingDouble(text);
-    return x >= kMinFrequency && x <= kMaxFrequency;
-}
-
-std::string FormatChannel(double mhz) { return FormatFixed5(mhz, true); }
-
-std::string FormatDefaultChannel(double mhz) { return FormatFixed5(mhz, false); }
+std::string FormatDefaultChannel(double mhz) { return FormatFixed5(mhz); }
 
 namespace {
 
@@ -249,8 +180,8 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-int LinkRateCode(const std::string& entryText) {
-    const int rate = LeadingInt(entryText);
+int LinkRateCode(const std::string& rateText) {
+    const int rate = LeadingInt(rateText);
     switch (rate) {
     case 4800: return 1;
     case 9600: return 2;

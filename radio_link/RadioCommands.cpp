@@ -2,29 +2,21 @@
 
 namespace {
 
-// The name a value has in the radio's commands: read as NAME\r, written as NAME VALUE\r.
-const char* NameOf(RadioField field) {
+CRadioCommand ReadCommand(RadioField field, const std::string& expected, int channel = 0) {
+    return {RadioNameOf(field, channel) + "\r", expected, field, channel, RadioStepKind::ReadValue};
+}
+
+// What a read step wants, in words, for the failure texts; a channel's reply repeats its
+// number before the frequency.
+std::string ExpectedOf(RadioField field, int channel) {
     switch (field) {
-    case RadioField::CurrentChannel: return "cfg_ch_n";
-    case RadioField::ProtocolType: return "cfg_prtl";
-    case RadioField::PortBaudRate: return "cfg_sbau";
-    case RadioField::LinkBaudRate: return "cfg_baud";
-    case RadioField::FirmwareVersion: return "cfg_firm";
-    case RadioField::HardwareVersion: return "cfg_hard";
-    case RadioField::SerialNumber: return "cfg_sern";
-    case RadioField::SubFirmwareVersion: return "SREV";
-    case RadioField::Channel: return "cfg_ch_";  // the slot's number follows
-    case RadioField::None: break;
+    case RadioField::CurrentChannel: return "current channel 1 to 8";
+    case RadioField::ProtocolType: return "a protocol name";
+    case RadioField::PortBaudRate: return "a port rate";
+    case RadioField::LinkBaudRate: return "a link rate";
+    case RadioField::Channel: return std::to_string(channel) + " ";
+    default: return {};
     }
-    return "";
-}
-
-std::string NameOf(RadioField field, int channel) {
-    return field == RadioField::Channel ? NameOf(field) + std::to_string(channel) : std::string(NameOf(field));
-}
-
-CRadioCommand ReadCommand(RadioField field, const char* expected, int channel = 0) {
-    return {NameOf(field, channel) + "\r", expected, field, channel, RadioStepKind::ReadValue};
 }
 
 }  // namespace
@@ -41,21 +33,14 @@ const CRadioCommand& DisconnectCommand() {
 
 const std::vector<CRadioCommand>& ReadCommands() {
     static const std::vector<CRadioCommand> commands = [] {
-        // The expected texts of the list values say what the reply must name; the texts are
-        // taken as they come; a channel's reply repeats its number before the frequency.
-        std::vector<CRadioCommand> list{
-            ReadCommand(RadioField::CurrentChannel, "current channel 1 to 8"),
-            ReadCommand(RadioField::ProtocolType, "a protocol name"),
-            ReadCommand(RadioField::PortBaudRate, "a port rate"),
-            ReadCommand(RadioField::LinkBaudRate, "a link rate"),
-            ReadCommand(RadioField::FirmwareVersion, ""),
-            ReadCommand(RadioField::HardwareVersion, ""),
-            ReadCommand(RadioField::SerialNumber, ""),
-            ReadCommand(RadioField::SubFirmwareVersion, ""),
-        };
-        for (int d = 1; d <= 8; ++d) {
-            list.push_back(ReadCommand(RadioField::Channel, "", d));
-            list.back().sExpected = std::to_string(d) + " ";
+        std::vector<CRadioCommand> list;
+        for (const CRadioValue& value : RadioValues()) {
+            if (value.pszRadioName == nullptr) continue;
+            if (value.field != RadioField::Channel) {
+                list.push_back(ReadCommand(value.field, ExpectedOf(value.field, 0)));
+                continue;
+            }
+            for (int d = 1; d <= kRadioChannels; ++d) list.push_back(ReadCommand(value.field, ExpectedOf(value.field, d), d));
         }
         return list;
     }();
@@ -70,7 +55,7 @@ const CRadioCommand& ReadCommandOf(RadioField field) {
 }
 
 CRadioCommand WriteCommand(RadioField field, int channel, const std::string& value) {
-    return {NameOf(field, channel) + " " + value + "\r", "OK", field, channel, RadioStepKind::WriteValue};
+    return {RadioNameOf(field, channel) + " " + value + "\r", "OK", field, channel, RadioStepKind::WriteValue};
 }
 
 const CRadioCommand& LoaderStartCommand() {

@@ -7,19 +7,7 @@
 #include <string>
 #include <vector>
 
-// The values of the record a step reads or sends (a Write names the one it refused).
-enum class RadioField {
-    None,
-    Channel,
-    ProtocolType,
-    CurrentChannel,
-    PortBaudRate,
-    LinkBaudRate,
-    SerialNumber,
-    HardwareVersion,
-    FirmwareVersion,
-    SubFirmwareVersion,
-};
+#include "parameters/RadioValues.h"
 
 // What a step is for; the failure texts explain a failed step by its kind.
 enum class RadioStepKind {
@@ -44,8 +32,9 @@ struct CRadioCommand {
 // "control\r" answered with "into config", "exitcnt\r" with "exit config".
 const CRadioCommand& ConnectCommand();
 const CRadioCommand& DisconnectCommand();
-// The Read's commands in the order they are sent: current channel, protocol, port rate, link
-// rate, firmware, hardware, SN, sub-firmware, channels 1 to 8.
+// The Read's commands in the order they are sent (the order of RadioValues(), channels 1 to
+// 8 for the channel): current channel, protocol, port rate, link rate, firmware, hardware,
+// SN, sub-firmware, channels 1 to 8.
 const std::vector<CRadioCommand>& ReadCommands();
 // The Read's command of a field (the first channel's for a channel).
 const CRadioCommand& ReadCommandOf(RadioField field);

@@ -3,6 +3,7 @@
 #include "RadioTrace.h"
 #include "SerialOpenErrorText.h"
 #include "parameters/TextCodec.h"
+#include "parameters/ValueRuleText.h"
 
 namespace {
 
@@ -48,8 +49,27 @@ public:
 
     std::string Tr(const std::string& zh, const std::string& en) const { return m_bChinese ? zh : en; }
 
+    // What a rule asks of the value named.
+    std::string Rule() const { return ValueFaultText(r.valueFault, r.field, m_bChinese); }
+
+    // A Read names the first value it did not read: the screen shows it from before. A reply
+    // the radio gave but the rule refused is said with the rule.
+    std::string WithValueNotRead(const std::string& reason) const {
+        if (r.kind != RadioStepKind::ReadValue || r.field == RadioField::None) return reason;
+        if (r.failure != RadioFailure::NoReply && r.failure != RadioFailure::UnexpectedReply) return reason;
+        // A radio that answered nothing is not read at all; the reason says what to check.
+        if (MayBeOutsideConfigMode(r)) return reason;
+        const bool rule = r.valueFault != ValueFault::None && r.valueFault != ValueFault::NotInReply;
+        return m_fieldName(r.field, r.nChannel) + Tr("未读取：", " was not read: ") + reason +
+               (rule ? Tr("（" + Rule() + "）", " (" + Rule() + ")") : std::string());
+    }
+
+    std::string ForWindow() const { return WithValueNotRead(WindowReason()); }
+    std::string ForCommandLine() const { return WithValueNotRead(CommandLineReason()); }
+
+private:
     // The window's tooltip: a sentence that says what to check in the window.
-    std::string ForWindow() const {
+    std::string WindowReason() const {
         const CPortChoice& port = r.port;
         const std::string rate = std::to_string(port.nRate);
         const std::string command = Quoted(r.sCommand);
@@ -95,7 +115,8 @@ public:
             }
             return Tr("引导程序对" + command + "的应答是" + reply, "The loader answered " + command + " with " + reply);
         case RadioFailure::InvalidValue:
-            return m_fieldName(r.field, r.nChannel) + Tr("无效，未发送任何内容", " is not valid; nothing was sent");
+            return m_fieldName(r.field, r.nChannel) + Tr("无效（" + Rule() + "），未发送任何内容",
+                                                         " is not valid (" + Rule() + "); nothing was sent");
         case RadioFailure::CommandTooLong:
             return m_fieldName(r.field, r.nChannel) +
                    Tr("太长，无法作为一条命令发送，未发送任何内容", " is too long to send as one command; nothing was sent");
@@ -109,7 +130,7 @@ public:
     }
 
     // The command line's result line: the step by its number, the options to check.
-    std::string ForCommandLine() const {
+    std::string CommandLineReason() const {
         const CPortChoice& port = r.port;
         const std::string command = CRadioTrace::Printable(r.sCommand);
         // Appended rather than prefixed: GCC 12 at -O3 warns wrongly of a literal before a string.
@@ -149,7 +170,7 @@ public:
             }
             return Tr(command + " 的应答是 " + reply + "，应为 " + r.sExpected + "；" + check,
                       command + " was answered " + reply + " instead of " + r.sExpected + "; " + check);
-        case RadioFailure::InvalidValue: return m_fieldName(r.field, r.nChannel) + Tr(" 无效", " is not valid");
+        case RadioFailure::InvalidValue: return m_fieldName(r.field, r.nChannel) + Tr(" 无效：", " is not valid: ") + Rule();
         case RadioFailure::CommandTooLong:
             return m_fieldName(r.field, r.nChannel) + Tr(" 太长，无法作为一条命令发送", " is too long to send as one command");
         case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "the firmware file cannot be read");
@@ -163,7 +184,6 @@ public:
         return {};
     }
 
-private:
     const CRadioResult& r;
     bool m_bChinese;
     const FieldNamer& m_fieldName;

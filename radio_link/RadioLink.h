@@ -21,7 +21,7 @@ enum class RadioFailure {
     PortNotOpened,    // openError says why; sDevice names the device
     NoReply,          // sCommand got no complete reply in time (radio off, wrong rate, line lost)
     UnexpectedReply,  // sCommand's reply lacked sExpected; sReply is what the radio said
-    InvalidValue,     // Write: field (nChannel for a channel) refused before anything was sent
+    InvalidValue,     // Write: field (nChannel for a channel) refused before anything was sent; valueFault says why
     CommandTooLong,   // Write: field's command does not fit one send; nothing was sent
     FileUnreadable,   // Upgrade: not a readable regular file of at most 16 MiB, or it changed while read
     FileTooShort,     // Upgrade: 4096 bytes or less, nothing to upload
@@ -63,8 +63,10 @@ struct CRadioResult {
     size_t nStep = 0;       // its number, from 1
     std::string sExpected;  // the text its reply had to contain
     std::string sReply;     // what the radio answered instead
-    RadioField field = RadioField::None;  // Write: the value refused or not acknowledged
+    // The value refused or not acknowledged (Write), or the first value not read (Read).
+    RadioField field = RadioField::None;
     int nChannel = 0;  // Channel: the slot, 1 to 8
+    ValueFault valueFault = ValueFault::None;  // why the value was refused, or its reply not taken
     int nPage = -1;    // Upgrade: the page being sent when it failed, 0 for the header page
     std::vector<CRadioStep> steps;
 };
@@ -115,17 +117,26 @@ public:
     CRadioResult Connect(const CPortChoice& port);
     CRadioResult Disconnect(const CPortChoice& port);
 
-    // Reads every value the radio reports into p. Values of the steps after a failure keep
-    // what p held; the link-rate entries become "UNKNOW" when the rate cannot be read; the
-    // SN and hardware texts are cut to what the radio stores. Success only when the
-    // sub-firmware and all eight channels were read.
+    // Reads every value the radio reports into p, each reply taken by its value's rule.
+    // Values of the steps after a failure keep what p held; the link rates become "UNKNOW"
+    // when the rate cannot be read; the SN and hardware texts are cut to what the radio
+    // stores; a protocol the tool does not know keeps the one shown and marks it unknown.
+    // Success only when no value that a Write sends still holds one from before this Read:
+    // the first value not read is the failure (field, nChannel, valueFault).
     CRadioResult Read(const CPortChoice& port, RadioParameters& p);
 
-    // The first value a Write would refuse, before anything is sent: a channel outside
-    // 410-470 MHz or holding control bytes, a list without a selection, an empty or
-    // unsendable SN or hardware text when they are to be sent, or a command too long for
-    // one send. True when every value passes.
+    // The first value a Write would refuse, before anything is sent, by its rule
+    // (RadioValues.h): a channel that is not a frequency of 410-470 MHz, a list without a
+    // selection, an SN or hardware text to be sent that the radio cannot keep and give back
+    // whole, or a command too long for one send. True when every value passes.
     static bool CheckWriteValues(const RadioParameters& p, const CWriteOptions& options, CRadioResult& result);
+    // The values a Write sends, in the radio's order (channels 1 to 8 one by one; the SN and
+    // the hardware version only when unlocked).
+    struct CValueSlot {
+        RadioField field;
+        int nChannel;
+    };
+    static std::vector<CValueSlot> WrittenValues(const CWriteOptions& options);
     // The commands a Write sends, in order, in the radio's code page.
     static std::vector<std::string> WriteCommands(const RadioParameters& p, const CWriteOptions& options);
     // Checks, then sends the commands one at a time, each acknowledged with "OK", and stops

@@ -85,7 +85,10 @@ private:
     void DisconnectRadio();
     void ReadParameters();
     void WriteParameters();
-    bool CheckNotEmpty(CControlUI* control, const std::string& caption);
+    // The message boxes of a refused value: the label's caption (or "Channel%d: ") with
+    // "Invalid!", and what the value's rule takes.
+    void CheckNotEmpty(const std::string& caption, RadioField field, ValueFault fault);
+    std::string ChannelInvalidText(int slot) const;
     // The upgrade, on the runner's thread.
     void UpgradeFirmware();
     void ExportConfig();

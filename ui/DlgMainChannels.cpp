@@ -1,8 +1,6 @@
 // The check of a typed channel frequency: an edit left is checked at the next focus
 // elsewhere, put into the channel format or refused with a message.
-#include <cstdio>
-
-#include "parameters/RadioParameters.h"
+#include "parameters/RadioValues.h"
 #include "ui/DlgMain.h"
 
 void DlgMain::MarkChannelPending(CControlUI* edit) {
@@ -30,14 +28,14 @@ bool DlgMain::ValidatePendingChannel(CControlUI* sender) {
     CEditUI* edit = m_ui.pChannelEdits[static_cast<size_t>(slot)];
     const std::string text = edit->GetText();
     bool ok = true;
+    std::string radioForm;
     if (!TrimBlanks(text).empty()) {
-        const double x = LeadingDouble(text);
-        if (x >= kMinFrequency && x <= kMaxFrequency) {
-            edit->SetText(FormatChannel(x));
+        const ValueFault fault = CheckFrequency(text, &radioForm);
+        if (fault == ValueFault::None) {
+            edit->SetText(radioForm);
         } else {
-            char message[64];
-            std::snprintf(message, sizeof message, m_texts.IsChinese() ? "频道%d: 无效！" : "Channel%d: Invalid!", slot);
-            GetDesktopServices().MessageBox(message, m_texts.IsChinese() ? "错误" : "Error", UIMB_ICONERROR);
+            // Refused whole, never cut to its leading number: the message says what is taken.
+            GetDesktopServices().MessageBox(ChannelInvalidText(slot), m_texts.Tr("错误", "Error"), UIMB_ICONERROR);
             // The edit keeps what was typed and takes the focus back; the check of that
             // "setfocus" finds the edit itself pending and passes.
             m_pm.SetFocus(edit);

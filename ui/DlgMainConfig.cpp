@@ -4,6 +4,7 @@
 #include "parameters/AtomicFile.h"
 #include "parameters/ConfigFile.h"
 #include "parameters/RadioParameters.h"
+#include "parameters/ValueRuleText.h"
 #include "ui/ChooseFile.h"
 #include "ui/DlgMain.h"
 
@@ -62,9 +63,19 @@ void DlgMain::ImportConfig() {
         return;
     }
     RadioParameters p = m_view.CollectParameters();
-    // A file that names not one key is no configuration (empty, binary, a photo): it changes
-    // nothing. One that names some applies those, as they come.
-    if (ApplyConfigFile(bytes, p) == 0) {
+    // A file that names not one key is no configuration (empty, binary, a photo), and one
+    // with a value its rule refuses is not taken in part: either changes nothing. One that
+    // names some keys applies those, as they come.
+    const CConfigImport import = ImportConfigFile(bytes, p);
+    if (!import.problems.empty()) {
+        ReportStatus(false, m_ui.pImportButton, [this, problems = import.problems] {
+            std::string reason = m_texts.Tr("文件中有无效的值，未导入任何内容：", "The file holds values that are not valid, so nothing was imported:");
+            for (const CConfigProblem& problem : problems) reason += "\n" + ConfigProblemText(problem, m_texts.IsChinese());
+            return reason;
+        });
+        return;
+    }
+    if (import.nKeys == 0) {
         ReportStatus(false, m_ui.pImportButton,
                      [this] { return m_texts.Tr("文件中没有任何配置项", "The file holds none of the configuration's keys"); });
         return;

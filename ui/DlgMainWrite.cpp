@@ -1,14 +1,22 @@
 // Write: the controls' values to the radio; a value the radio must not get is named first.
 #include <string>
 
+#include "parameters/ValueRuleText.h"
 #include "ui/DlgMain.h"
 #include "ui/controls/LabelAndEditUI.h"
 
-bool DlgMain::CheckNotEmpty(CControlUI* control, const std::string& caption) {
-    const std::string text = control->GetText();
-    if (!text.empty() && IsSendableText(text)) return true;
-    GetDesktopServices().MessageBox(caption + m_texts.Tr("无效！", "Invalid!"), m_texts.Tr("错误", "Error"), UIMB_ICONERROR);
-    return false;
+std::string DlgMain::ChannelInvalidText(int slot) const {
+    const std::string n = std::to_string(slot);
+    // Whatever was wrong, the rule of a frequency says what is taken.
+    return m_texts.Tr("频道" + n + ": 无效！", "Channel" + n + ": Invalid!") + "\n" +
+           ValueFaultText(ValueFault::NotFrequency, RadioField::Channel, m_texts.IsChinese());
+}
+
+void DlgMain::CheckNotEmpty(const std::string& caption, RadioField field, ValueFault fault) {
+    std::string text = caption + m_texts.Tr("无效！", "Invalid!");
+    // An empty value needs no more words; a refused text says what the radio takes.
+    if (fault != ValueFault::Empty) text += "\n" + ValueFaultText(fault, field, m_texts.IsChinese());
+    GetDesktopServices().MessageBox(text, m_texts.Tr("错误", "Error"), UIMB_ICONERROR);
 }
 
 void DlgMain::WriteParameters() {
@@ -26,18 +34,10 @@ void DlgMain::WriteParameters() {
     CRadioResult check;
     if (!CRadioLink::CheckWriteValues(p, options, check) && check.failure == RadioFailure::InvalidValue) {
         if (check.field == RadioField::Channel) {
-            const std::string n = std::to_string(check.nChannel);
-            GetDesktopServices().MessageBox(m_texts.Tr("频道" + n + ": 无效！", "Channel" + n + ": Invalid!"), m_texts.Tr("错误", "Error"),
+            GetDesktopServices().MessageBox(ChannelInvalidText(check.nChannel), m_texts.Tr("错误", "Error"),
                                             UIMB_ICONERROR);
         } else {
-            const std::pair<RadioField, CControlUI*> fields[] = {
-                {RadioField::ProtocolType, m_ui.pProtocolList}, {RadioField::CurrentChannel, m_ui.pCurrentChannelList},
-                {RadioField::PortBaudRate, m_ui.pPortBaudList}, {RadioField::LinkBaudRate, m_ui.pLinkBaudList},
-                {RadioField::SerialNumber, m_ui.pSnEdit},       {RadioField::HardwareVersion, m_ui.pHardwareEdit},
-            };
-            for (const auto& [field, control] : fields) {
-                if (field == check.field) (void)CheckNotEmpty(control, m_view.FieldLabel(field, 0)->GetText());
-            }
+            CheckNotEmpty(m_view.FieldLabel(check.field, 0)->GetText(), check.field, check.valueFault);
         }
         lockFields();
         ReportOutcome(check, m_ui.pWriteButton);

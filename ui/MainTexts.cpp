@@ -7,6 +7,7 @@
 #include "kit/UIPlatform.h"
 #include "kit/WindowImplBase.h"
 #include "parameters/RadioParameters.h"
+#include "ui/ListEntries.h"
 #include "ui/controls/GroupBoxUI.h"
 
 const char* const CMainTexts::kTitleChinese = "璞拓外置电台配置工具-V001.02.00";

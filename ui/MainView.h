@@ -39,7 +39,8 @@ public:
     // The lists' entries (the current channel's in the language given), the Rate list at
     // 38400, and the edits' limits and shown-only rows.
     void InitParameterControls(bool chinese);
-    // A protocol chosen in its list offers its link rates and selects its usual one.
+    // A protocol chosen in its list offers its link rates and selects its usual one, and is
+    // the radio's to be written from then on.
     void ApplyProtocolLinkRates();
     // The parameter record as the controls show it, and the record shown in the controls,
     // each list set once.
@@ -86,6 +87,9 @@ private:
     CContainerUI* m_pRoot = nullptr;  // the window's, which owns the tree
     std::vector<std::unique_ptr<CControlUI>> m_detachedRows;
     bool m_bShowingRecord = false;  // ShowParameters selects the record's protocol
+    // The radio read last named a protocol the tool does not know: the one shown is from
+    // before, and is not written until the user chooses one.
+    bool m_bProtocolUnknown = false;
     bool m_bOperationsLocked = false;
     std::array<bool, kLockedControls> m_bEnabledBeforeLock{};
     // The Default command's frequencies for channel slots 0 to 8, in MHz.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "ui/ListEntries.h"
 #include "ui/MainView.h"
 #include "ui/controls/LabelAndEditUI.h"
 
@@ -31,16 +32,14 @@ void SelectVisible(CComboBoxUI* list, int index) {
 }
 
 void CMainView::InitParameterControls(bool chinese) {
-    std::vector<std::string> protocols;
-    for (const ProtocolInfo& info : ProtocolLinkRates()) protocols.emplace_back(info.pszEntry);
-    FillCombo(m_ui.pProtocolList, protocols);
+    FillCombo(m_ui.pProtocolList, EntryTexts(ProtocolNames()));
     FillCombo(m_ui.pCurrentChannelList, CurrentChannelEntries(chinese));
-    FillCombo(m_ui.pHighPowerList, HighPowerEntries());
-    FillCombo(m_ui.pLowPowerList, LowPowerEntries());
-    FillCombo(m_ui.pRateList, PortRateEntries());
-    FillCombo(m_ui.pPortBaudList, PortRateEntries());
+    FillCombo(m_ui.pHighPowerList, EntryTexts(HighPowers()));
+    FillCombo(m_ui.pLowPowerList, EntryTexts(LowPowers()));
+    FillCombo(m_ui.pRateList, EntryTexts(PortRates()));
+    FillCombo(m_ui.pPortBaudList, EntryTexts(PortRates()));
     SelectVisible(m_ui.pRateList, 2);
-    FillCombo(m_ui.pLinkBaudList, DefaultLinkRateEntries());
+    FillCombo(m_ui.pLinkBaudList, EntryTexts(DefaultLinkRates()));
 
     m_ui.pSnEdit->SetMaxChar(9);
     m_ui.pHardwareEdit->SetMaxChar(4);
@@ -54,12 +53,13 @@ void CMainView::InitParameterControls(bool chinese) {
 void CMainView::ApplyProtocolLinkRates() {
     // A record being shown brings its own link rates, chosen by the same rule.
     if (m_bShowingRecord) return;
+    m_bProtocolUnknown = false;
     RadioParameters p;
     const int protocol = m_ui.pProtocolList->GetCurSel();
     if (protocol < 0) return;
     SelectProtocol(p, protocol);
     if (p.ProtocolType != protocol) return;
-    FillCombo(m_ui.pLinkBaudList, p.LinkRateEntries);
+    FillCombo(m_ui.pLinkBaudList, EntryTexts(p.LinkRates));
     if (p.LinkBaudRate >= 0) m_ui.pLinkBaudList->SelectItem(p.LinkBaudRate);
 }
 
@@ -76,7 +76,9 @@ RadioParameters CMainView::CollectParameters() const {
     p.HardwareVersion = m_ui.pHardwareEdit->GetText();
     p.FirmwareVersion = m_ui.pFirmwareEdit->GetText();
     p.SubFirmwareVersion = m_ui.pSubFirmwareEdit->GetText();
-    p.LinkRateEntries = EntriesOf(m_ui.pLinkBaudList);
+    p.bProtocolUnknown = m_bProtocolUnknown;
+    p.LinkRates.clear();
+    for (const std::string& entry : EntriesOf(m_ui.pLinkBaudList)) p.LinkRates.push_back(ValueOfEntry(entry));
     return p;
 }
 
@@ -95,7 +97,8 @@ void CMainView::ShowParameters(const RadioParameters& p) {
     m_bShowingRecord = true;
     m_ui.pProtocolList->SelectItem(p.ProtocolType);
     m_bShowingRecord = false;
-    if (EntriesOf(m_ui.pLinkBaudList) != p.LinkRateEntries) FillCombo(m_ui.pLinkBaudList, p.LinkRateEntries);
+    m_bProtocolUnknown = p.bProtocolUnknown;
+    if (EntriesOf(m_ui.pLinkBaudList) != EntryTexts(p.LinkRates)) FillCombo(m_ui.pLinkBaudList, EntryTexts(p.LinkRates));
     for (auto [list, index] : {std::pair{m_ui.pLinkBaudList, p.LinkBaudRate}, std::pair{m_ui.pCurrentChannelList, p.CurrentChannel},
                                std::pair{m_ui.pPortBaudList, p.PortBaudRate}, std::pair{m_ui.pHighPowerList, p.HighPower},
                                std::pair{m_ui.pLowPowerList, p.LowPower}}) {
@@ -117,6 +120,8 @@ CLabelUI* CMainView::FieldLabel(RadioField field, int channel) const {
     case RadioField::CurrentChannel: return m_ui.pCurrentChannelLabel;
     case RadioField::PortBaudRate: return m_ui.pPortBaudLabel;
     case RadioField::LinkBaudRate: return m_ui.pLinkBaudLabel;
+    case RadioField::HighPower: return m_ui.pHighPowerLabel;
+    case RadioField::LowPower: return m_ui.pLowPowerLabel;
     case RadioField::SerialNumber: return m_ui.pSnLabel;
     case RadioField::HardwareVersion: return m_ui.pHardwareLabel;
     case RadioField::FirmwareVersion: return m_ui.pFirmwareLabel;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "parameters/RadioParameters.h"
+#include "ui/ListEntries.h"
 #include "radio_link/SerialPorts.h"
 
 void CPortList::Init() {

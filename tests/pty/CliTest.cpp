@@ -120,7 +120,7 @@ protected:
 TEST_F(Cli, EachCommandSendsWhatTheCoreSends) {
     WriteFile(File("sim.cfg"), kSimConfig);
     RadioParameters fromFile;
-    ApplyConfigFile(kSimConfig, fromFile);
+    (void)ImportConfigFile(kSimConfig, fromFile);
     std::vector<std::string> writeCommands;
     for (const std::string& c : CRadioLink::WriteCommands(fromFile, {})) writeCommands.push_back(TranscriptForm(c));
 

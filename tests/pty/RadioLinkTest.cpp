@@ -104,8 +104,8 @@ TEST(RadioLinkRead, ReadsEveryValueInOrder) {
     EXPECT_EQ(r.steps.size(), kReadCommands.size());
     EXPECT_EQ(p.CurrentChannel, 0);
     EXPECT_EQ(p.ProtocolType, 8);  // SATEL
-    EXPECT_EQ(p.LinkRateEntries, (std::vector<std::string>{" 9600", " 19200"}));
-    EXPECT_EQ(LinkRateText(p), " 19200");
+    EXPECT_EQ(p.LinkRates, (std::vector<std::string>{"9600", "19200"}));
+    EXPECT_EQ(LinkRateText(p), "19200");
     EXPECT_EQ(p.PortBaudRate, 4);  // 115200
     EXPECT_EQ(p.FirmwareVersion, "V1.2.0");
     EXPECT_EQ(p.HardwareVersion, "H2.1");
@@ -166,7 +166,7 @@ TEST(RadioLinkRead, FailingStepsAndWhatTheyLeave) {
             EXPECT_EQ(p.Channel[5], "before") << "channels after it keep their value";
         }
         if (c.args[0] == "--no-air-rate") {
-            EXPECT_EQ(p.LinkRateEntries, (std::vector<std::string>{"UNKNOW"}));
+            EXPECT_EQ(p.LinkRates, (std::vector<std::string>{"UNKNOW"}));
             EXPECT_EQ(p.LinkBaudRate, -1);
         }
         if (c.args[0] == "--unknown-protocol") {
@@ -202,7 +202,7 @@ TEST(RadioLinkRead, UnknowIsNeverWrittenAndARateReadReplacesIt) {
         CRig rig({"--no-air-rate"});
         ASSERT_TRUE(rig.Start());
         ASSERT_TRUE(rig.link.Read(rig.Port(), p).bOk);
-        ASSERT_EQ(p.LinkRateEntries, (std::vector<std::string>{"UNKNOW"}));
+        ASSERT_EQ(p.LinkRates, (std::vector<std::string>{"UNKNOW"}));
         p.LinkBaudRate = 0;  // the user picks the one entry
         const CRadioResult w = rig.link.Write(rig.Port(), p, {});
         EXPECT_TRUE(w.bOk) << w.sCommand;
@@ -211,8 +211,8 @@ TEST(RadioLinkRead, UnknowIsNeverWrittenAndARateReadReplacesIt) {
     CRig rig;
     ASSERT_TRUE(rig.Start());
     ASSERT_TRUE(rig.link.Read(rig.Port(), p).bOk);
-    EXPECT_EQ(p.LinkRateEntries, (std::vector<std::string>{" 9600", " 19200"}));
-    EXPECT_EQ(LinkRateText(p), " 19200");
+    EXPECT_EQ(p.LinkRates, (std::vector<std::string>{"9600", "19200"}));
+    EXPECT_EQ(LinkRateText(p), "19200");
 }
 
 TEST(RadioLinkRead, APortThatDoesNotOpenIsTheReason) {
@@ -222,7 +222,7 @@ TEST(RadioLinkRead, APortThatDoesNotOpenIsTheReason) {
     const CRadioResult r = rig.link.Read({9, "", 38400}, p);
     EXPECT_FALSE(r.bOk);
     EXPECT_EQ(r.failure, RadioFailure::PortNotOpened);
-    EXPECT_EQ(p.LinkRateEntries, (std::vector<std::string>{"UNKNOW"}));
+    EXPECT_EQ(p.LinkRates, (std::vector<std::string>{"UNKNOW"}));
     EXPECT_TRUE(rig.sim.Commands().empty());
 }
 

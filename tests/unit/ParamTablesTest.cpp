@@ -10,67 +10,75 @@
 #include <string>
 #include <vector>
 
-#include "parameters/RadioParameters.h"
+#include "parameters/RadioValues.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-// What each protocol offers is the window's test (choosing a protocol fills the link-rate
-// list); here only that the radio's spelling of each name is the list's entry without its
-// leading blank, which the Read relies on.
-TEST(ParamTables, ProtocolNamesAreTheEntriesWithoutTheBlank) {
-    const auto& table = ProtocolLinkRates();
-    ASSERT_EQ(ProtocolNames().size(), table.size());
-    for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(" " + ProtocolNames()[i], table[i].pszEntry);
-}
-
 TEST(ParamTables, FixedLists) {
-    EXPECT_EQ(PortRateEntries(), (Texts{" 9600", " 19200", " 38400", " 57600", " 115200"}));
-    EXPECT_EQ(DefaultLinkRateEntries(), (Texts{" 4800", " 9600", " 19200"}));
-    EXPECT_EQ(HighPowerEntries(), (Texts{" 28W", " 25W", " 20W"}));
-    EXPECT_EQ(LowPowerEntries(), (Texts{" 15W", " 10W", " 5W"}));
-    const Texts en = CurrentChannelEntries(false);
-    const Texts zh = CurrentChannelEntries(true);
-    ASSERT_EQ(en.size(), 8u);
-    ASSERT_EQ(zh.size(), 8u);
-    EXPECT_EQ(en.front(), " Channel1");
-    EXPECT_EQ(en.back(), " Channel8");
-    EXPECT_EQ(zh.front(), " \xe9\xa2\x91\xe9\x81\x93" "1");  // " 频道1"
-    EXPECT_EQ(zh.back(), " 频道8");
+    EXPECT_EQ(ProtocolNames(), (Texts{"TRIMTALK", "TRANSMDS", "HUACE", "TRIMMK3", "SOUTH", "HI-TARGET", "BURN-IN",
+                                      "TRANSEOT", "SATEL"}));
+    EXPECT_EQ(PortRates(), (Texts{"9600", "19200", "38400", "57600", "115200"}));
+    EXPECT_EQ(DefaultLinkRates(), (Texts{"4800", "9600", "19200"}));
+    EXPECT_EQ(HighPowers(), (Texts{"28W", "25W", "20W"}));
+    EXPECT_EQ(LowPowers(), (Texts{"15W", "10W", "5W"}));
 }
 
-TEST(ParamTables, ChannelCheckAndNormalForm) {
-    struct Case {
-        const char* typed;
-        bool valid;
-        const char* normal;  // FormatChannel of the value, when valid
+// One rule for a frequency wherever it comes from: a plain decimal number of MHz, blanks at
+// its ends, at most five decimals, 410 to 470; the radio gets its "%09.5f" form only.
+TEST(ParamTables, FrequencyRuleAndTheFormSent) {
+    const std::pair<const char*, const char*> cases[] = {
+        // taken, with the form sent
+        {"450.1", "450.10000"},     {" 410 ", "410.00000"},   {"470", "470.00000"},
+        {"470.00000", "470.00000"}, {"410.00000", "410.00000"}, {"450.", "450.00000"},
+        {"0450.125", "450.12500"},  {"455.12345", "455.12345"}, {"  451  ", "451.00000"},
+        // refused whole, never cut to a leading number
+        {"450,125", nullptr},   {"450abc", nullptr},   {"450MHz", nullptr},  {"4.5e2", nullptr},
+        {"450.123456", nullptr}, {"409.99999", nullptr}, {"470.00001", nullptr}, {"abc", nullptr},
+        {"-450", nullptr},      {"+450", nullptr},     {"", nullptr},        {"   ", nullptr},
+        {"0x1c2", nullptr},     {"inf", nullptr},      {"nan", nullptr},     {".", nullptr},
+        {".5", nullptr},        {"\t450", nullptr},    {"450\r", nullptr},   {"1450", nullptr},
+        {"450.5 cfg_sern HACKED", nullptr},           {"466>53900", nullptr}, {"45 0", nullptr},
+        {"99999999999999999999450", nullptr},
     };
-    const Case cases[] = {
-        {"450.1", true, "450.10000"},   {" 410 ", true, "410.00000"},  {"470", true, "470.00000"},
-        {"4.5e2", true, "450.00000"},   {"450abc", true, "450.00000"}, {"\t+455.5", true, "455.50000"},
-        {"450.e0", true, "450.00000"},  {"450e", true, "450.00000"},   {"409.99999", false, ""},
-        {"470.00001", false, ""},       {"abc", false, ""},            {"-450", false, ""},
-        {"", false, ""},                {"0x1c2", false, ""},          {"inf", false, ""},
-        {"nan", false, ""},             {"1e999", false, ""},          {".", false, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const std::string trimmed = TrimBlanks(c.typed);
-        EXPECT_EQ(IsValidChannelText(trimmed), c.valid);
-        if (c.valid) {
-            EXPECT_EQ(FormatChannel(LeadingDouble(trimmed)), c.normal);
+    for (const auto& [text, form] : cases) {
+        SCOPED_TRACE(text);
+        std::string sent = "untouched";
+        const ValueFault fault = CheckFrequency(text, &sent);
+        if (form) {
+            EXPECT_EQ(fault, ValueFault::None);
+            EXPECT_EQ(sent, form);
+        } else {
+            EXPECT_EQ(fault, ValueFault::NotFrequency);
+            EXPECT_EQ(sent, "untouched");
         }
     }
-    EXPECT_EQ(LeadingDouble("abc"), 0.0);
-    EXPECT_EQ(LeadingDouble("-12.5x"), -12.5);
     EXPECT_EQ(FormatDefaultChannel(410.125), "410.12500");
     EXPECT_EQ(FormatDefaultChannel(5.5), "  5.50000");
-    EXPECT_EQ(FormatChannel(5.5), "005.50000");
-    EXPECT_EQ(FormatChannel(-5.5), "-05.50000");
     EXPECT_EQ(TrimBlanks("   "), "");
     EXPECT_EQ(TrimBlanks("\t450 "), "\t450");  // blanks only, not tabs
+}
+
+// The radio keeps SN and hardware texts in its code page, within its byte limit; "ACK" would
+// end its reply early, so such a text could never be read back whole.
+TEST(ParamTables, TextRule) {
+    struct Case {
+        const char* text;
+        size_t most;
+        ValueFault fault;
+    };
+    const Case cases[] = {
+        {"QR1234567", 9, ValueFault::None},          {"QR12345678", 9, ValueFault::TooLong},
+        {"序列号序列", 9, ValueFault::TooLong},        {"序列号序", 9, ValueFault::None},  // 8 bytes
+        {"H3.0", 4, ValueFault::None},               {"H3.01", 4, ValueFault::TooLong},
+        {"", 9, ValueFault::Empty},                  {"QR\r1", 9, ValueFault::NotSendable},
+        {"QR\xFF", 9, ValueFault::NotSendable},      {"BACKUP1", 9, ValueFault::HoldsAck},
+        {"ACK", 4, ValueFault::HoldsAck},            {"back", 9, ValueFault::None},
+        {"V1.2 ACKNOWLEDGED build", 0, ValueFault::HoldsAck},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CheckRadioText(c.text, c.most), c.fault) << c.text;
 }
 
 // What may go into a command: printable UTF-8 text the radio's code page holds. Control bytes
@@ -115,11 +123,11 @@ TEST(ParamTables, LeadingIntReadsLikeAtoiWithoutOverflow) {
     for (const auto& [text, value] : cases) EXPECT_EQ(LeadingInt(text), value) << text;
 }
 
-TEST(ParamTables, LinkRateCodeFromTheEntryNumber) {
+TEST(ParamTables, LinkRateCodeFromTheRate) {
     const std::pair<const char*, int> cases[] = {
-        {" 4800", 1}, {" 9600", 2}, {" 19200", 3}, {" 38400", 38400}, {" UNKNOW", 0}, {"", 0},
+        {"4800", 1}, {"9600", 2}, {"19200", 3}, {"38400", 38400}, {"UNKNOW", 0}, {"", 0},
     };
-    for (const auto& [entry, code] : cases) EXPECT_EQ(LinkRateCode(entry), code) << entry;
+    for (const auto& [rate, code] : cases) EXPECT_EQ(LinkRateCode(rate), code) << rate;
 }
 
 // Qt sets the user's locale at start-up; a decimal comma must change neither reading nor
@@ -130,13 +138,13 @@ TEST(ParamTables, NumbersIgnoreTheProcessLocale) {
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef or the de_DE source is missing";
     setenv("LOCPATH", dir.Path().c_str(), 1);
     ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-    const double x = LeadingDouble("450.125");
-    const std::string a = FormatChannel(450.1);
+    std::string a;
+    const ValueFault fault = CheckFrequency("450.125", &a);
     const std::string b = FormatDefaultChannel(410.5);
     setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
-    EXPECT_EQ(x, 450.125);
-    EXPECT_EQ(a, "450.10000");
+    EXPECT_EQ(fault, ValueFault::None);
+    EXPECT_EQ(a, "450.12500");
     EXPECT_EQ(b, "410.50000");
 }
 

@@ -1,0 +1,19 @@
+// How the window's lists show the record's values: each entry starts with one blank
+// (" SATEL", " 9600"), the current channel reads " Channel3" or " 频道3" by the language, and a
+// port reads " COM7". The record holds the values alone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// " " + value; the "UNKNOW" link rate is shown as it is.
+std::string EntryText(const std::string& value);
+std::vector<std::string> EntryTexts(const std::vector<std::string>& values);
+// The value an entry shows (without its blank).
+std::string ValueOfEntry(const std::string& entry);
+// " Channel%d" / " 频道%d" for 1..8.
+std::vector<std::string> CurrentChannelEntries(bool chinese);
+// The port list's entry for a COM number, " COM%d", and the number an entry names (the number
+// from its fifth character; 0 when there is none).
+std::string PortEntry(unsigned int port);
+int PortOfEntry(const std::string& entryText);
