@@ -17,7 +17,6 @@ inline CliExit ExitOf(const CRadioResult& result) {
     switch (result.failure) {
     case RadioFailure::PortNotOpened: return kExitPort;
     case RadioFailure::InvalidValue:
-    case RadioFailure::CommandTooLong:
     case RadioFailure::FileUnreadable:
     case RadioFailure::FileTooShort: return kExitBadInput;
     default: return kExitRadio;

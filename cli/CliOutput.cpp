@@ -39,7 +39,6 @@ const char* FailureName(RadioFailure failure) {
     case RadioFailure::NoReply: return "no-reply";
     case RadioFailure::UnexpectedReply: return "unexpected-reply";
     case RadioFailure::InvalidValue: return "invalid-value";
-    case RadioFailure::CommandTooLong: return "command-too-long";
     case RadioFailure::FileUnreadable: return "file-unreadable";
     case RadioFailure::FileTooShort: return "file-too-short";
     case RadioFailure::Stopped: return "stopped";

@@ -130,7 +130,6 @@ bool ApplySettings(const std::vector<CCliSetting>& settings, RadioParameters& p,
 
 std::string DescribeRefusal(const CRadioResult& check, const RadioParameters& p, const CCliTexts& t) {
     const std::string key = CliKeyOf(check.field, check.nChannel);
-    if (check.failure == RadioFailure::CommandTooLong) return key + t.Tr(" 太长，无法作为一条命令发送", " is too long to send as one command");
     if (check.valueFault == ValueFault::Empty) {
         return RadioValueOf(check.field).kind == ValueKind::List
                    ? key + t.Tr(" 没有值（未选择任何项）", " has no value (nothing of its list is chosen)")

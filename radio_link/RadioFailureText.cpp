@@ -53,19 +53,21 @@ public:
     std::string Rule() const { return ValueFaultText(r.valueFault, r.field, m_bChinese); }
 
     // A Read names the first value it did not read: the screen shows it from before. A reply
-    // the radio gave but the rule refused is said with the rule.
-    std::string WithValueNotRead(const std::string& reason) const {
+    // the radio gave but the value's rule refused is quoted with the rule.
+    std::string WithValueNotRead(const std::string& reason, bool window) const {
         if (r.kind != RadioStepKind::ReadValue || r.field == RadioField::None) return reason;
         if (r.failure != RadioFailure::NoReply && r.failure != RadioFailure::UnexpectedReply) return reason;
         // A radio that answered nothing is not read at all; the reason says what to check.
         if (MayBeOutsideConfigMode(r)) return reason;
-        const bool rule = r.valueFault != ValueFault::None && r.valueFault != ValueFault::NotInReply;
-        return m_fieldName(r.field, r.nChannel) + Tr("未读取：", " was not read: ") + reason +
-               (rule ? Tr("（" + Rule() + "）", " (" + Rule() + ")") : std::string());
+        const std::string name = m_fieldName(r.field, r.nChannel) + Tr("未读取：", " was not read: ");
+        if (r.valueFault == ValueFault::None || r.valueFault == ValueFault::NotInReply) return name + reason;
+        const std::string command = window ? Quoted(r.sCommand) : CRadioTrace::Printable(r.sCommand);
+        const std::string reply = window ? Quoted(r.sReply) : "\"" + CRadioTrace::Printable(r.sReply) + "\"";
+        return name + Tr(command + " 的应答是 " + reply + "：" + Rule(), command + " was answered " + reply + ": " + Rule());
     }
 
-    std::string ForWindow() const { return WithValueNotRead(WindowReason()); }
-    std::string ForCommandLine() const { return WithValueNotRead(CommandLineReason()); }
+    std::string ForWindow() const { return WithValueNotRead(WindowReason(), true); }
+    std::string ForCommandLine() const { return WithValueNotRead(CommandLineReason(), false); }
 
 private:
     // The window's tooltip: a sentence that says what to check in the window.
@@ -117,9 +119,6 @@ private:
         case RadioFailure::InvalidValue:
             return m_fieldName(r.field, r.nChannel) + Tr("无效（" + Rule() + "），未发送任何内容",
                                                          " is not valid (" + Rule() + "); nothing was sent");
-        case RadioFailure::CommandTooLong:
-            return m_fieldName(r.field, r.nChannel) +
-                   Tr("太长，无法作为一条命令发送，未发送任何内容", " is too long to send as one command; nothing was sent");
         case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "The firmware file cannot be read");
         case RadioFailure::FileTooShort:
             return Tr("固件文件太短：不超过4096字节，没有程序内容", "The firmware file is too short: 4096 bytes or less hold no program");
@@ -171,8 +170,6 @@ private:
             return Tr(command + " 的应答是 " + reply + "，应为 " + r.sExpected + "；" + check,
                       command + " was answered " + reply + " instead of " + r.sExpected + "; " + check);
         case RadioFailure::InvalidValue: return m_fieldName(r.field, r.nChannel) + Tr(" 无效：", " is not valid: ") + Rule();
-        case RadioFailure::CommandTooLong:
-            return m_fieldName(r.field, r.nChannel) + Tr(" 太长，无法作为一条命令发送", " is too long to send as one command");
         case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "the firmware file cannot be read");
         case RadioFailure::FileTooShort:
             return Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload");

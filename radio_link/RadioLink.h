@@ -22,7 +22,6 @@ enum class RadioFailure {
     NoReply,          // sCommand got no complete reply in time (radio off, wrong rate, line lost)
     UnexpectedReply,  // sCommand's reply lacked sExpected; sReply is what the radio said
     InvalidValue,     // Write: field (nChannel for a channel) refused before anything was sent; valueFault says why
-    CommandTooLong,   // Write: field's command does not fit one send; nothing was sent
     FileUnreadable,   // Upgrade: not a readable regular file of at most 16 MiB, or it changed while read
     FileTooShort,     // Upgrade: 4096 bytes or less, nothing to upload
     Stopped,          // stopped between steps on request (SetStopRequest, or the upload's observer):
@@ -128,7 +127,7 @@ public:
     // The first value a Write would refuse, before anything is sent, by its rule
     // (RadioValues.h): a channel that is not a frequency of 410-470 MHz, a list without a
     // selection, an SN or hardware text to be sent that the radio cannot keep and give back
-    // whole, or a command too long for one send. True when every value passes.
+    // whole. True when every value passes; the rules keep every command within one send.
     static bool CheckWriteValues(const RadioParameters& p, const CWriteOptions& options, CRadioResult& result);
     // The values a Write sends, in the radio's order (channels 1 to 8 one by one; the SN and
     // the hardware version only when unlocked).

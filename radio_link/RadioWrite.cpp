@@ -56,16 +56,6 @@ bool CRadioLink::CheckWriteValues(const RadioParameters& p, const CWriteOptions&
             return false;
         }
     }
-    // A command cut short at the send buffer's end would leave the radio holding half a
-    // command without its CR: refuse it before anything is sent.
-    for (const CRadioCommand& command : BuildCommands(p, options)) {
-        if (command.sText.size() > CSerialPort::kSendBufferSize) {
-            result.failure = RadioFailure::CommandTooLong;
-            result.field = command.field;
-            result.nChannel = command.nChannel;
-            return false;
-        }
-    }
     return true;
 }
 

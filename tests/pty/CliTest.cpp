@@ -30,6 +30,7 @@
 #include "radio_link/RadioLink.h"
 #include "tests/support/core/CliProcess.h"
 #include "tests/support/core/PtyLine.h"
+#include "tests/support/core/RadioSequences.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace fs = std::filesystem;
@@ -173,29 +174,31 @@ TEST_F(Cli, ReadJsonHoldsEveryValue) {
     EXPECT_EQ(j["parameters"], want);
 }
 
-// A radio that answers with escape sequences: the text output shows them as \x1B, on a
-// terminal and off it; the JSON keeps them as JSON escapes; the .cfg keeps the radio's bytes.
+// A radio that answers with escape sequences: a text the radio could not be sent back is not
+// read, and the reply is quoted with \x1B in the failure, on a terminal and off it; the JSON
+// keeps it as a JSON escape. Nothing of it reaches a .cfg.
 TEST_F(Cli, RadioTextReachesTheTerminalEscaped) {
     const std::string title = "\x1B]0;pwn\x07";  // retitles a terminal
-    CSimProcess sim({"--reply", "cfg_sern=" + title, "--reply", "cfg_ch_3=3 \x1B[2J"});
+    CSimProcess sim({"--reply", "cfg_sern=" + title});
     ASSERT_TRUE(sim.Start());
     for (bool terminal : {false, true}) {
         CCliProcess cli({"--port", "5", "read"});
         if (terminal) cli.SetTerminalOutput();
         ASSERT_TRUE(cli.Start());
         const CCliOutcome out = cli.Wait();
-        EXPECT_EQ(out.nExit, 0) << out.sErr;
+        EXPECT_EQ(out.nExit, 1) << out.sErr;
         EXPECT_EQ(out.sOut.find_first_of("\x1B\x07"), std::string::npos) << terminal << out.sOut;
-        EXPECT_NE(out.sOut.find("  SN:               \\x1B]0;pwn\\x07"), std::string::npos) << out.sOut;
-        EXPECT_NE(out.sOut.find("  Channel3:         \\x1B[2J"), std::string::npos) << out.sOut;
+        EXPECT_NE(out.sOut.find("sn was not read: cfg_sern\\r was answered \"\\x1B]0;pwn\\x07\": it holds control characters"),
+                  std::string::npos)
+            << out.sOut;
     }
     const CCliOutcome out = RunCli({"--port", "5", "read", "--json", "--cfg", File("radio.cfg")});
-    ASSERT_EQ(out.nExit, 0) << out.sErr;
+    ASSERT_EQ(out.nExit, 1) << out.sErr;
     EXPECT_EQ(out.sOut.find('\x1B'), std::string::npos) << out.sOut;
     const json j = json::parse(out.sOut, nullptr, false);
-    EXPECT_EQ(j["parameters"]["sn"], title) << out.sOut;
-    EXPECT_EQ(j["parameters"]["channel3"], "\x1B[2J");
-    EXPECT_NE(ReadFile(File("radio.cfg")).find("Channel3,\x1B[2J\r\n"), std::string::npos);
+    EXPECT_EQ(j["error"]["reply"], title) << out.sOut;
+    EXPECT_EQ(j["error"]["field"], "sn") << out.sOut;
+    EXPECT_FALSE(fs::exists(File("radio.cfg")));
 }
 
 // The port list: a link's target and an adapter's USB strings with control bytes, a C1 CSI
@@ -231,8 +234,7 @@ TEST_F(Cli, PortNamesAndUsbStringsReachTheTerminalEscaped) {
 // What a Read saves is what Export saves after a Read in a window just started; written to
 // another radio it sends what a window-less Write of the values read sends, byte for byte.
 TEST_F(Cli, ReadCfgThenWriteIsARoundTrip) {
-    CSimProcess source({"--protocol", "HUACE", "--current-channel", "4", "--reply", "cfg_ch_5=5 " + Utf8ToGbk("四一二")},
-                       5);
+    CSimProcess source({"--protocol", "HUACE", "--current-channel", "4", "--reply", "cfg_ch_5=5 412.5"}, 5);
     CSimProcess target({}, 6);
     ASSERT_TRUE(source.Start());
     ASSERT_TRUE(target.Start());
@@ -245,24 +247,29 @@ TEST_F(Cli, ReadCfgThenWriteIsARoundTrip) {
     ASSERT_EQ(saved.nExit, 0) << saved.sErr;
     const std::string bytes = ReadFile(File("radio.cfg"));
     EXPECT_EQ(bytes, FormatConfigFile(read));
-    // The slots a Read does not fill stay as a new window has them: empty, no power chosen.
+    // The slots a Read does not fill stay as a new window has them: empty, no power chosen;
+    // a channel is kept as the radio gave it.
     EXPECT_EQ(bytes.rfind("Channel0,\r\nChannel1,450.12500\r\n", 0), 0u) << bytes;
-    EXPECT_NE(bytes.find("Channel5," + Utf8ToGbk("四一二") + "\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Channel5,412.5\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("Channel9,\r\nProtocolType,2\r\nCurrentChannel,3\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("HighPower,-1\r\nLowPower,-1\r\n"), std::string::npos) << bytes;
 
-    // A channel text that is no frequency is refused, as the window's Write refuses it.
-    const CCliOutcome refused = RunCli({"--port", "6", "write", File("radio.cfg")});
-    EXPECT_EQ(refused.nExit, 3);
-    EXPECT_NE(refused.sErr.find("channel5"), std::string::npos) << refused.sErr;
-    EXPECT_TRUE(target.Commands().empty());
-
-    const CCliOutcome written = RunCli({"--port", "6", "write", File("radio.cfg"), "--set", "channel5=412.5"});
+    // What the radio is sent is the nine-character form, and --verify compares that form.
+    const CCliOutcome written = RunCli({"--port", "6", "write", File("radio.cfg"), "--verify"});
     ASSERT_EQ(written.nExit, 0) << written.sOut << written.sErr;
-    read.Channel[5] = "412.50000";
-    std::vector<std::string> want;
-    for (const std::string& c : CRadioLink::WriteCommands(read, {})) want.push_back(TranscriptForm(c));
+    EXPECT_NE(written.sOut.find("verified"), std::string::npos) << written.sOut;
+    std::vector<std::string> want = radio_seq::Write({{"450.12500", "455.00000", "460.25000", "465.50000", "412.50000",
+                                                       "420.75000", "430.00000", "469.99000"},
+                                                      "4", "5", "3", "3", "", ""});
+    want.insert(want.end(), radio_seq::kRead.begin(), radio_seq::kRead.end());
     EXPECT_EQ(target.Commands(), want);
+
+    // A channel text that is no frequency makes the file refused whole, before --set is applied.
+    WriteFile(File("chinese.cfg"), "Channel5," + Utf8ToGbk("四一二") + "\r\n");
+    const CCliOutcome refused = RunCli({"--port", "6", "write", File("chinese.cfg"), "--set", "channel5=412.5"});
+    EXPECT_EQ(refused.nExit, 3);
+    EXPECT_NE(refused.sErr.find("line 1: Channel5 \"四一二\""), std::string::npos) << refused.sErr;
+    EXPECT_EQ(target.Commands(), want) << "nothing more was sent";
 }
 
 // Every kind of outcome with its exit code; a bad value or file and a wrong command line
@@ -274,6 +281,9 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
     badChannel.replace(badChannel.find("455.00000"), 9, "480.00000");
     WriteFile(File("badchannel.cfg"), badChannel);
     WriteFile(File("noprotocol.cfg"), kSimConfig + "ProtocolType,-1\r\n");
+    // Every bad line is named, with its number; the good ones change nothing either.
+    WriteFile(File("bad3.cfg"), "Channel0,abc\r\nChannel1,450.12500\r\nChannel2,999\r\nChannel3,abc\r\n"
+                                "Channel1,450.5 cfg_sern HACKED\r\nProtocolType,x\r\n");
     WriteFile(File("short.dwn"), std::string(4096, 'x'));
     // Cut at 1 MiB, its last line would read "CurrentChannel,1".
     WriteFile(File("huge.cfg"), kSimConfig + std::string(1024 * 1024 - kSimConfig.size() - 18, '#') + "\r\nCurrentChannel,12\r\n");
@@ -291,7 +301,7 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"--help"}, 0, "退出码", {}, {"LC_ALL", "LC_MESSAGES", "LANG=zh_CN.UTF-8"}},
         {{"--help"}, 0, "Exit codes", {}, {"LC_ALL=C", "LANG=zh_CN.UTF-8"}},
         {{"--lang", "zh", "-p", "9", "read"}, 2, "COM9 不在串口列表中"},
-        {{"-p", "5", "read"}, 1, "COM5: read failed: no reply to cfg_ch_2\\r (step 10); check the rate (38400, --baud) and the cable",
+        {{"-p", "5", "read"}, 1, "COM5: read failed: channel2 was not read: no reply to cfg_ch_2\\r (step 10); check the rate (38400, --baud) and the cable",
          {"--silent", "cfg_ch_2"}, {}, false},
         {{"-p", "5", "connect"}, 1, "COM5: connect failed: control\\r was answered \"ERROR\" instead of into config",
          {"--refuse", "control"}, {}, false},
@@ -302,30 +312,40 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "/dev/quorin-none", "connect"}, 2, "cannot open /dev/quorin-none: the port does not exist"},
         {{"-p", "@sim.cfg", "connect"}, 2, "the device is not a serial port"},
         // Values and files
-        {{"-p", "5", "write", "--set", "channel3=480"}, 3, "channel3 \"480\" is not valid: a frequency from 410 to 470 MHz"},
+        {{"-p", "5", "write", "--set", "channel3=480"}, 3, "channel3 \"480\" is not valid: 410.00000–470.00000, such as 450.12500"},
         {{"-p", "5", "write", "--set", "channel3=abc"}, 3, "channel3 \"abc\" is not valid"},
         {{"-p", "5", "write", "--set", "protocol=FOO"}, 3, "one of TRIMTALK TRANSMDS"},
-        {{"-p", "5", "write", "--set", "current-channel=9"}, 3, "1 to 8"},
+        {{"-p", "5", "write", "--set", "current-channel=9"}, 3, "one of 1 2 3 4 5 6 7 8"},
+        // Only a plain decimal number is a frequency: nothing is cut to its leading number.
+        {{"-p", "5", "write", "--set", "channel1=450,125"}, 3, "channel1 \"450,125\" is not valid: 410.00000–470.00000, such as 450.12500"},
+        {{"-p", "5", "write", "--set", "channel1=450abc"}, 3, "channel1 \"450abc\" is not valid: 410.00000–470.00000, such as 450.12500"},
+        {{"-p", "5", "write", "--set", "channel1=4.5e2"}, 3, "channel1 \"4.5e2\" is not valid"},
+        {{"-p", "5", "write", "--set", "channel1=450.123456"}, 3, "channel1 \"450.123456\" is not valid"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=BACKUP1"}, 3, "may not hold \"ACK\""},
+        {{"-p", "5", "write", "@bad3.cfg"}, 3, "bad3.cfg: line 3: Channel2 \"999\": 410.00000–470.00000, such as 450.12500\n"},
+        {{"-p", "5", "write", "@bad3.cfg"}, 3, "bad3.cfg: line 4: Channel3 \"abc\": 410.00000–470.00000, such as 450.12500\n"},
+        {{"-p", "5", "write", "@bad3.cfg"}, 3, "bad3.cfg: line 5: Channel1 \"450.5 cfg_sern HACKED\""},
+        {{"-p", "5", "write", "@bad3.cfg"}, 3, "bad3.cfg: line 6: ProtocolType \"x\": a whole number is needed"},
         {{"-p", "5", "write", "--set", "port-rate=4800"}, 3, "one of 9600 19200 38400 57600 115200"},
         {{"-p", "5", "write", "--set", "link-rate=38400"}, 3, "one of 4800 9600 19200"},
-        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR12345678"}, 3, "1 to 9 printable characters"},
-        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H2.10"}, 3, "1 to 4 printable characters"},
-        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H频道"}, 3, "(a Chinese one counts 2)"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR12345678"}, 3, "at most 9 bytes (a Chinese character takes 2)"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H2.10"}, 3, "at most 4 bytes"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H频道"}, 3, "(a Chinese character takes 2)"},
         // Bytes that are not UTF-8 (Latin-1, a sequence cut short) would reach the radio as '?'.
-        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xFF\xFE" "1"}, 3, "1 to 9 printable characters"},
-        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xE9\xA2"}, 3, "1 to 4 printable characters"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xFF\xFE" "1"}, 3, "characters the radio cannot keep"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xE9\xA2"}, 3, "characters the radio cannot keep"},
         // Characters the radio's code page has no form for would reach it as '?' too: an
         // emoji, a bidi override, a C1 control (U+009B, a terminal's CSI).
-        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xF0\x9F\x98\x80" "1"}, 3, "1 to 9 printable characters"},
-        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xE2\x80\xAE" "1"}, 3, "1 to 9 printable characters"},
-        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xC2\x9B" "1"}, 3, "1 to 9 printable characters"},
-        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xF0\x9F\x98\x80"}, 3, "1 to 4 printable characters"},
-        {{"-p", "5", "write", "--set", "channel3=455.1\xFF"}, 3, "is not valid: a frequency from 410 to 470 MHz"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xF0\x9F\x98\x80" "1"}, 3, "characters the radio cannot keep"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xE2\x80\xAE" "1"}, 3, "characters the radio cannot keep"},
+        {{"-p", "5", "write", "--unlock-sn", "--set", "sn=QR\xC2\x9B" "1"}, 3, "characters the radio cannot keep"},
+        {{"-p", "5", "write", "--unlock-hw", "--set", "hardware=H\xF0\x9F\x98\x80"}, 3, "characters the radio cannot keep"},
+        {{"-p", "5", "write", "--set", "channel3=455.1\xFF"}, 3, "is not valid: 410.00000–470.00000, such as 450.12500"},
         {{"-p", "5", "write", "@sim.cfg", "--set", "link-rate=4800"}, 3, "link-rate 4800 is not a rate that protocol SATEL offers (9600 19200)"},
         {{"-p", "5", "write", "@missing.cfg"}, 3, "cannot read the configuration file"},
         {{"-p", "5", "write", "@nokeys.cfg"}, 3, "names no known key"},
         {{"-p", "5", "write", "@huge.cfg"}, 3, "huge.cfg is larger than 1 MiB: not a configuration file"},
-        {{"-p", "5", "write", "@badchannel.cfg"}, 3, "channel2 \"480.00000\" is not valid"},
+        {{"-p", "5", "write", "@badchannel.cfg"}, 3, "line 3: Channel2 \"480.00000\": 410.00000–470.00000, such as 450.12500"},
         {{"-p", "5", "write", "@noprotocol.cfg"}, 3, "protocol has no value"},
         {{"-p", "5", "upgrade", "@missing.dwn"}, 3, "the firmware file cannot be read"},
         {{"-p", "5", "upgrade", "@short.dwn"}, 3, "4096 bytes or less"},
@@ -379,7 +399,7 @@ TEST_F(Cli, ValuesInMessagesAreEscaped) {
         int exit;
         std::string text;
     } cases[] = {
-        {{"write", "@nul.cfg"}, 3, "nul.cfg: channel3 \"\\x1B[2J4\\x0060\" is not valid: a frequency from 410 to 470 MHz"},
+        {{"write", "@nul.cfg"}, 3, "nul.cfg: line 4: Channel3 \"\\x1B[2J4\\x0060\": 410.00000–470.00000, such as 450.12500"},
         {{"write", "--set", "channel3=\x1B]0;x\x07"}, 3, "channel3 \"\\x1B]0;x\\x07\" is not valid"},
         {{"write", "@missing\x1B[2J.cfg"}, 3, "cannot read the configuration file " + File("missing\\x1B[2J.cfg") + "\n"},
         {{"write", "--set", "\x1B[8mkey=1"}, 64, "unknown key \\x1B[8mkey"},

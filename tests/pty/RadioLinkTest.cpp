@@ -13,6 +13,7 @@
 
 #include "parameters/TextCodec.h"
 #include "radio_link/RadioLink.h"
+#include "tests/support/core/RadioSequences.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace {
@@ -43,10 +44,12 @@ RadioParameters Valid() {
     return p;
 }
 
-const std::vector<std::string> kReadCommands = {
-    "cfg_ch_n\\r", "cfg_prtl\\r", "cfg_sbau\\r", "cfg_baud\\r", "cfg_firm\\r", "cfg_hard\\r", "cfg_sern\\r", "SREV\\r",
-    "cfg_ch_1\\r", "cfg_ch_2\\r", "cfg_ch_3\\r", "cfg_ch_4\\r", "cfg_ch_5\\r", "cfg_ch_6\\r", "cfg_ch_7\\r", "cfg_ch_8\\r",
-};
+const std::vector<std::string>& kReadCommands = radio_seq::kRead;
+
+// What the simulator keeps after Valid() is written, as the radio sees it.
+const radio_seq::CWrite kValidWrite = {
+    {"451.12500", "452.12500", "453.12500", "454.12500", "455.12500", "456.12500", "457.12500", "458.12500"},
+    "3", "5", "2", "2", "", ""};
 
 TEST(RadioLinkConnect, OutcomeAndReasonPerFault) {
     struct Case {
@@ -127,6 +130,8 @@ TEST(RadioLinkRead, CutsTextsToTheRadiosBytes) {
     EXPECT_EQ(p.HardwareVersion, "HW-1");
 }
 
+// A Read succeeds only when no value a Write sends still holds one from before it; the reason
+// is the first value not read. Reading goes on past a reply it cannot use, as it always has.
 TEST(RadioLinkRead, FailingStepsAndWhatTheyLeave) {
     struct Case {
         std::vector<std::string> args;
@@ -134,28 +139,38 @@ TEST(RadioLinkRead, FailingStepsAndWhatTheyLeave) {
         std::string failedCommand;  // empty when the read succeeds
         size_t commands;            // how many reached the radio; 0: not checked (a radio that
                                     // hangs up may or may not log the command it got last)
+        RadioField field;           // the first value not read
+        int channel;
     };
     const Case cases[] = {
         // An unknown protocol and a radio without an air rate are read past.
-        {{"--unknown-protocol"}, true, "", 16},
-        {{"--no-air-rate"}, true, "", 16},
-        {{"--silent", "cfg_ch_4"}, false, "cfg_ch_4\r", 12},
-        // The air-rate step forgives what failed before it, and the rest is read.
-        {{"--refuse", "cfg_ch_n"}, true, "", 13},
-        {{"--silent", "SREV"}, false, "SREV\r", 8},
-        {{"--hangup-after", "9"}, false, "cfg_ch_2\r", 0},
+        {{"--unknown-protocol"}, true, "", 16, RadioField::None, 0},
+        {{"--no-air-rate"}, true, "", 16, RadioField::None, 0},
+        {{"--silent", "cfg_ch_4"}, false, "cfg_ch_4\r", 12, RadioField::Channel, 4},
+        // The air-rate step lets the rest be read, but the current channel shown is not this radio's.
+        {{"--refuse", "cfg_ch_n"}, false, "cfg_ch_n\r", 13, RadioField::CurrentChannel, 0},
+        {{"--refuse", "cfg_prtl"}, false, "cfg_prtl\r", 14, RadioField::ProtocolType, 0},
+        {{"--reply", "cfg_sbau=4800"}, false, "cfg_sbau\r", 15, RadioField::PortBaudRate, 0},
+        {{"--silent", "SREV"}, false, "SREV\r", 8, RadioField::SubFirmwareVersion, 0},
+        // A channel the radio garbled breaks the frequency rule: not shown, not kept.
+        {{"--reply", "cfg_ch_8=8 466>53900"}, false, "cfg_ch_8\r", 16, RadioField::Channel, 8},
+        {{"--reply", "cfg_sern=SN\x01"}, false, "cfg_sern\r", 7, RadioField::SerialNumber, 0},
+        {{"--hangup-after", "9"}, false, "cfg_ch_2\r", 0, RadioField::Channel, 2},
     };
     for (const Case& c : cases) {
         CRig rig(c.args);
         ASSERT_TRUE(rig.Start());
         RadioParameters p = Fresh();
         p.Channel[5] = "before";
+        p.Channel[8] = "before";
         const CRadioResult r = rig.link.Read(rig.Port(), p);
         const std::string what = c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
         EXPECT_EQ(r.bOk, c.ok) << what;
         EXPECT_EQ(r.sCommand, c.failedCommand) << what;
         if (!c.ok) {
             EXPECT_NE(r.failure, RadioFailure::None) << what;
+            EXPECT_EQ(r.field, c.field) << what;
+            EXPECT_EQ(r.nChannel, c.channel) << what;
         }
         const std::vector<std::string> sent = rig.sim.Commands();
         if (c.commands != 0) {
@@ -165,33 +180,64 @@ TEST(RadioLinkRead, FailingStepsAndWhatTheyLeave) {
             EXPECT_EQ(p.Channel[3], "460.25000") << "channels before the failure are read";
             EXPECT_EQ(p.Channel[5], "before") << "channels after it keep their value";
         }
+        if (c.args.size() > 1 && c.args[1] == "cfg_ch_8=8 466>53900") {
+            EXPECT_EQ(p.Channel[8], "before");
+            EXPECT_EQ(r.valueFault, ValueFault::NotFrequency);
+        }
         if (c.args[0] == "--no-air-rate") {
             EXPECT_EQ(p.LinkRates, (std::vector<std::string>{"UNKNOW"}));
             EXPECT_EQ(p.LinkBaudRate, -1);
         }
         if (c.args[0] == "--unknown-protocol") {
             EXPECT_EQ(p.ProtocolType, -1) << "the protocol is left as it was";
+            EXPECT_TRUE(p.bProtocolUnknown);
         }
     }
 }
 
-// A current channel the radio does not have selects nothing: the selection stays, the step
-// is named as failed with what the radio said, and the Read goes on and succeeds.
-TEST(RadioLinkRead, ACurrentChannelOutsideOneToEightKeepsTheSelection) {
+// A current channel the radio does not have leaves none chosen, so that the one from before
+// is not taken for this radio's: the step fails with what the radio said, the Read goes on
+// and fails.
+TEST(RadioLinkRead, ACurrentChannelOutsideOneToEightChoosesNone) {
     for (const char* reply : {"current channel:9", "current channel:0", "current channel 12"}) {
         CRig rig({"--reply", std::string("cfg_ch_n=") + reply});
         ASSERT_TRUE(rig.Start());
         RadioParameters p = Fresh();
         p.CurrentChannel = 3;
         const CRadioResult r = rig.link.Read(rig.Port(), p);
-        EXPECT_TRUE(r.bOk) << reply;
-        EXPECT_EQ(p.CurrentChannel, 3) << reply;
+        EXPECT_FALSE(r.bOk) << reply;
+        EXPECT_EQ(r.field, RadioField::CurrentChannel) << reply;
+        EXPECT_EQ(p.CurrentChannel, -1) << reply;
         ASSERT_FALSE(r.steps.empty());
         EXPECT_FALSE(r.steps[0].bOk) << reply;
         EXPECT_EQ(r.steps[0].sReply, reply);
         EXPECT_EQ(p.ProtocolType, 8) << reply << ": the protocol is still read";
         EXPECT_EQ(rig.sim.Commands(), kReadCommands) << reply;
+        // And a Write refuses to send a current channel until one is chosen.
+        CRadioResult check;
+        EXPECT_FALSE(CRadioLink::CheckWriteValues(p, {}, check));
     }
+}
+
+// A radio with a protocol the tool does not know keeps its own: the protocol shown is from
+// before, and no Write sends it until one is chosen.
+TEST(RadioLinkRead, AnUnknownProtocolIsNotWrittenUntilOneIsChosen) {
+    CRig rig({"--unknown-protocol"});
+    ASSERT_TRUE(rig.Start());
+    RadioParameters p = Valid();
+    ASSERT_TRUE(rig.link.Read(rig.Port(), p).bOk);
+    EXPECT_EQ(p.ProtocolType, 1) << "the selection is kept";
+    ASSERT_TRUE(p.bProtocolUnknown);
+    ASSERT_TRUE(rig.link.Write(rig.Port(), p, {}).bOk);
+    std::vector<std::string> written = rig.sim.Commands();
+    written.erase(written.begin(), written.begin() + static_cast<long>(kReadCommands.size()));
+    ASSERT_EQ(written.size(), 11u) << "eight channels, current channel, port rate, link rate";
+    for (const std::string& command : written) EXPECT_EQ(command.rfind("cfg_prtl", 0), std::string::npos) << command;
+    // Chosen again, even as the one shown, it is the radio's.
+    SelectListValue(p, RadioField::ProtocolType, 1);
+    EXPECT_FALSE(p.bProtocolUnknown);
+    ASSERT_TRUE(rig.link.Write(rig.Port(), p, {}).bOk);
+    EXPECT_EQ(rig.sim.Commands().back(), "cfg_prtl 2\\r");
 }
 
 // "UNKNOW" names no rate: a Write sends none while it is selected, and the next Read that
@@ -232,11 +278,10 @@ TEST(RadioLinkWrite, SendsEveryValueAndTheRadioKeepsThem) {
     const RadioParameters sent = Valid();
     const CRadioResult r = rig.link.Write(rig.Port(), sent, {true, true});
     ASSERT_TRUE(r.bOk) << r.sCommand;
-    EXPECT_EQ(rig.sim.Commands(),
-              (std::vector<std::string>{"cfg_ch_1 451.12500\\r", "cfg_ch_2 452.12500\\r", "cfg_ch_3 453.12500\\r",
-                                        "cfg_ch_4 454.12500\\r", "cfg_ch_5 455.12500\\r", "cfg_ch_6 456.12500\\r",
-                                        "cfg_ch_7 457.12500\\r", "cfg_ch_8 458.12500\\r", "cfg_ch_n 3\\r", "cfg_sbau 5\\r",
-                                        "cfg_baud 2\\r", "cfg_prtl 2\\r", "cfg_sern SN0000001\\r", "cfg_hard H9\\r"}));
+    radio_seq::CWrite expected = kValidWrite;
+    expected.serialNumber = "SN0000001";
+    expected.hardware = "H9";
+    EXPECT_EQ(rig.sim.Commands(), radio_seq::Write(expected));
     RadioParameters back = Fresh();
     ASSERT_TRUE(rig.link.Read(rig.Port(), back).bOk);
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(back.Channel[static_cast<size_t>(i)], sent.Channel[static_cast<size_t>(i)]);
@@ -258,32 +303,41 @@ TEST(RadioLinkWrite, ARefusedCommandStopsTheRestAndIsNamed) {
     EXPECT_EQ(rig.sim.Commands().size(), 3u);
 }
 
+// Every value a Write sends meets its rule, or nothing is sent: the first value that does not
+// is named with the rule it breaks.
 TEST(RadioLinkWrite, BadValuesAreRefusedBeforeAnythingIsSent) {
     struct Case {
         const char* what;
         void (*change)(RadioParameters&);
         CWriteOptions options;
-        RadioFailure failure;
         RadioField field;
         int channel;
+        ValueFault fault;
     };
     const Case cases[] = {
-        {"channel below 410", [](RadioParameters& p) { p.Channel[4] = "409.99999"; }, {}, RadioFailure::InvalidValue,
-         RadioField::Channel, 4},
+        {"channel below 410", [](RadioParameters& p) { p.Channel[4] = "409.99999"; }, {}, RadioField::Channel, 4,
+         ValueFault::NotFrequency},
         {"first of two bad channels", [](RadioParameters& p) { p.Channel[6] = ""; p.Channel[2] = "471"; }, {},
-         RadioFailure::InvalidValue, RadioField::Channel, 2},
-        {"CR inside a channel", [](RadioParameters& p) { p.Channel[1] = "450.1\rcfg_sern X"; }, {},
-         RadioFailure::InvalidValue, RadioField::Channel, 1},
-        {"no protocol", [](RadioParameters& p) { p.ProtocolType = -1; }, {}, RadioFailure::InvalidValue,
-         RadioField::ProtocolType, 0},
-        {"no link rate", [](RadioParameters& p) { p.LinkBaudRate = -1; }, {}, RadioFailure::InvalidValue,
-         RadioField::LinkBaudRate, 0},
+         RadioField::Channel, 2, ValueFault::NotFrequency},
+        {"empty channel", [](RadioParameters& p) { p.Channel[6] = " "; }, {}, RadioField::Channel, 6, ValueFault::Empty},
+        {"CR inside a channel", [](RadioParameters& p) { p.Channel[1] = "450.1\rcfg_sern X"; }, {}, RadioField::Channel, 1,
+         ValueFault::NotFrequency},
+        {"a command after a channel", [](RadioParameters& p) { p.Channel[1] = "450.5 cfg_sern HACKED"; }, {},
+         RadioField::Channel, 1, ValueFault::NotFrequency},
+        {"decimal comma", [](RadioParameters& p) { p.Channel[1] = "450,125"; }, {}, RadioField::Channel, 1,
+         ValueFault::NotFrequency},
+        {"902 characters", [](RadioParameters& p) { p.Channel[7] = "450." + std::string(898, '0'); }, {},
+         RadioField::Channel, 7, ValueFault::NotFrequency},
+        {"no protocol", [](RadioParameters& p) { p.ProtocolType = -1; }, {}, RadioField::ProtocolType, 0, ValueFault::Empty},
+        {"no link rate", [](RadioParameters& p) { p.LinkBaudRate = -1; }, {}, RadioField::LinkBaudRate, 0, ValueFault::Empty},
         {"empty SN when unlocked", [](RadioParameters& p) { p.SerialNumber.clear(); }, {true, false},
-         RadioFailure::InvalidValue, RadioField::SerialNumber, 0},
-        {"channel too long for one send", [](RadioParameters& p) { p.Channel[7] = "450." + std::string(1100, '0'); }, {},
-         RadioFailure::CommandTooLong, RadioField::Channel, 7},
-        {"hardware too long for one send", [](RadioParameters& p) { p.HardwareVersion = std::string(1020, 'H'); },
-         {false, true}, RadioFailure::CommandTooLong, RadioField::HardwareVersion, 0},
+         RadioField::SerialNumber, 0, ValueFault::Empty},
+        {"SN of ten Chinese characters", [](RadioParameters& p) { p.SerialNumber = "序列号序列号序列号序"; }, {true, false},
+         RadioField::SerialNumber, 0, ValueFault::TooLong},
+        {"SN that reads back cut at ACK", [](RadioParameters& p) { p.SerialNumber = "BACKUP1"; }, {true, false},
+         RadioField::SerialNumber, 0, ValueFault::HoldsAck},
+        {"hardware of 1020 bytes", [](RadioParameters& p) { p.HardwareVersion = std::string(1020, 'H'); }, {false, true},
+         RadioField::HardwareVersion, 0, ValueFault::TooLong},
     };
     CRig rig;
     ASSERT_TRUE(rig.Start());
@@ -293,15 +347,32 @@ TEST(RadioLinkWrite, BadValuesAreRefusedBeforeAnythingIsSent) {
         const CRadioResult r = rig.link.Write(rig.Port(), p, c.options);
         EXPECT_FALSE(r.bOk) << c.what;
         EXPECT_FALSE(r.bOpenTried) << c.what;
-        EXPECT_EQ(r.failure, c.failure) << c.what;
+        EXPECT_EQ(r.failure, RadioFailure::InvalidValue) << c.what;
         EXPECT_EQ(r.field, c.field) << c.what;
         EXPECT_EQ(r.nChannel, c.channel) << c.what;
+        EXPECT_EQ(r.valueFault, c.fault) << c.what;
     }
     EXPECT_TRUE(rig.sim.Commands().empty());
     // An empty SN that is not to be sent is no reason to refuse.
     RadioParameters p = Valid();
     p.SerialNumber.clear();
     EXPECT_TRUE(rig.link.Write(rig.Port(), p, {}).bOk);
+}
+
+// What reaches the radio is always a value's form for the radio, however it was given.
+TEST(RadioLinkWrite, FrequenciesGoInTheirNineCharacterForm) {
+    CRig rig;
+    ASSERT_TRUE(rig.Start());
+    RadioParameters p = Valid();
+    p.Channel[1] = " 451 ";
+    p.Channel[2] = "452.1";
+    p.Channel[3] = "0453.125";
+    ASSERT_TRUE(rig.link.Write(rig.Port(), p, {}).bOk);
+    radio_seq::CWrite expected = kValidWrite;
+    expected.channels[0] = "451.00000";
+    expected.channels[1] = "452.10000";
+    expected.channels[2] = "453.12500";
+    EXPECT_EQ(rig.sim.Commands(), radio_seq::Write(expected));
 }
 
 class CProgress : public IUpgradeObserver {
