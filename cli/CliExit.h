@@ -19,7 +19,8 @@ inline CliExit ExitOf(const CRadioResult& result) {
     case RadioFailure::InvalidValue:
     case RadioFailure::CommandTooLong:
     case RadioFailure::FileUnreadable:
-    case RadioFailure::FileTooShort: return kExitBadInput;
+    case RadioFailure::FileTooShort:
+    case RadioFailure::FileNotWholePages: return kExitBadInput;
     default: return kExitRadio;
     }
 }

@@ -25,6 +25,7 @@ enum class RadioFailure {
     CommandTooLong,   // Write: field's command does not fit one send; nothing was sent
     FileUnreadable,   // Upgrade: not a readable regular file of at most 16 MiB, or it changed while read
     FileTooShort,     // Upgrade: 4096 bytes or less, nothing to upload
+    FileNotWholePages,  // Upgrade: the part after 4096 bytes is not whole pages (nFileSize: the size); nothing sent
     Stopped,          // stopped between steps on request (SetStopRequest, or the upload's observer):
                       // sCommand is the first command not sent; an upload leaves the radio in its loader
 };
@@ -66,6 +67,7 @@ struct CRadioResult {
     RadioField field = RadioField::None;  // Write: the value refused or not acknowledged
     int nChannel = 0;  // Channel: the slot, 1 to 8
     int nPage = -1;    // Upgrade: the page being sent when it failed, 0 for the header page
+    uint64_t nFileSize = 0;  // Upgrade: the firmware file's size, once it was read
     std::vector<CRadioStep> steps;
 };
 
