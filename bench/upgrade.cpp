@@ -21,6 +21,8 @@ constexpr size_t kFileSize = 64 * 1024;
 constexpr double kLineBytesPerSecond = 115200.0 / 10.0;  // 11,520 bytes per second
 
 constexpr size_t ProgramPages() { return (kFileSize - 4096) / 256; }
+// A remainder would be refused before anything is sent, and nothing measured.
+static_assert((kFileSize - 4096) % 256 == 0, "the benchmark's file must hold whole program pages");
 
 // Header: boot_start, write page, header packet (three exchanges and its line time); per page:
 // two exchanges, 258 bytes on the line, the 50 ms pause; the end: the 100 ms after ISP finish

@@ -18,7 +18,8 @@ inline CliExit ExitOf(const CRadioResult& result) {
     case RadioFailure::PortNotOpened: return kExitPort;
     case RadioFailure::InvalidValue:
     case RadioFailure::FileUnreadable:
-    case RadioFailure::FileTooShort: return kExitBadInput;
+    case RadioFailure::FileTooShort:
+    case RadioFailure::FileNotWholePages: return kExitBadInput;
     default: return kExitRadio;
     }
 }

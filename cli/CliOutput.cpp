@@ -41,6 +41,7 @@ const char* FailureName(RadioFailure failure) {
     case RadioFailure::InvalidValue: return "invalid-value";
     case RadioFailure::FileUnreadable: return "file-unreadable";
     case RadioFailure::FileTooShort: return "file-too-short";
+    case RadioFailure::FileNotWholePages: return "file-not-whole-pages";
     case RadioFailure::Stopped: return "stopped";
     }
     return "";

@@ -18,6 +18,7 @@
 #include "parameters/ConfigFile.h"
 #include "parameters/ValueRuleText.h"
 #include "radio_link/FileFailureText.h"
+#include "radio_link/FirmwareCheck.h"
 #include "radio_link/FirmwareImage.h"
 #include "radio_link/RadioTrace.h"
 
@@ -265,11 +266,11 @@ bool Prepare(CRunShared& s, CliExit& code) {
         }
     }
     if (o.command == CliCommand::Upgrade) {
+        // Once for every port, in the words the upgrade's own refusal has.
         const CFirmwareFile file(o.sFile);
-        if (!file.IsOpen() || !file.IsLongEnough()) {
-            s.console.Complain(ShownText(o.sFile) + ": " +
-                     (file.IsOpen() ? t.Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload")
-                                    : t.Tr("无法读取固件文件", "the firmware file cannot be read")));
+        CRadioResult refusal;
+        if (!CheckFirmwareFile(file, refusal)) {
+            s.console.Complain(ShownText(o.sFile) + ": " + t.Failure(refusal));
             code = kExitBadInput;
             return false;
         }

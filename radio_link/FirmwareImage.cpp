@@ -77,6 +77,11 @@ uint64_t FirmwareUploadBytes(uint64_t size) {
     return kFirmwarePageSize + (size - kFirmwareProgramOffset) / kFirmwarePageSize * kFirmwarePageSize;
 }
 
+uint64_t FirmwareStrayBytes(uint64_t size) {
+    if (size <= kFirmwareProgramOffset) return 0;
+    return (size - kFirmwareProgramOffset) % kFirmwarePageSize;
+}
+
 CFirmwareFile::CFirmwareFile(const std::string& path) {
     const CReadFd fd(OpenForReading(path));
     uint64_t size = 0;

@@ -23,8 +23,11 @@ uint16_t PageSum(const uint8_t* page);
 // a file too short to upload.
 uint32_t FirmwareProgress(uint64_t sent, uint64_t size);
 // The bytes an upload of a file of this size sends: the header page and the whole program
-// pages (a short last piece is left out).
+// pages.
 uint64_t FirmwareUploadBytes(uint64_t size);
+// The bytes after the last whole program page: the loader takes whole pages only, so a file
+// with any is refused.
+uint64_t FirmwareStrayBytes(uint64_t size);
 
 // A firmware file read whole into memory when it is opened, so that an upload sends exactly
 // the bytes that were checked, whatever happens to the file while it runs (cut short,
@@ -44,8 +47,11 @@ public:
     uint64_t GetSize() const { return m_sBytes.size(); }
     // More than the header's 4096 bytes: there is something to upload.
     bool IsLongEnough() const { return GetSize() > kFirmwareProgramOffset; }
-    // The pages an upload sends: the header page and every whole program page (a short last
-    // piece is left out); 0 for a file that is not long enough.
+    // Longer than the header and nothing after the last whole program page: the file can go
+    // to the loader as it is, none of it left behind.
+    bool HasWholePages() const { return IsLongEnough() && FirmwareStrayBytes(GetSize()) == 0; }
+    // The pages an upload sends: the header page and every whole program page; 0 for a file
+    // that is not long enough.
     size_t GetPageCount() const;
     // Page n with its sum, n below GetPageCount(): 0 is the header page, 1 the program page
     // at offset 4096, and so on.

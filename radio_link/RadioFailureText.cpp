@@ -1,5 +1,6 @@
 #include "RadioFailureText.h"
 
+#include "FirmwareImage.h"
 #include "RadioTrace.h"
 #include "SerialOpenErrorText.h"
 #include "parameters/TextCodec.h"
@@ -122,6 +123,12 @@ private:
         case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "The firmware file cannot be read");
         case RadioFailure::FileTooShort:
             return Tr("固件文件太短：不超过4096字节，没有程序内容", "The firmware file is too short: 4096 bytes or less hold no program");
+        case RadioFailure::FileNotWholePages: {
+            const std::string size = std::to_string(r.nFileSize), stray = std::to_string(FirmwareStrayBytes(r.nFileSize));
+            return Tr("固件文件的程序部分不是整数个256字节页（文件共" + size + "字节，多出" + stray + "字节），未发送任何内容",
+                      "The firmware file's program part is not a whole number of 256-byte pages (" + size +
+                          " bytes in the file, " + stray + " left over): nothing was sent");
+        }
         case RadioFailure::Stopped:
             return Tr("升级已停止；电台停留在引导程序中", "The upgrade was stopped; the radio stays in its loader");
         }
@@ -173,6 +180,12 @@ private:
         case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "the firmware file cannot be read");
         case RadioFailure::FileTooShort:
             return Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload");
+        case RadioFailure::FileNotWholePages: {
+            const std::string size = std::to_string(r.nFileSize), stray = std::to_string(FirmwareStrayBytes(r.nFileSize));
+            return Tr("固件文件共 " + size + " 字节：程序部分（4096 字节之后）不是整数个 256 字节页，多出 " + stray + " 字节；未发送任何内容",
+                      "the firmware file is " + size + " bytes: its program part (after the first 4096) is not a whole number of "
+                      "256-byte pages, " + stray + " left over; nothing was sent");
+        }
         case RadioFailure::Stopped:
             return Tr("已按 Ctrl+C 停止。警告：电台停留在引导程序中，请重新升级以完成",
                       "stopped by Ctrl+C. Warning: the radio is left in its loader; run the upgrade again to finish it");

@@ -24,6 +24,7 @@ enum class RadioFailure {
     InvalidValue,     // Write: field (nChannel for a channel) refused before anything was sent; valueFault says why
     FileUnreadable,   // Upgrade: not a readable regular file of at most 16 MiB, or it changed while read
     FileTooShort,     // Upgrade: 4096 bytes or less, nothing to upload
+    FileNotWholePages,  // Upgrade: the part after 4096 bytes is not whole pages (nFileSize: the size); nothing sent
     Stopped,          // stopped between steps on request (SetStopRequest, or the upload's observer):
                       // sCommand is the first command not sent; an upload leaves the radio in its loader
 };
@@ -67,6 +68,7 @@ struct CRadioResult {
     int nChannel = 0;  // Channel: the slot, 1 to 8
     ValueFault valueFault = ValueFault::None;  // why the value was refused, or its reply not taken
     int nPage = -1;    // Upgrade: the page being sent when it failed, 0 for the header page
+    uint64_t nFileSize = 0;  // Upgrade: the firmware file's size, once it was read
     std::vector<CRadioStep> steps;
 };
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "FirmwareCheck.h"
 #include "FirmwareImage.h"
 #include "RadioLink.h"
 
@@ -40,14 +41,8 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
         return exchange(PageCommand(page), packet.bytes.data(), packet.bytes.size(), page);
     };
     auto upload = [&] {
-        if (!file.IsOpen()) {
-            result.failure = RadioFailure::FileUnreadable;
-            return false;
-        }
-        if (!file.IsLongEnough()) {
-            result.failure = RadioFailure::FileTooShort;
-            return false;
-        }
+        // Before the port: a file refused sends nothing, not even "boot_start".
+        if (!CheckFirmwareFile(file, result)) return false;
         const CPortChoice firmwarePort = result.port;
         if (stopHere()) return false;
         if (!observer.OpenUpgradePort(*this, firmwarePort, result)) return false;
@@ -62,7 +57,6 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
         const uint64_t size = file.GetSize();
         const uint64_t total = FirmwareUploadBytes(size);
         uint64_t sent = kFirmwarePageSize;
-        // A short last piece is left out: the loader takes whole pages only.
         for (size_t n = 1; n < file.GetPageCount(); ++n) {
             const int page = static_cast<int>(n);
             file.GetPage(n, packet);

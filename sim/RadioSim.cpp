@@ -24,6 +24,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "radio_link/FirmwareImage.h"
 #include "radio_link/SerialPorts.h"
 
 namespace fs = std::filesystem;
@@ -442,9 +443,16 @@ private:
 };
 
 const char* const kUsage = R"(Usage: quorin-radiosim --com N [options]
+       quorin-radiosim --make-firmware FILE PAGES
 A simulated UHF data-link radio and its firmware loader on a pseudo-terminal, registered as
 COM N by the link comN in the ports folder ($XDG_CONFIG_HOME/RororuR/ports). Prints the
 device path as its first line and serves until SIGINT or SIGTERM.
+
+  --make-firmware FILE PAGES
+                        write a firmware file (.dwn) that an upgrade takes and exit: the
+                        256-byte header page, 3840 bytes of the loader's area (0xFF, never
+                        sent), then PAGES program pages of 256 patterned bytes (1 to 65520,
+                        the most the tool takes)
 
   --com N               the COM number to register (required)
   --transcript FILE     log every command received, one per line: CR as \r, other
@@ -484,13 +492,34 @@ device path as its first line and serves until SIGINT or SIGTERM.
   --help                print this text and exit
   --version             print the version and exit
 
-Exit status: 0 after SIGINT or SIGTERM, 1 when the pseudo-terminal or the link cannot be
-made or COM N is taken by another simulator that runs, 2 on a bad command line. On exit
+Exit status: 0 after SIGINT or SIGTERM (or a firmware file written), 1 when the
+pseudo-terminal or the link cannot be made, COM N is taken by another simulator that runs,
+or the firmware file cannot be written, 2 on a bad command line. On exit
 the link is removed only while it still points at this simulator's device.
 )";
 
-// Run: serve with the options; Done: --help or --version answered; Bad: usage error, told.
-enum class EArgs { Run, Done, Bad };
+// Run: serve with the options; Done: --help, --version or --make-firmware answered; Failed:
+// --make-firmware could not write its file; Bad: usage error, told.
+enum class EArgs { Run, Done, Failed, Bad };
+
+// The most program pages a file may hold for the tool to take it (its 16 MiB cap).
+constexpr int kMaxFirmwarePages = static_cast<int>((CFirmwareFile::kMaxBytes - kFirmwareProgramOffset) / kFirmwarePageSize);
+
+// A firmware file to try the upgrade with, no real image needed: bytes that tell their page
+// and place, so that a wrong or missing page shows in what --firmware-out saves.
+bool MakeFirmware(const std::string& path, int pages) {
+    std::string bytes(kFirmwareProgramOffset + static_cast<size_t>(pages) * kFirmwarePageSize, '\xFF');
+    for (size_t i = 0; i < kFirmwarePageSize; ++i) bytes[i] = static_cast<char>(i);
+    for (size_t i = kFirmwareProgramOffset; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool ok = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int err = errno;
+    // fclose flushes: a full disk may show only here.
+    const bool closed = file && std::fclose(file) == 0;
+    if (ok && closed) return true;
+    std::fprintf(stderr, "quorin-radiosim: cannot write %s: %s\n", path.c_str(), std::strerror(ok ? errno : err));
+    return false;
+}
 
 EArgs ParseArgs(int argc, char** argv, COptions& opt) {
     for (int i = 1; i < argc; ++i) {
@@ -510,6 +539,10 @@ EArgs ParseArgs(int argc, char** argv, COptions& opt) {
         };
         std::string v;
         int n = 0;
+        std::string file;
+        if (a == "--make-firmware" && next(file) && next(v) && ParseInt(v, n) && n >= 1 && n <= kMaxFirmwarePages) {
+            return MakeFirmware(file, n) ? EArgs::Done : EArgs::Failed;
+        }
         if (a == "--com" && next(v) && ParseInt(v, n) && n > 0) {
             opt.nCom = static_cast<unsigned>(n);
         } else if (a == "--transcript" && next(v)) {
@@ -632,7 +665,9 @@ void RemoveLink(const std::string& link, const std::string& device) {
 int main(int argc, char** argv) {
     COptions opt;
     const EArgs args = ParseArgs(argc, argv, opt);
-    if (args != EArgs::Run) return args == EArgs::Done ? 0 : 2;
+    if (args == EArgs::Done) return 0;
+    if (args == EArgs::Failed) return 1;
+    if (args == EArgs::Bad) return 2;
 
     sigset_t signals;
     sigemptyset(&signals);

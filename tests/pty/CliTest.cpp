@@ -99,10 +99,9 @@ const std::string kSimConfig =
     "Channel5,412.00000\r\nChannel6,420.75000\r\nChannel7,430.00000\r\nChannel8,469.99000\r\nChannel9,\r\n"
     "ProtocolType,8\r\nCurrentChannel,0\r\nPortBaudRate,4\r\nLinkBaudRate,1\r\nHighPower,-1\r\nLowPower,-1\r\n";
 
-// A firmware file: the header page, the loader's area, then pages of program and a short
-// piece that is never sent.
+// A firmware file: the header page, the loader's area, then pages of program.
 std::string FirmwareBytes(int pages) {
-    std::string bytes(kFirmwareProgramOffset + static_cast<size_t>(pages) * kFirmwarePageSize + 100, '\0');
+    std::string bytes(kFirmwareProgramOffset + static_cast<size_t>(pages) * kFirmwarePageSize, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
     return bytes;
 }
@@ -285,6 +284,7 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
     WriteFile(File("bad3.cfg"), "Channel0,abc\r\nChannel1,450.12500\r\nChannel2,999\r\nChannel3,abc\r\n"
                                 "Channel1,450.5 cfg_sern HACKED\r\nProtocolType,x\r\n");
     WriteFile(File("short.dwn"), std::string(4096, 'x'));
+    WriteFile(File("stray.dwn"), FirmwareBytes(0) + std::string(100, 'x'));
     // Cut at 1 MiB, its last line would read "CurrentChannel,1".
     WriteFile(File("huge.cfg"), kSimConfig + std::string(1024 * 1024 - kSimConfig.size() - 18, '#') + "\r\nCurrentChannel,12\r\n");
 
@@ -349,6 +349,10 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "write", "@noprotocol.cfg"}, 3, "protocol has no value"},
         {{"-p", "5", "upgrade", "@missing.dwn"}, 3, "the firmware file cannot be read"},
         {{"-p", "5", "upgrade", "@short.dwn"}, 3, "4096 bytes or less"},
+        {{"-p", "5", "upgrade", "@stray.dwn"}, 3,
+         "stray.dwn: the firmware file is 4196 bytes: its program part (after the first 4096) is not a whole number of "
+         "256-byte pages, 100 left over; nothing was sent\n"},
+        {{"--lang", "zh", "-p", "5", "-p", "6", "upgrade", "@stray.dwn"}, 3, "程序部分（4096 字节之后）不是整数个 256 字节页，多出 100 字节"},
         {{"-p", "5", "read", "--trace", "@nofolder/trace.txt"}, 3, "cannot open the trace file"},
         {{"-p", "5", "read", "--cfg", "@nofolder/radio.cfg"}, 3, "COM5: read succeeded, but cannot write ", {}, {}, false},
         // The command line
@@ -738,6 +742,57 @@ TEST_F(Cli, UpgradeUploadsEveryWholePageWithProgressLines) {
     EXPECT_EQ(sim.Commands().back(), "ISP finish");
 }
 
+// The simulator's --make-firmware writes a file that the upgrade takes whole, every program
+// page in its place; the same file with one byte more is refused, on standard error, before
+// any port opens. PAGES outside what the tool takes is a bad command line, and no file.
+TEST_F(Cli, MadeFirmwareIsUploadedWhole) {
+    const std::string made = File("made.dwn");
+    ASSERT_EQ(RunSimulatorOnce({"--make-firmware", made, "5"}), 0);
+    const std::string firmware = ReadFile(made);
+    ASSERT_EQ(firmware.size(), kFirmwareProgramOffset + 5 * kFirmwarePageSize);
+    // Pages that differ: one sent twice or out of order would show in what the radio got.
+    EXPECT_NE(firmware.substr(4096, 256), firmware.substr(4096 + 256, 256));
+    {
+        CSimProcess sim({"--firmware-out", File("received.bin")});
+        ASSERT_TRUE(sim.Start());
+        const CCliOutcome out = RunCli({"-p", "5", "upgrade", made});
+        ASSERT_EQ(out.nExit, 0) << out.sOut << out.sErr;
+        EXPECT_EQ(ReadFile(File("received.bin")), firmware.substr(0, 256) + firmware.substr(4096));
+    }
+    WriteFile(made, firmware + "x");
+    {
+        CSimProcess sim;
+        ASSERT_TRUE(sim.Start());
+        const CCliOutcome out = RunCli({"-p", "5", "upgrade", made});
+        EXPECT_EQ(out.nExit, 3);
+        EXPECT_EQ(out.sOut, "");
+        EXPECT_NE(out.sErr.find("made.dwn: the firmware file is 5377 bytes: "), std::string::npos) << out.sErr;
+        EXPECT_NE(out.sErr.find(", 1 left over; nothing was sent"), std::string::npos) << out.sErr;
+        EXPECT_EQ(sim.Transcript(), std::vector<std::string>{});
+    }
+
+    // The most pages the tool takes: a file at its 16 MiB cap.
+    const std::string largest = File("largest.dwn");
+    ASSERT_EQ(RunSimulatorOnce({"--make-firmware", largest, "65520"}), 0);
+    const CFirmwareFile file(largest);
+    EXPECT_EQ(file.GetSize(), CFirmwareFile::kMaxBytes);
+    EXPECT_TRUE(file.HasWholePages());
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+    } refused[] = {
+        {{"--make-firmware", File("none.dwn"), "0"}, 2},
+        {{"--make-firmware", File("none.dwn"), "65521"}, 2},
+        {{"--make-firmware", File("none.dwn"), "3x"}, 2},
+        {{"--make-firmware", File("none.dwn")}, 2},
+        {{"--make-firmware", File("nofolder/none.dwn"), "3"}, 1},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(RunSimulatorOnce(r.args), r.exit) << r.args.back();
+        EXPECT_FALSE(fs::exists(File("none.dwn"))) << r.args.back();
+    }
+}
+
 // The firmware file cut short once the upload is under way: the radio still gets every page
 // of the file as it was when the upgrade started.
 TEST_F(Cli, UpgradeSendsTheFileAsItWasWhenItStarted) {
@@ -760,9 +815,7 @@ TEST_F(Cli, UpgradeSendsTheFileAsItWasWhenItStarted) {
 TEST_F(Cli, UpgradeOnATerminalDrawsOneBar) {
     CSimProcess sim;
     ASSERT_TRUE(sim.Start());
-    std::string firmware = FirmwareBytes(6);
-    firmware.resize(kFirmwareProgramOffset + 6 * kFirmwarePageSize);
-    WriteFile(File("fw.dwn"), firmware);
+    WriteFile(File("fw.dwn"), FirmwareBytes(6));
     CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn")});
     cli.SetTerminalOutput();
     ASSERT_TRUE(cli.Start());

@@ -428,7 +428,7 @@ TEST(RadioLinkUpgrade, UploadsThePagesWithTheLoadersPauses) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    const CRadioResult r = rig.link.Upgrade(rig.Port(9600), WriteImage(dir, 4096 + 512 + 44), progress);
+    const CRadioResult r = rig.link.Upgrade(rig.Port(9600), WriteImage(dir, 4096 + 512), progress);
     done = true;
     watch.join();
     ASSERT_TRUE(r.bOk) << r.sCommand;
@@ -442,7 +442,7 @@ TEST(RadioLinkUpgrade, UploadsThePagesWithTheLoadersPauses) {
     ASSERT_NE(closedAt, Clock::time_point{}) << "the port never closed";
     EXPECT_EQ(timed.back().sLine, "ISP finish");
     EXPECT_GE(closedAt - progress.lastAsked, std::chrono::milliseconds(100 + 300));
-    EXPECT_EQ(progress.values, (std::vector<uint32_t>{6305, 9458})) << "the last 44 bytes are not sent";
+    EXPECT_EQ(progress.values, (std::vector<uint32_t>{6666, 10000}));
     EXPECT_EQ(progress.lastSent, 768u);
     EXPECT_EQ(progress.lastTotal, 768u);
     const std::vector<std::string> transcript = rig.sim.Transcript();
@@ -523,6 +523,9 @@ TEST(RadioLinkUpgrade, FailuresNameTheirCause) {
     constexpr size_t kAny = ~size_t{0};
     const Case cases[] = {
         {"file of 4096 bytes", {}, 4096, -1, RadioFailure::FileTooShort, -1, 0},
+        // A remainder would never reach the loader: refused before "boot_start".
+        {"44 bytes after the last page", {}, 4096 + 300, -1, RadioFailure::FileNotWholePages, -1, 0},
+        {"1 byte after the header", {}, 4097, -1, RadioFailure::FileNotWholePages, -1, 0},
         {"loader silent", {"--silent", "boot_start"}, 4096 + 256, -1, RadioFailure::NoReply, 0, 1},
         {"header page refused", {"--refuse", "page"}, 4096 + 256, -1, RadioFailure::UnexpectedReply, 0, 3},
         {"stopped after a page", {}, 4096 + 768, 1, RadioFailure::Stopped, -1, 5},
@@ -541,6 +544,8 @@ TEST(RadioLinkUpgrade, FailuresNameTheirCause) {
         if (c.commands != kAny) {
             EXPECT_EQ(sent.size(), c.commands) << c.what;
         }
+        // A file refused does not even open the port.
+        EXPECT_EQ(r.bOpenTried, c.commands != 0) << c.what;
         EXPECT_EQ(std::find(sent.begin(), sent.end(), "ISP finish"), sent.end()) << c.what;
     }
     CRig rig;

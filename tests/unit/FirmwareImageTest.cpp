@@ -1,5 +1,5 @@
-// The firmware file as the upload sends it: progress arithmetic, the page packet's sum, and
-// the pages taken from the file as it was read.
+// The firmware file as the upload sends it: progress arithmetic, the page packet's sum, the
+// sizes an upload takes, and the pages taken from the file as it was read.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
+#include "radio_link/FirmwareCheck.h"
 #include "radio_link/FirmwareImage.h"
+#include "radio_link/RadioFailureText.h"
 #include "tests/support/core/SimProcess.h"
 
 namespace {
@@ -42,11 +44,11 @@ TEST(FirmwarePageSumTest, FitsSixteenBits) {
 }
 
 // The pages come from the bytes read when the file was opened: the header page, then each
-// whole program page from offset 4096; a short last piece is not a page.
+// program page from offset 4096.
 TEST(FirmwareFileTest, PagesAreTheBytesReadAtTheStart) {
     CTempDir dir;
     const std::string path = dir.Path() + "/image.dwn";
-    std::string bytes(4096 + 512 + 44, '\0');
+    std::string bytes(4096 + 512, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i / 256 + 1);
     std::ofstream(path, std::ios::binary) << bytes;
     const CFirmwareFile file(path);
@@ -65,6 +67,58 @@ TEST(FirmwareFileTest, PagesAreTheBytesReadAtTheStart) {
         EXPECT_EQ(packet.bytes[255], p.value) << p.page;
         EXPECT_EQ(packet.bytes[256] * 256 + packet.bytes[257], p.value * 256) << p.page;
     }
+}
+
+// Which sizes an upload takes: more than the header's 4096 bytes, and program pages that are
+// all whole, since a remainder would never reach the radio. The refusal names the size and
+// the bytes left over in both voices and both languages.
+TEST(FirmwareFileTest, UploadTakesWholeProgramPagesOnly) {
+    const struct {
+        uint64_t size;
+        RadioFailure failure;  // None: taken
+        size_t pages;          // sent, the header page included
+        const char* window;    // in the window's English reason
+        const char* line;      // in the command line's
+    } cases[] = {
+        {100, RadioFailure::FileTooShort, 0, "too short", "4096 bytes or less"},
+        {4096, RadioFailure::FileTooShort, 0, "too short", "4096 bytes or less"},
+        {4097, RadioFailure::FileNotWholePages, 1, "(4097 bytes in the file, 1 left over)", "is 4097 bytes: its program part"},
+        {4096 + 256, RadioFailure::None, 2, "", ""},
+        {4096 + 300, RadioFailure::FileNotWholePages, 2, "(4396 bytes in the file, 44 left over)", "256-byte pages, 44 left over"},
+        {4096 + 512, RadioFailure::None, 3, "", ""},
+        {4096 + 512 + 255, RadioFailure::FileNotWholePages, 3, "255 left over", "255 left over; nothing was sent"},
+    };
+    CTempDir dir;
+    const std::string path = dir.Path() + "/image.dwn";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(c.size, '\x5A');
+        const CFirmwareFile file(path);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_EQ(file.HasWholePages(), c.failure == RadioFailure::None);
+        EXPECT_EQ(file.GetPageCount(), c.pages);
+        CRadioResult result;
+        EXPECT_EQ(CheckFirmwareFile(file, result), c.failure == RadioFailure::None);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.nFileSize, c.size);
+        if (c.failure == RadioFailure::None) continue;
+        const auto text = [&](bool chinese, FailureReader reader) {
+            return RadioFailureText(result, chinese, reader, [](RadioField, int) { return std::string(); });
+        };
+        EXPECT_NE(text(false, FailureReader::Window).find(c.window), std::string::npos) << text(false, FailureReader::Window);
+        EXPECT_NE(text(false, FailureReader::CommandLine).find(c.line), std::string::npos) << text(false, FailureReader::CommandLine);
+        if (c.failure != RadioFailure::FileNotWholePages) continue;
+        const std::string stray = std::to_string(FirmwareStrayBytes(c.size)), size = std::to_string(c.size);
+        EXPECT_NE(text(true, FailureReader::Window).find("共" + size + "字节，多出" + stray + "字节"), std::string::npos)
+            << text(true, FailureReader::Window);
+        EXPECT_NE(text(true, FailureReader::CommandLine).find("多出 " + stray + " 字节"), std::string::npos)
+            << text(true, FailureReader::CommandLine);
+        EXPECT_NE(text(true, FailureReader::CommandLine).find("共 " + size + " 字节"), std::string::npos)
+            << text(true, FailureReader::CommandLine);
+    }
+    CRadioResult unreadable;
+    EXPECT_FALSE(CheckFirmwareFile(CFirmwareFile(dir.Path() + "/none.dwn"), unreadable));
+    EXPECT_EQ(unreadable.failure, RadioFailure::FileUnreadable);
 }
 
 // Not open: what is not a regular file, what is larger than the cap, and what did not read

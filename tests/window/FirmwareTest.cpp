@@ -60,12 +60,8 @@ std::string MakeImage(size_t size) {
     return bytes;
 }
 
-// What the radio should have received: the header page, then every whole program page.
-std::string ExpectedUpload(const std::string& image) {
-    std::string out = image.substr(0, 256);
-    for (size_t off = 4096; off + 256 <= image.size(); off += 256) out += image.substr(off, 256);
-    return out;
-}
+// What the radio should have received: the header page, then every program page.
+std::string ExpectedUpload(const std::string& image) { return image.substr(0, 256) + image.substr(4096); }
 
 class FirmwareTest : public CMainWindowFixture {
 protected:
@@ -123,6 +119,7 @@ struct SizeCase {
     size_t size;
     bool ok;
     std::vector<UIWPARAM> progress;
+    const char* reason = "";  // in the tooltip of a file refused
 };
 
 class FirmwareSizeTest : public FirmwareTest, public ::testing::WithParamInterface<SizeCase> {};
@@ -147,8 +144,9 @@ TEST_P(FirmwareSizeTest, UploadsHeaderAndWholePagesOnly) {
     EXPECT_FALSE(dlg.IsPortOpen());
 
     if (!c.ok) {
+        // Not even "boot_start", nor the line set to the loader's rate.
         EXPECT_TRUE(sim.Transcript().empty()) << "a refused file must send nothing";
-        EXPECT_NE(Reason().find("too short"), std::string::npos) << Reason();
+        EXPECT_NE(Reason().find(c.reason), std::string::npos) << Reason();
         return;
     }
     std::vector<std::string> commands = {"boot_start", "write page", "<page 258 bytes sum ok>"};
@@ -162,16 +160,18 @@ TEST_P(FirmwareSizeTest, UploadsHeaderAndWholePagesOnly) {
     // The loader line runs at 115200 although the rate list shows 9600.
     EXPECT_EQ(Ui(dlg).List("RateList")->GetText(), " 9600");
     EXPECT_EQ(sim.Transcript().front(), "@rate 115200");
-    // Header page, then the whole program pages: nothing of 256..4095, no short remainder.
+    // Header page, then the program pages: nothing of 256..4095.
     EXPECT_EQ(ReadBytes(out), ExpectedUpload(image));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, FirmwareSizeTest,
-    ::testing::Values(SizeCase{"Exactly4096IsRefused", 4096, false, {}},
-                      SizeCase{"HeaderOnly", 4097, true, {}},
+    ::testing::Values(SizeCase{"Exactly4096IsRefused", 4096, false, {}, "too short"},
+                      SizeCase{"OneByteOverIsRefused", 4097, false, {}, "(4097 bytes in the file, 1 left over): nothing was sent"},
+                      SizeCase{"OnePage", 4096 + 256, true, {10000}},
                       SizeCase{"TwoPages", 4096 + 512, true, {6666, 10000}},
-                      SizeCase{"RemainderLeftOut", 4096 + 300, true, {9208}}),
+                      SizeCase{"RemainderIsRefused", 4096 + 300, false, {},
+                               "not a whole number of 256-byte pages (4396 bytes in the file, 44 left over)"}),
     [](const ::testing::TestParamInfo<SizeCase>& param) { return std::string(param.param.name); });
 
 // Through the File menu, with the commands and the configuration file locked meanwhile.

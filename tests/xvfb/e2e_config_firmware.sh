@@ -84,7 +84,7 @@ python3 - "$work/image.dwn" "$work/received.bin" <<'EOF' || fail "the radio's im
 import sys
 image = open(sys.argv[1], "rb").read()
 got = open(sys.argv[2], "rb").read()
-want = image[:256] + image[4096:4096 + (len(image) - 4096) // 256 * 256]
+want = image[:256] + image[4096:]
 sys.exit(0 if got == want else 1)
 EOF
 

@@ -57,6 +57,22 @@ CScopedConfigHome::~CScopedConfigHome() {
 
 std::string CScopedConfigHome::PortsFolder() const { return Path() + "/RororuR/ports"; }
 
+int RunSimulatorOnce(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {QUORIN_RADIOSIM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    for (std::string& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    pid_t pid = -1;
+    // posix_spawn rather than fork: the test process has threads.
+    if (posix_spawn(&pid, argv[0].c_str(), nullptr, nullptr, cargs.data(), environ) != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 CSimProcess::CSimProcess(std::vector<std::string> args, unsigned com)
     : m_args(std::move(args)), m_nCom(com) {
     m_sTranscript = m_dir.Path() + "/transcript.txt";

@@ -36,6 +36,10 @@ private:
     bool m_bHadOld = false;
 };
 
+// quorin-radiosim with these arguments alone, run to its end, as for --make-firmware: its
+// exit code (-1 when it did not run, 128 + N when signal N ended it).
+int RunSimulatorOnce(const std::vector<std::string>& args);
+
 // quorin-radiosim --com N [args...] with a timestamped transcript, in the current
 // XDG_CONFIG_HOME. Without a --rate among the arguments the radio answers at 38400 baud only
 // (its loader at 115200), the rate the window opens at by default: a wrong line rate fails.
