@@ -169,8 +169,10 @@ bool ExpectSuccess(Op op, Fault f) {
     case Fault::LateWithin:
     case Fault::Echo:
     case Fault::CrLf:
-    case Fault::Noise:
-    case Fault::OverlongReply: return true;  // the answer holds what was asked for
+    case Fault::Noise: return true;
+    // The answer holds what was asked for; a channel's trailing text makes it no frequency,
+    // which a Read does not take.
+    case Fault::OverlongReply: return op != Op::Read;
     case Fault::FileShrinks:
     case Fault::FileGrows: return true;  // the file as it was at the start goes whole
     case Fault::HangUp: return op == Op::Connect || op == Op::Disconnect;
