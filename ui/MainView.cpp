@@ -71,6 +71,7 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
         m_ui.pChannelRows[i] = row.get();
         m_ui.pChannelEdits[i]->SetMaxChar(9);
         m_ui.pChannelEdits[i]->SetToolTip("410.00000MHZ～470.00000MHZ");
+        RegisterValue(RadioField::Channel, i, m_ui.pChannelEdits[i], m_ui.pChannelLabels[i]);
         if (i == 0 || i == kChannelSlots - 1) {
             m_detachedRows.push_back(std::move(row));
         } else {
@@ -107,6 +108,12 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
     // The power lists hold values for the configuration file only; their rows are never shown.
     m_detachedRows.push_back(std::make_unique<CLabelAndComboUI>("高功率:", 80, &m_ui.pHighPowerList, &m_ui.pHighPowerLabel));
     m_detachedRows.push_back(std::make_unique<CLabelAndComboUI>("低功率:", 80, &m_ui.pLowPowerList, &m_ui.pLowPowerLabel));
+    RegisterValue(RadioField::ProtocolType, 0, m_ui.pProtocolList, m_ui.pProtocolLabel);
+    RegisterValue(RadioField::CurrentChannel, 0, m_ui.pCurrentChannelList, m_ui.pCurrentChannelLabel);
+    RegisterValue(RadioField::PortBaudRate, 0, m_ui.pPortBaudList, m_ui.pPortBaudLabel);
+    RegisterValue(RadioField::LinkBaudRate, 0, m_ui.pLinkBaudList, m_ui.pLinkBaudLabel);
+    RegisterValue(RadioField::HighPower, 0, m_ui.pHighPowerList, m_ui.pHighPowerLabel);
+    RegisterValue(RadioField::LowPower, 0, m_ui.pLowPowerList, m_ui.pLowPowerLabel);
 
     auto* snLine = AddNew<CHorizontalLayoutUI>(panel);
     snLine->SetFixedHeight(22);
@@ -122,6 +129,10 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
     m_ui.pFirmwareRow = AddTo(panel, std::make_unique<CLabelAndEditUI>("固件版本:", 80, &m_ui.pFirmwareEdit, &m_ui.pFirmwareLabel));
     m_ui.pSubFirmwareRow =
         AddTo(panel, std::make_unique<CLabelAndEditUI>("子固件版本:", 80, &m_ui.pSubFirmwareEdit, &m_ui.pSubFirmwareLabel));
+    RegisterValue(RadioField::SerialNumber, 0, m_ui.pSnEdit, m_ui.pSnLabel);
+    RegisterValue(RadioField::HardwareVersion, 0, m_ui.pHardwareEdit, m_ui.pHardwareLabel);
+    RegisterValue(RadioField::FirmwareVersion, 0, m_ui.pFirmwareEdit, m_ui.pFirmwareLabel);
+    RegisterValue(RadioField::SubFirmwareVersion, 0, m_ui.pSubFirmwareEdit, m_ui.pSubFirmwareLabel);
 
     auto* statusBox = AddNew<CVerticalLayoutUI>(column2);
     statusBox->SetFixedHeight(22);

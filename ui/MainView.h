@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "parameters/RadioParameters.h"
-#include "radio_link/RadioCommands.h"
+#include "parameters/RadioValues.h"
 #include "ui/MainControls.h"
 
 class CAccessibilityUI;
@@ -77,6 +76,17 @@ private:
     static constexpr UIColor kProgressColor = 0xFF3333FF;
     std::array<CControlUI*, kLockedControls> LockedControls() const;
 
+    // Which control shows which value of the record (a channel by its slot), and the label
+    // that names it: the layout registers each value's row as it builds it, and the record
+    // is shown and collected through this list alone.
+    struct CValueControl {
+        RadioField field;
+        int nChannel;
+        CControlUI* pControl;  // a list for a list value, an edit otherwise
+        CLabelUI* pLabel;
+    };
+    void RegisterValue(RadioField field, int channel, CControlUI* control, CLabelUI* label);
+
     CHorizontalLayoutUI* BuildTitleBar(const std::string& title);
     CHorizontalLayoutUI* BuildMenuBar();
     CHorizontalLayoutUI* BuildBody();
@@ -86,6 +96,7 @@ private:
     CMainControls m_ui;
     CContainerUI* m_pRoot = nullptr;  // the window's, which owns the tree
     std::vector<std::unique_ptr<CControlUI>> m_detachedRows;
+    std::vector<CValueControl> m_valueControls;
     bool m_bShowingRecord = false;  // ShowParameters selects the record's protocol
     // The radio read last named a protocol the tool does not know: the one shown is from
     // before, and is not written until the user chooses one.

@@ -31,18 +31,25 @@ void SelectVisible(CComboBoxUI* list, int index) {
     list->SelectItem(index);
 }
 
-void CMainView::InitParameterControls(bool chinese) {
-    FillCombo(m_ui.pProtocolList, EntryTexts(ProtocolNames()));
-    FillCombo(m_ui.pCurrentChannelList, CurrentChannelEntries(chinese));
-    FillCombo(m_ui.pHighPowerList, EntryTexts(HighPowers()));
-    FillCombo(m_ui.pLowPowerList, EntryTexts(LowPowers()));
-    FillCombo(m_ui.pRateList, EntryTexts(PortRates()));
-    FillCombo(m_ui.pPortBaudList, EntryTexts(PortRates()));
-    SelectVisible(m_ui.pRateList, 2);
-    FillCombo(m_ui.pLinkBaudList, EntryTexts(DefaultLinkRates()));
+void CMainView::RegisterValue(RadioField field, int channel, CControlUI* control, CLabelUI* label) {
+    m_valueControls.push_back({field, channel, control, label});
+}
 
-    m_ui.pSnEdit->SetMaxChar(9);
-    m_ui.pHardwareEdit->SetMaxChar(4);
+void CMainView::InitParameterControls(bool chinese) {
+    const RadioParameters fresh;
+    for (const CValueControl& v : m_valueControls) {
+        if (RadioValueOf(v.field).kind != ValueKind::List) continue;
+        // The current channel's entries read in the language; the others show the values.
+        FillCombo(static_cast<CComboBoxUI*>(v.pControl), v.field == RadioField::CurrentChannel
+                                                             ? CurrentChannelEntries(chinese)
+                                                             : EntryTexts(ListValues(fresh, v.field)));
+    }
+    FillCombo(m_ui.pRateList, EntryTexts(PortRates()));
+    SelectVisible(m_ui.pRateList, 2);
+
+    // What the radio keeps; the rule of a text counts bytes, which a Write checks.
+    m_ui.pSnEdit->SetMaxChar(static_cast<int>(RadioValueOf(RadioField::SerialNumber).nMaxBytes));
+    m_ui.pHardwareEdit->SetMaxChar(static_cast<int>(RadioValueOf(RadioField::HardwareVersion).nMaxBytes));
 
     m_ui.pFirmwareRow->SetEnabled(false);
     m_ui.pSubFirmwareRow->SetEnabled(false);
@@ -65,17 +72,13 @@ void CMainView::ApplyProtocolLinkRates() {
 
 RadioParameters CMainView::CollectParameters() const {
     RadioParameters p;
-    for (size_t i = 0; i < kChannelSlots; ++i) p.Channel[i] = m_ui.pChannelEdits[i]->GetText();
-    p.ProtocolType = m_ui.pProtocolList->GetCurSel();
-    p.CurrentChannel = m_ui.pCurrentChannelList->GetCurSel();
-    p.PortBaudRate = m_ui.pPortBaudList->GetCurSel();
-    p.LinkBaudRate = m_ui.pLinkBaudList->GetCurSel();
-    p.HighPower = m_ui.pHighPowerList->GetCurSel();
-    p.LowPower = m_ui.pLowPowerList->GetCurSel();
-    p.SerialNumber = m_ui.pSnEdit->GetText();
-    p.HardwareVersion = m_ui.pHardwareEdit->GetText();
-    p.FirmwareVersion = m_ui.pFirmwareEdit->GetText();
-    p.SubFirmwareVersion = m_ui.pSubFirmwareEdit->GetText();
+    for (const CValueControl& v : m_valueControls) {
+        if (RadioValueOf(v.field).kind == ValueKind::List) {
+            ListIndex(p, v.field) = static_cast<CComboBoxUI*>(v.pControl)->GetCurSel();
+        } else {
+            ValueText(p, v.field, v.nChannel) = v.pControl->GetText();
+        }
+    }
     p.bProtocolUnknown = m_bProtocolUnknown;
     p.LinkRates.clear();
     for (const std::string& entry : EntriesOf(m_ui.pLinkBaudList)) p.LinkRates.push_back(ValueOfEntry(entry));
@@ -83,14 +86,10 @@ RadioParameters CMainView::CollectParameters() const {
 }
 
 void CMainView::ShowParameters(const RadioParameters& p) {
-    for (size_t i = 0; i < kChannelSlots; ++i) {
-        const std::string& text = p.Channel[i];
-        if (m_ui.pChannelEdits[i]->GetText() != text) m_ui.pChannelEdits[i]->SetText(text);
-    }
-    for (auto [edit, text] : {std::pair{m_ui.pSnEdit, &p.SerialNumber}, std::pair{m_ui.pHardwareEdit, &p.HardwareVersion},
-                              std::pair{m_ui.pFirmwareEdit, &p.FirmwareVersion},
-                              std::pair{m_ui.pSubFirmwareEdit, &p.SubFirmwareVersion}}) {
-        if (edit->GetText() != *text) edit->SetText(*text);
+    for (const CValueControl& v : m_valueControls) {
+        if (RadioValueOf(v.field).kind == ValueKind::List) continue;
+        const std::string& text = ValueText(p, v.field, v.nChannel);
+        if (v.pControl->GetText() != text) v.pControl->SetText(text);
     }
     // The record's link rates are the protocol's already (the core's SelectProtocol chose
     // them): the protocol list's selection does not refill the link-rate list on the way.
@@ -99,10 +98,9 @@ void CMainView::ShowParameters(const RadioParameters& p) {
     m_bShowingRecord = false;
     m_bProtocolUnknown = p.bProtocolUnknown;
     if (EntriesOf(m_ui.pLinkBaudList) != EntryTexts(p.LinkRates)) FillCombo(m_ui.pLinkBaudList, EntryTexts(p.LinkRates));
-    for (auto [list, index] : {std::pair{m_ui.pLinkBaudList, p.LinkBaudRate}, std::pair{m_ui.pCurrentChannelList, p.CurrentChannel},
-                               std::pair{m_ui.pPortBaudList, p.PortBaudRate}, std::pair{m_ui.pHighPowerList, p.HighPower},
-                               std::pair{m_ui.pLowPowerList, p.LowPower}}) {
-        list->SelectItem(index);
+    for (const CValueControl& v : m_valueControls) {
+        if (RadioValueOf(v.field).kind != ValueKind::List || v.field == RadioField::ProtocolType) continue;
+        static_cast<CComboBoxUI*>(v.pControl)->SelectItem(ListIndex(p, v.field));
     }
 }
 
@@ -113,20 +111,8 @@ void CMainView::LoadDefaultFrequencies() {
 }
 
 CLabelUI* CMainView::FieldLabel(RadioField field, int channel) const {
-    switch (field) {
-    case RadioField::Channel:
-        return channel >= 0 && channel < kChannelSlots ? m_ui.pChannelLabels[static_cast<size_t>(channel)] : nullptr;
-    case RadioField::ProtocolType: return m_ui.pProtocolLabel;
-    case RadioField::CurrentChannel: return m_ui.pCurrentChannelLabel;
-    case RadioField::PortBaudRate: return m_ui.pPortBaudLabel;
-    case RadioField::LinkBaudRate: return m_ui.pLinkBaudLabel;
-    case RadioField::HighPower: return m_ui.pHighPowerLabel;
-    case RadioField::LowPower: return m_ui.pLowPowerLabel;
-    case RadioField::SerialNumber: return m_ui.pSnLabel;
-    case RadioField::HardwareVersion: return m_ui.pHardwareLabel;
-    case RadioField::FirmwareVersion: return m_ui.pFirmwareLabel;
-    case RadioField::SubFirmwareVersion: return m_ui.pSubFirmwareLabel;
-    case RadioField::None: break;
+    for (const CValueControl& v : m_valueControls) {
+        if (v.field == field && (field != RadioField::Channel || v.nChannel == channel)) return v.pLabel;
     }
     return nullptr;
 }

@@ -11,7 +11,7 @@
 
 #include "FuzzCheck.h"
 #include "parameters/ConfigFile.h"
-#include "parameters/RadioParameters.h"
+#include "parameters/RadioValues.h"
 #include "parameters/TextCodec.h"
 
 namespace {
@@ -87,14 +87,56 @@ void CheckSplit(const std::string& text, const std::string& sep) {
 }
 
 // Channel texts the writer and the reader agree on: no comma, no line end, short enough to
-// stay on one piece, Chinese characters included.
+// stay on one piece, Chinese characters included; often a frequency the rule takes.
 std::string ChannelText(FuzzedDataProvider& in) {
+    if (in.ConsumeBool()) {
+        const long units = in.ConsumeIntegralInRange<long>(41000000, 47000000);
+        const std::string fraction = std::to_string(100000 + units % 100000).substr(1);
+        return std::string(in.ConsumeBool() ? " " : "") + std::to_string(units / 100000) + "." +
+               fraction.substr(0, in.ConsumeIntegralInRange<size_t>(0, 5));
+    }
     static const char* const kChars[] = {"0", "1", "2", "4", "5", "9", ".", " ", "-", "a", "Z",
                                          "=", ";", "\t", "\xe9\xa2\x91", "\xe9\x81\x93", "\xe4\xb8\xad", "Channel3"};
     std::string text;
     const size_t n = in.ConsumeIntegralInRange<size_t>(0, 24);
     for (size_t i = 0; i < n; ++i) text += kChars[in.ConsumeIntegralInRange<size_t>(0, std::size(kChars) - 1)];
     return text;
+}
+
+// An import takes a whole file or nothing: with a refused line the record is as it was, and
+// each refused line is named by its number and key; a file taken leaves only values that meet
+// their rules in the radio's channels and lists.
+void CheckImport(const std::string& input) {
+    RadioParameters p;
+    SelectProtocol(p, 8);
+    p.Channel[3] = "460.25000";
+    const std::string before = FormatConfigFile(p);
+    const CConfigImport import = ImportConfigFile(input, p);
+    if (!import.problems.empty()) {
+        FUZZ_CHECK(FormatConfigFile(p) == before, "a file with a refused line changes nothing");
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t lf = input.find('\n'); lf != std::string::npos; lf = input.find('\n', start = lf + 1)) {
+            lines.push_back(input.substr(start, lf - start));
+        }
+        lines.push_back(input.substr(start));
+        for (const CConfigProblem& problem : import.problems) {
+            FUZZ_CHECK(problem.nLine >= 1 && static_cast<size_t>(problem.nLine) <= lines.size(), "a line that exists");
+            FUZZ_CHECK(lines[static_cast<size_t>(problem.nLine) - 1].find(problem.sKey) != std::string::npos,
+                       "the line named holds its key");
+            FUZZ_CHECK(problem.fault != ValueFault::None, "a refused line says why");
+        }
+        return;
+    }
+    for (int i = 1; i <= kRadioChannels; ++i) {
+        const std::string& text = p.Channel[static_cast<size_t>(i)];
+        FUZZ_CHECK(TrimBlanks(text).empty() || CheckFrequency(text) == ValueFault::None, "a channel taken is a frequency");
+    }
+    for (RadioField field : ConfigOrder()) {
+        if (field == RadioField::Channel) continue;
+        const int index = ListIndex(p, field);
+        FUZZ_CHECK(index >= -1 && index < static_cast<int>(ListValues(p, field).size()), "a list index in range");
+    }
 }
 
 void CheckRoundTrip(const uint8_t* data, size_t size) {
@@ -116,6 +158,16 @@ void CheckRoundTrip(const uint8_t* data, size_t size) {
         if (k < kChannelKeys) FUZZ_CHECK(line.sValue == p.Channel[static_cast<size_t>(k)], "a channel text comes back");
         else FUZZ_CHECK(LeadingInt(line.sValue) == lists[k - kChannelKeys], "a list index comes back");
     }
+    // Read back, a file whose channels meet the rule gives its channels back.
+    bool valid = true;
+    for (int i = 1; i <= kRadioChannels; ++i) {
+        const std::string& text = p.Channel[static_cast<size_t>(i)];
+        valid = valid && (TrimBlanks(text).empty() || CheckFrequency(text) == ValueFault::None);
+    }
+    RadioParameters back;
+    const CConfigImport import = ImportConfigFile(file, back);
+    FUZZ_CHECK(import.problems.empty() == valid, "only a channel that is no frequency is refused");
+    if (valid) FUZZ_CHECK(back.Channel == p.Channel, "the channels come back");
 }
 
 }  // namespace
@@ -132,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckSplit(input.substr(1), kSeparators[data[0] % std::size(kSeparators)]);
     }
 
+    CheckImport(input);
     CheckRoundTrip(data, size);
     return 0;
 }

@@ -130,10 +130,10 @@ void CheckWindow(DlgMain& d, const std::array<std::string, kChannelSlots>& chann
     const int protocol = ui.List("ProtocolList")->GetCurSel();
     CComboBoxUI* linkRates = ui.List("LinkBaudList");
     if (protocol >= 0) {
-        const std::vector<std::string>& rates = ProtocolLinkRates()[static_cast<size_t>(protocol)].linkRates;
+        const std::vector<std::string>& rates = LinkRatesOf(protocol);
         FUZZ_CHECK(linkRates->GetCount() == static_cast<int>(rates.size()), "the protocol's link rates");
         for (size_t i = 0; i < rates.size(); ++i)
-            FUZZ_CHECK(linkRates->GetItemAt(static_cast<int>(i))->GetText() == rates[i], "the protocol's link rates");
+            FUZZ_CHECK(linkRates->GetItemAt(static_cast<int>(i))->GetText() == " " + rates[i], "the protocol's link rates");
     }
 }
 
@@ -190,6 +190,13 @@ bool NamesAKey(const std::string& bytes) {
     return false;
 }
 
+// Whether the core refuses the file for a value its rule does not take: the window must then
+// change nothing.
+bool BreaksARule(const std::string& bytes) {
+    RadioParameters scratch;
+    return !ImportConfigFile(bytes.substr(0, kImportBytes), scratch).problems.empty();
+}
+
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -232,8 +239,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string in = (g_dir / "in.cfg").string();
     WriteFile(in, data, size);
     ClickWithFile("ImportButton", in);
-    if (!NamesAKey(std::string(reinterpret_cast<const char*>(data), size))) {
-        FUZZ_CHECK(Status(d) == "Import Config Failure", "a file without a key is refused");
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (!NamesAKey(bytes) || BreaksARule(bytes)) {
+        FUZZ_CHECK(Status(d) == "Import Config Failure", "a file without a key, or with a value refused, is refused");
         FUZZ_CHECK(Shown(d) == start, "a refused file changes nothing");
         return 0;
     }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "parameters/ConfigFile.h"
+#include "parameters/RadioValues.h"
 #include "radio_link/CommandExchange.h"
 
 namespace {
@@ -97,6 +99,45 @@ CExpected Feed(CFuzzExchange& x, const uint8_t* data, size_t size) {
     return {reply, bWasComplete};
 }
 
+// What each value of the table takes from a complete reply meets that value's rule, so that
+// nothing read from a radio can reach another one unchecked; a reply it does not take leaves
+// the value as it was (the current channel and port rate then choose none, as a fresh record).
+void CheckValuesTaken(const std::string& reply) {
+    for (const CRadioValue& value : RadioValues()) {
+        if (!value.takeReply) continue;
+        for (int channel = value.field == RadioField::Channel ? 1 : 0;
+             channel <= (value.field == RadioField::Channel ? 8 : 0); ++channel) {
+            RadioParameters p;
+            const std::string before = FormatConfigFile(p);
+            const ValueFault fault = value.takeReply(reply, channel, p);
+            if (fault != ValueFault::None) {
+                // The link-rate list is left on an entry even then, as it always has been.
+                if (value.field != RadioField::LinkBaudRate)
+                    FUZZ_CHECK(FormatConfigFile(p) == before, "a reply not taken changes nothing");
+                continue;
+            }
+            switch (value.kind) {
+            case ValueKind::Frequency:
+                FUZZ_CHECK(CheckFrequency(p.Channel[static_cast<size_t>(channel)]) == ValueFault::None,
+                           "a channel taken is a frequency");
+                break;
+            case ValueKind::List: {
+                const int index = ListIndex(p, value.field);
+                FUZZ_CHECK(index >= 0 && static_cast<size_t>(index) < ListValues(p, value.field).size(),
+                           "a list value taken is one of the list's");
+                break;
+            }
+            case ValueKind::Text: {
+                const ValueFault rule = CheckRadioText(ValueText(p, value.field, 0), value.nMaxBytes);
+                FUZZ_CHECK(rule == ValueFault::None || (rule == ValueFault::HoldsAck && !value.bWritten),
+                           "a text taken is one the radio could be sent");
+                break;
+            }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(first.bComplete == expected.bComplete, "completion as the framing says");
     FUZZ_CHECK(x.ReplyContains("OK") == (first.sReply.find("OK") != std::string::npos),
                "the OK test is a substring test");
+    if (first.bComplete) CheckValuesTaken(first.sReply);
 
     // The next send starts from nothing: the same bytes give the same reply.
     x.ResetReply();
