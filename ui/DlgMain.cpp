@@ -49,7 +49,7 @@ void DlgMain::InitWindow() {
     m_view.Build(root, CMainTexts::kTitleChinese);
     GetManager().SetMenuBar(&m_menus);
     m_view.DescribeForAssistiveTechnology(m_pm.GetAccessibility(), m_texts);
-    m_texts.BuildTable(m_ui);
+    m_texts.BuildTable(m_ui, m_view);
     m_portList.Init();
     m_view.InitParameterControls(m_texts.IsChinese());
     m_settings.Load(m_ui, m_texts);

@@ -72,14 +72,15 @@ void DlgMain::OnNotify(TNotifyUI& msg) {
 }
 
 void DlgMain::OnControlFocused(CControlUI* sender) {
-    // Going straight from a typed channel to a list or to a command that checks the channels
-    // itself must not stop on the pending check.
+    // Going straight from a typed channel to a list (every list of the window: the values'
+    // and the port's) or to a command that checks the channels itself must not stop on the
+    // pending check.
     const CControlUI* const exempt[] = {
-        m_ui.pCloseButton,  m_ui.pMinimizeButton, m_ui.pProtocolList,   m_ui.pCurrentChannelList, m_ui.pPortBaudList,
-        m_ui.pLinkBaudList, m_ui.pHighPowerList,  m_ui.pLowPowerList,   m_ui.pPortList,           m_ui.pRateList,
-        m_ui.pDefaultButton, m_ui.pConnectButton, m_ui.pDisconnectButton, m_ui.pReadButton,       m_ui.pWriteButton,
+        m_ui.pCloseButton,   m_ui.pMinimizeButton,    m_ui.pDefaultButton, m_ui.pConnectButton,
+        m_ui.pDisconnectButton, m_ui.pReadButton,     m_ui.pWriteButton,
     };
-    if (std::find(std::begin(exempt), std::end(exempt), sender) == std::end(exempt) &&
+    const bool bList = dynamic_cast<const CComboBoxUI*>(sender) != nullptr;
+    if (!bList && std::find(std::begin(exempt), std::end(exempt), sender) == std::end(exempt) &&
         !ValidatePendingChannel(sender)) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "kit/WindowImplBase.h"
 #include "parameters/RadioParameters.h"
 #include "ui/ListEntries.h"
+#include "ui/MainView.h"
 #include "ui/controls/GroupBoxUI.h"
 
 const char* const CMainTexts::kTitleChinese = "璞拓外置电台配置工具-V001.02.00";
@@ -26,7 +27,7 @@ constexpr CDropDownRects kEnglishRects{{10, 63, 130, 228}, {52, 63, 172, 85}, {1
 
 }  // namespace
 
-void CMainTexts::BuildTable(const CMainControls& ui) {
+void CMainTexts::BuildTable(const CMainControls& ui, const CMainView& view) {
     auto add = [this](CControlUI* control, const std::string& chinese, const std::string& english) {
         m_table.push_back({control, chinese, english});
     };
@@ -51,16 +52,25 @@ void CMainTexts::BuildTable(const CMainControls& ui) {
     add(ui.pLanguageItem, "英语", "Chinese");
     add(ui.pAboutItem, "关于...", "About...");
     add(ui.pTitleLabel, kTitleChinese, kTitleEnglish);
-    add(ui.pProtocolLabel, "协议类型:", "Protocol Type:");
-    add(ui.pCurrentChannelLabel, "当前频道:", "Current Channel:");
-    add(ui.pPortBaudLabel, "串口波特率:", "Port BaudRate:");
-    add(ui.pLinkBaudLabel, "空中波特率:", "Link BaudRate:");
-    add(ui.pHighPowerLabel, "高功率:", "High Power:");
-    add(ui.pLowPowerLabel, "低功率:", "Low Power:");
-    add(ui.pSnLabel, "序列号:", "SN:");
-    add(ui.pHardwareLabel, "硬件版本:", "Hardware:");
-    add(ui.pFirmwareLabel, "固件版本:", "Firmware:");
-    add(ui.pSubFirmwareLabel, "子固件版本:", "Sub Firmware:");
+    // The values' labels, by the value they name; from the protocol's to the sub-firmware's
+    // they take one width.
+    static const struct {
+        RadioField field;
+        const char* pszChinese;
+        const char* pszEnglish;
+    } kValueLabels[] = {
+        {RadioField::ProtocolType, "协议类型:", "Protocol Type:"},
+        {RadioField::CurrentChannel, "当前频道:", "Current Channel:"},
+        {RadioField::PortBaudRate, "串口波特率:", "Port BaudRate:"},
+        {RadioField::LinkBaudRate, "空中波特率:", "Link BaudRate:"},
+        {RadioField::HighPower, "高功率:", "High Power:"},
+        {RadioField::LowPower, "低功率:", "Low Power:"},
+        {RadioField::SerialNumber, "序列号:", "SN:"},
+        {RadioField::HardwareVersion, "硬件版本:", "Hardware:"},
+        {RadioField::FirmwareVersion, "固件版本:", "Firmware:"},
+        {RadioField::SubFirmwareVersion, "子固件版本:", "Sub Firmware:"},
+    };
+    for (const auto& label : kValueLabels) add(view.FieldLabel(label.field, 0), label.pszChinese, label.pszEnglish);
     add(ui.pPortLabel, "串口号:", "Port:");
     add(ui.pRateLabel, "波特率:", "Rate:");
     for (int i = 0; i < kChannelSlots; ++i) {

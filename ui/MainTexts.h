@@ -8,6 +8,7 @@
 
 #include "ui/MainControls.h"
 
+class CMainView;
 class WindowImplBase;
 
 class CMainTexts {
@@ -16,8 +17,9 @@ public:
     static const char* const kTitleChinese;
     static const char* const kTitleEnglish;
 
-    // Fills the text table from the built controls.
-    void BuildTable(const CMainControls& ui);
+    // Fills the text table from the built controls; the values' labels are found through the
+    // view, by the value they name.
+    void BuildTable(const CMainControls& ui, const CMainView& view);
     // Shows every text, width and place of the language in force.
     void Apply(const CMainControls& ui, WindowImplBase& window) const;
 
