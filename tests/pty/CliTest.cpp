@@ -280,6 +280,9 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
     badChannel.replace(badChannel.find("455.00000"), 9, "480.00000");
     WriteFile(File("badchannel.cfg"), badChannel);
     WriteFile(File("noprotocol.cfg"), kSimConfig + "ProtocolType,-1\r\n");
+    std::string noChannel3 = kSimConfig;
+    noChannel3.erase(noChannel3.find("Channel3,"), std::string("Channel3,460.25000\r\n").size());
+    WriteFile(File("nochannel3.cfg"), noChannel3);
     // Every bad line is named, with its number; the good ones change nothing either.
     WriteFile(File("bad3.cfg"), "Channel0,abc\r\nChannel1,450.12500\r\nChannel2,999\r\nChannel3,abc\r\n"
                                 "Channel1,450.5 cfg_sern HACKED\r\nProtocolType,x\r\n");
@@ -307,6 +310,11 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
          {"--refuse", "control"}, {}, false},
         {{"-p", "5", "write", "@sim.cfg"}, 1, "cfg_ch_3 460.25000\\r was answered \"ERROR\" instead of OK",
          {"--refuse", "cfg_ch_3"}, {}, false},
+        // A read is a success only when every value a write sends was read.
+        {{"-p", "5", "read"}, 1, "COM5: read failed: protocol was not read: cfg_prtl\\r was answered \"ERROR\"",
+         {"--refuse", "cfg_prtl"}, {}, false},
+        {{"-p", "5", "read"}, 1, "channel8 was not read: cfg_ch_8\\r was answered \"8 466>53900\": 410.00000",
+         {"--reply", "cfg_ch_8=8 466>53900"}, {}, false},
         // The port
         {{"-p", "9", "read"}, 2, "COM9 is not in the port list"},
         {{"-p", "/dev/quorin-none", "connect"}, 2, "cannot open /dev/quorin-none: the port does not exist"},
@@ -347,6 +355,7 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
         {{"-p", "5", "write", "@huge.cfg"}, 3, "huge.cfg is larger than 1 MiB: not a configuration file"},
         {{"-p", "5", "write", "@badchannel.cfg"}, 3, "line 3: Channel2 \"480.00000\": 410.00000–470.00000, such as 450.12500"},
         {{"-p", "5", "write", "@noprotocol.cfg"}, 3, "protocol has no value"},
+        {{"-p", "5", "write", "@nochannel3.cfg"}, 3, "nochannel3.cfg: channel3 has no value\n"},
         {{"-p", "5", "upgrade", "@missing.dwn"}, 3, "the firmware file cannot be read"},
         {{"-p", "5", "upgrade", "@short.dwn"}, 3, "4096 bytes or less"},
         {{"-p", "5", "upgrade", "@stray.dwn"}, 3,
@@ -390,6 +399,18 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
             EXPECT_EQ(sim.Commands(), std::vector<std::string>{}) << name;
         }
     }
+}
+
+// A write on top of what the radio holds sends nothing when the radio's values could not all
+// be read: a garbled channel would otherwise go back to it, and "verified".
+TEST_F(Cli, WriteOnTopOfAReadThatFailedSendsNothing) {
+    CSimProcess sim({"--reply", "cfg_ch_8=8 466>53900"});
+    ASSERT_TRUE(sim.Start());
+    const CCliOutcome out = RunCli({"--port", "5", "write", "--set", "channel3=455.125", "--verify"});
+    EXPECT_EQ(out.nExit, 1) << out.sOut << out.sErr;
+    EXPECT_NE(out.sOut.find("channel8 was not read"), std::string::npos) << out.sOut;
+    EXPECT_EQ(out.sOut.find("verified"), std::string::npos) << out.sOut;
+    EXPECT_EQ(sim.Commands(), radio_seq::kRead) << "only the read went out";
 }
 
 // Values from a .cfg, from --set and file names come back in messages escaped, whole past a
