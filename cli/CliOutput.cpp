@@ -116,7 +116,7 @@ CJson ResultJson(const CPortChoice& port, CliCommand command, const CRadioResult
             error["expected"] = result.sExpected;
             error["reply"] = result.sReply;
         }
-        if (result.field != RadioField::None) error["field"] = CCliTexts::FieldKey(result.field, result.nChannel);
+        if (result.field != RadioField::None) error["field"] = CliKeyOf(result.field, result.nChannel);
         if (result.nPage >= 0) error["page"] = result.nPage;
         json["error"] = std::move(error);
     }

@@ -39,11 +39,9 @@ const std::vector<CCliTexts::CValueWords>& CCliTexts::ValueWords() {
     return words;
 }
 
-std::string CCliTexts::FieldKey(RadioField field, int channel) { return CliKeyOf(field, channel); }
-
 std::string CCliTexts::Failure(const CRadioResult& result) const {
     // A port or device name as given may hold bytes a terminal would obey.
-    return ShownText(RadioFailureText(result, m_bChinese, FailureReader::CommandLine, &CCliTexts::FieldKey));
+    return ShownText(RadioFailureText(result, m_bChinese, FailureReader::CommandLine, &CliKeyOf));
 }
 
 std::string CCliTexts::SignalName(int signal) {

@@ -21,8 +21,6 @@ public:
     std::string CommandName(CliCommand command) const;
     // Why a file was not written.
     std::string WriteFailure(EFileWriteFailure why) const;
-    // The value a write refused: "channel3", "protocol", ... (the --set keys).
-    static std::string FieldKey(RadioField field, int channel);
     // What the command line calls the values it prints, in the order it prints them.
     struct CValueWords {
         RadioField field;
