@@ -300,6 +300,20 @@ INSTANTIATE_TEST_SUITE_P(
                           {"第 1 行：Channel5 \"4.5e2\"：应为 410.00000–470.00000，例如 450.12500"}}),
     [](const ::testing::TestParamInfo<RefusedImportCase>& param) { return std::string(param.param.name); });
 
+// The refusal as painted: the status box in the light red of a failure, the channels as before.
+TEST_F(ConfigTest, ScreenshotAfterARefusedImport) {
+    SetValues(StartValues());
+    ImportBytes("Channel1,451.00000\r\nChannel2,999\r\nChannel3,abc\r\n");
+    ASSERT_EQ(Status(), "Import Config Failure");
+    PumpEvents(50);
+    const QImage image = Grab();
+    ASSERT_FALSE(image.isNull());
+    const CDuiRect& rc = Ui(Dlg()).Label("StatusLabel")->GetPos();
+    EXPECT_EQ(image.pixel(rc.left + 3, (rc.top + rc.bottom) / 2) & 0xFFFFFF, 0xFF9999u);
+    fs::create_directories("screenshots");
+    EXPECT_TRUE(SaveScreenshot("screenshots/import_refused.png"));
+}
+
 TEST_F(ConfigTest, LinkRateListFollowsAnImportedProtocol) {
     SetValues(StartValues());
     ImportBytes("ProtocolType,6\r\nLinkBaudRate,0\r\n");  // BURN-IN offers no link rate
