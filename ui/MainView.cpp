@@ -69,7 +69,8 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
     for (int i = 0; i < kChannelSlots; ++i) {
         auto row = std::make_unique<CLabelAndEditUI>("", 36, &m_ui.pChannelEdits[i], &m_ui.pChannelLabels[i]);
         m_ui.pChannelRows[i] = row.get();
-        m_ui.pChannelEdits[i]->SetMaxChar(9);
+        // No length limit: a limit would cut a longer text (a sixth decimal) to a frequency
+        // that was never typed, where the check refuses it whole.
         m_ui.pChannelEdits[i]->SetToolTip("410.00000MHZ～470.00000MHZ");
         RegisterValue(RadioField::Channel, i, m_ui.pChannelEdits[i], m_ui.pChannelLabels[i]);
         if (i == 0 || i == kChannelSlots - 1) {

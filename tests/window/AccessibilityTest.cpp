@@ -11,6 +11,7 @@
 #include "kit/UIAccessibility.h"
 #include "kit/qt/QtWindowHost.h"
 #include "tests/support/app/MainWindowFixture.h"
+#include "tests/support/core/RadioSequences.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(AccessibilityTest, QtInterfaceReadsActsAndReports) {
     read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(sim.Commands().empty());  // not before the call has returned
     PumpEvents(50);
-    EXPECT_EQ(sim.Commands().size(), 16u);
+    EXPECT_EQ(sim.Commands(), radio_seq::kRead);
     EXPECT_EQ(channel3->text(QAccessible::Value), "460.25000");
     EXPECT_TRUE(read->state().focused);  // the press gave it the focus
     EXPECT_EQ(window->focusChild(), read);

@@ -9,6 +9,7 @@
 #include "kit/UIManager.h"
 #include "kit/qt/QtWindowHost.h"
 #include "tests/support/app/MainWindowFixture.h"
+#include "tests/support/core/RadioSequences.h"
 #include "ui/controls/LabelAndEditUI.h"
 
 namespace {
@@ -204,7 +205,7 @@ TEST_F(BehaviourTest, LeavingAChannelValidatesItUnlessTheTargetIsExempt) {
         const auto boxes = Desktop().MessageBoxes();
         if (c.validates) {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].sText, "频道2: 无效！");
+            EXPECT_EQ(boxes[0].sText, "频道2: 无效！\n应为 410.00000–470.00000，例如 450.12500");
             EXPECT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).Channel(2));
             EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "500");
         } else {
@@ -232,7 +233,7 @@ TEST_F(BehaviourTest, LeavingAChannelForReadDoesNotValidate) {
     Click(Ui(dlg).Button("ReadButton"));
 
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
-    EXPECT_EQ(sim.Commands().size(), 16u);
+    EXPECT_EQ(sim.Commands(), radio_seq::kRead);
     EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "455.00000");
 }
 
@@ -245,7 +246,7 @@ TEST_F(BehaviourTest, OpeningAListValidatesThePendingChannel) {
     dlg.GetManager().SendNotify(Ui(dlg).List("ProtocolList"), "dropdown");
     const auto boxes = Desktop().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].sText, "频道4: 无效！");
+    EXPECT_EQ(boxes[0].sText, "频道4: 无效！\n应为 410.00000–470.00000，例如 450.12500");
 }
 
 TEST_F(BehaviourTest, PortSelectionUpdatesItsToolTip) {

@@ -39,8 +39,6 @@ TEST_F(Channel, TypedFrequenciesAreNormalisedOrRejected) {
         {"450.1", true, "450.10000"},
         {" 410 ", true, "410.00000"},
         {"470", true, "470.00000"},
-        {"4.5e2", true, "450.00000"},
-        {"450abc", true, "450.00000"},
         {"   ", true, "   "},
         {"", true, ""},
         {"409.99999", false, "409.99999"},
@@ -48,6 +46,12 @@ TEST_F(Channel, TypedFrequenciesAreNormalisedOrRejected) {
         {"-450", false, "-450"},
         {"abc", false, "abc"},
         {"0x1C2", false, "0x1C2"},
+        // Refused whole rather than cut to the leading number.
+        {"4.5e2", false, "4.5e2"},
+        {"450abc", false, "450abc"},
+        {"450,125", false, "450,125"},
+        {"450MHz", false, "450MHz"},
+        {"450.123456", false, "450.123456"},
     };
     DlgMain& dlg = CreateWindow();
     for (const Case& c : cases) {
@@ -60,7 +64,7 @@ TEST_F(Channel, TypedFrequenciesAreNormalisedOrRejected) {
             EXPECT_TRUE(boxes.empty());
         } else {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].sText, "频道3: 无效！");
+            EXPECT_EQ(boxes[0].sText, "频道3: 无效！\n应为 410.00000–470.00000，例如 450.12500");
             EXPECT_EQ(boxes[0].sCaption, "错误");
             EXPECT_EQ(boxes[0].nFlags, static_cast<unsigned>(UIMB_ICONERROR));
             // The focus went back to the rejected edit.
@@ -93,7 +97,7 @@ TEST_F(Channel, LeavingABadChannelShowsTheRealBoxOnce) {
     closer.stop();
     SetDesktopServicesOverride(&Desktop());
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], QString::fromUtf8("频道2: 无效！"));
+    EXPECT_EQ(shown[0], QString::fromUtf8("频道2: 无效！\n应为 410.00000–470.00000，例如 450.12500"));
     EXPECT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).Channel(2));
     EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "500");
     EXPECT_FALSE(dlg.IsChannelPending(2));
@@ -105,7 +109,7 @@ TEST_F(Channel, TheMessageNamesTheSlotInTheLanguageInForce) {
     EXPECT_FALSE(Leave(7, "500", Ui(dlg).Button("DefaultButton")));
     const auto boxes = Desktop().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].sText, "Channel7: Invalid!");
+    EXPECT_EQ(boxes[0].sText, "Channel7: Invalid!\n410.00000–470.00000, such as 450.12500");
     EXPECT_EQ(boxes[0].sCaption, "Error");
     EXPECT_EQ(Ui(dlg).Channel(7)->GetText(), "500");
 }

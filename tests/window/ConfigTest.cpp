@@ -236,15 +236,18 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"ProtocolPastTheEndTakesSatel", "ProtocolType,99\r\n", [](CWindowValues& v) { v.protocol = 8; v.linkBaud = 1; }},
         ImportCase{"CurrentChannelPastTheEndTakesTheLast", "CurrentChannel,10\r\n", [](CWindowValues& v) { v.currentChannel = 7; }},
         ImportCase{"NegativeClears", "HighPower,-1\r\n", [](CWindowValues& v) { v.highPower = -1; }},
-        ImportCase{"NotANumberIsZero", "LowPower,x\r\n", [](CWindowValues& v) { v.lowPower = 0; }},
-        ImportCase{"LeadingIntegerOnly", "PortBaudRate, 4abc\r\n", [](CWindowValues& v) { v.portBaud = 4; }},
+        ImportCase{"BlanksAroundANumber", "PortBaudRate, 4 \r\n", [](CWindowValues& v) { v.portBaud = 4; }},
         ImportCase{"KeyInsideOtherCharacters", "xxChannel3yy,455.50000\r\n", [](CWindowValues& v) { v.channels[3] = "455.50000"; }},
         ImportCase{"LowerCaseKeyIsSkipped", "channel3,455.50000\r\nprotocoltype,5\r\nLowPower,2\r\n", [](CWindowValues& v) { v.lowPower = 2; }},
         ImportCase{"FieldsAfterTheSecondAreIgnored", "Channel0,450.1,7\r\n", [](CWindowValues& v) { v.channels[0] = "450.1"; }},
+        // The spare slots are never sent, so their texts are kept as the file has them.
         ImportCase{"ChannelTextIsNotValidated", "Channel0,abc\r\n", [](CWindowValues& v) { v.channels[0] = "abc"; }},
+        ImportCase{"SpareSlotNineIsNotValidated", "Channel9,999\r\n", [](CWindowValues& v) { v.channels[9] = "999"; }},
+        // A radio's channel is taken as the file spells it; Write puts it into the radio's form.
+        ImportCase{"ChannelIsTakenAsSpelt", "Channel4, 451.5\r\n", [](CWindowValues& v) { v.channels[4] = " 451.5"; }},
         ImportCase{"ChannelTextInGbk", "Channel9," + Utf8ToGbk("频道") + "\r\n", [](CWindowValues& v) { v.channels[9] = "频道"; }},
         ImportCase{"UnknownAndShortLinesAreSkipped", "Hello,1\r\nChannel5\r\n\r\n,,\r\nLowPower,2\r\n", [](CWindowValues& v) { v.lowPower = 2; }},
-        ImportCase{"LaterLineWins", "Channel2,1\r\nChannel2,2\r\n", [](CWindowValues& v) { v.channels[2] = "2"; }},
+        ImportCase{"LaterLineWins", "Channel2,451\r\nChannel2,452\r\n", [](CWindowValues& v) { v.channels[2] = "452"; }},
         // The link rate indexes the list of the protocol chosen before it ...
         ImportCase{"ProtocolThenLinkRate", "ProtocolType,4\r\nLinkBaudRate,1\r\n", [](CWindowValues& v) { v.protocol = 4; v.linkBaud = 1; }},
         // ... and a protocol chosen after it undoes it.
@@ -254,6 +257,62 @@ INSTANTIATE_TEST_SUITE_P(
         // A line is read in pieces of 254 characters, each one a line of its own.
         ImportCase{"LongLineIsReadInPieces", kLongPrefix + "Channel6,457.00000\r\n", [](CWindowValues& v) { v.channels[6] = "457.00000"; }}),
     [](const ::testing::TestParamInfo<ImportCase>& param) { return std::string(param.param.name); });
+
+// A file with a value its rule refuses: nothing of it is taken, not even the valid lines
+// before the bad one, and the tooltip names every bad line by its number.
+struct RefusedImportCase {
+    const char* name;
+    std::string bytes;
+    bool chinese;
+    std::vector<std::string> lines;  // the tooltip's lines after its first
+};
+
+class ConfigRefusedImportTest : public ConfigTest, public ::testing::WithParamInterface<RefusedImportCase> {};
+
+TEST_P(ConfigRefusedImportTest, ChangesNothingAndNamesEveryBadLine) {
+    const RefusedImportCase& c = GetParam();
+    if (c.chinese) Ui(Dlg()).SwitchLanguage();
+    SetValues(StartValues());
+    ImportBytes(c.bytes);
+    EXPECT_EQ(Status(), c.chinese ? "导入配置失败" : "Import Config Failure");
+    EXPECT_EQ(Values(), StartValues());
+    std::string tip = c.chinese ? "文件中有无效的值，未导入任何内容：" : "The file holds values that are not valid, so nothing was imported:";
+    for (const std::string& line : c.lines) tip += "\n" + line;
+    EXPECT_EQ(Ui(Dlg()).StatusTip(), tip);
+}
+
+const std::string kFrequencyRule = "410.00000–470.00000, such as 450.12500";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, ConfigRefusedImportTest,
+    ::testing::Values(
+        RefusedImportCase{"TwoBadChannelsAfterAGoodOne", "Channel1,451.00000\r\nChannel2,999\r\nChannel3,abc\r\n", false,
+                          {"line 2: Channel2 \"999\": " + kFrequencyRule, "line 3: Channel3 \"abc\": " + kFrequencyRule}},
+        // A command hidden after a frequency is not cut off and taken.
+        RefusedImportCase{"CommandAfterAFrequency", "Channel1,450.5 cfg_sern HACKED\r\n", false,
+                          {"line 1: Channel1 \"450.5 cfg_sern HACKED\": " + kFrequencyRule}},
+        RefusedImportCase{"SixthDecimal", "CurrentChannel,3\r\nChannel8,450.123456\r\n", false,
+                          {"line 2: Channel8 \"450.123456\": " + kFrequencyRule}},
+        RefusedImportCase{"NotANumber", "LowPower,x\r\n", false, {"line 1: LowPower \"x\": a whole number is needed"}},
+        RefusedImportCase{"LeadingIntegerOnly", "HighPower,2\r\nPortBaudRate, 4abc\r\n", false,
+                          {"line 2: PortBaudRate \" 4abc\": a whole number is needed"}},
+        RefusedImportCase{"InChinese", "Channel5,4.5e2\r\n", true,
+                          {"第 1 行：Channel5 \"4.5e2\"：应为 410.00000–470.00000，例如 450.12500"}}),
+    [](const ::testing::TestParamInfo<RefusedImportCase>& param) { return std::string(param.param.name); });
+
+// The refusal as painted: the status box in the light red of a failure, the channels as before.
+TEST_F(ConfigTest, ScreenshotAfterARefusedImport) {
+    SetValues(StartValues());
+    ImportBytes("Channel1,451.00000\r\nChannel2,999\r\nChannel3,abc\r\n");
+    ASSERT_EQ(Status(), "Import Config Failure");
+    PumpEvents(50);
+    const QImage image = Grab();
+    ASSERT_FALSE(image.isNull());
+    const CDuiRect& rc = Ui(Dlg()).Label("StatusLabel")->GetPos();
+    EXPECT_EQ(image.pixel(rc.left + 3, (rc.top + rc.bottom) / 2) & 0xFFFFFF, 0xFF9999u);
+    fs::create_directories("screenshots");
+    EXPECT_TRUE(SaveScreenshot("screenshots/import_refused.png"));
+}
 
 TEST_F(ConfigTest, LinkRateListFollowsAnImportedProtocol) {
     SetValues(StartValues());

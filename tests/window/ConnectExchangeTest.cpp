@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "tests/support/app/MainWindowFixture.h"
+#include "tests/support/core/RadioSequences.h"
 
 namespace {
 
@@ -50,10 +51,7 @@ TEST_F(Connect, ConnectAndDisconnectReportSuccessInBothLanguages) {
     Ui(dlg).Click("ConnectButton");
     ExpectStatus("Connect Success", kGreen);
 
-    const std::vector<std::string> commands = sim.Commands();
-    ASSERT_EQ(commands.size(), 3u);
-    EXPECT_EQ(commands[0], "control\\r");
-    EXPECT_EQ(commands[1], "exitcnt\\r");
+    EXPECT_EQ(sim.Commands(), (std::vector<std::string>{radio_seq::kConnect, radio_seq::kDisconnect, radio_seq::kConnect}));
     // The line rate is the rate list's.
     const std::vector<std::string> transcript = sim.Transcript();
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "@rate 38400"), transcript.end());

@@ -115,7 +115,8 @@ TEST_F(MainWindowLayout, SkinRootAndFixedRectangles) {
         EXPECT_TRUE(Ui(dlg).ChannelRow(i)->IsReallyVisible()) << i;
         EXPECT_EQ(Ui(dlg).ChannelRow(i)->GetPos().GetWidth(), 125) << i;
         EXPECT_EQ(Ui(dlg).ChannelRow(i)->GetParent(), Ui(dlg).Get<CGroupBoxUI>("FrequencyGroup")->GetContentLayout());
-        EXPECT_EQ(Ui(dlg).Channel(i)->GetMaxChar(), 9);
+        // Not limited: a sixth decimal typed is refused whole, never cut off.
+        EXPECT_EQ(Ui(dlg).Channel(i)->GetMaxChar(), 0);
         EXPECT_EQ(Ui(dlg).Channel(i)->GetToolTip(), "410.00000MHZ～470.00000MHZ");
     }
     EXPECT_EQ(Ui(dlg).Channel(1)->GetPos().GetWidth(), 89);

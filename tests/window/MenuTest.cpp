@@ -12,6 +12,7 @@
 #include "kit/qt/QtWindowHost.h"
 #include "tests/support/app/KitTestWindow.h"
 #include "tests/support/app/MainWindowFixture.h"
+#include "tests/support/core/RadioSequences.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(MenuTest, ItemRunsOnItsPressWithTheMenusClosed) {
     OpenFile();
     Press(Ui(dlg).Button("ReadItem"));
     // The Read ran inside the press and reported under the button's caption.
-    EXPECT_EQ(sim.Commands().size(), 16u);
+    EXPECT_EQ(sim.Commands(), radio_seq::kRead);
     EXPECT_EQ(Ui(dlg).Status(), "读取成功");
     ExpectClosed();
     Release(Ui(dlg).Button("ReadItem"));
@@ -223,7 +224,7 @@ TEST_F(MenuTest, FailedChannelCheckStopsTheItem) {
     Press(Ui(dlg).Button("WriteItem"));
     const auto boxes = Desktop().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].sText, "频道2: 无效！");
+    EXPECT_EQ(boxes[0].sText, "频道2: 无效！\n应为 410.00000–470.00000，例如 450.12500");
     EXPECT_TRUE(sim.Commands().empty());
     EXPECT_EQ(Ui(dlg).Status(), "");
     EXPECT_EQ(dlg.GetManager().GetFocus(), Ui(dlg).Channel(2));
@@ -239,7 +240,7 @@ TEST_F(MenuTest, PassingChannelCheckLetsTheItemRun) {
     Press(Ui(dlg).Button("ConnectItem"));
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
     EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), "450.10000");
-    EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"control\\r"}));
+    EXPECT_EQ(sim.Commands(), std::vector<std::string>{radio_seq::kConnect});
     EXPECT_EQ(Ui(dlg).Status(), "连接成功");
 }
 

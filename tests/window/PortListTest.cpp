@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "tests/support/app/MainWindowFixture.h"
+#include "tests/support/core/RadioSequences.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(PortListTest, OpeningTheListBringsItUpToDate) {
     EXPECT_EQ(Ui(dlg).List("PortList")->GetToolTip(), three.DevicePath());
     Ui(dlg).Click("ConnectButton");
     EXPECT_EQ(Ui(dlg).Status(), "Connect Success");
-    EXPECT_EQ(three.Commands(), (Lines{"control\\r"}));
+    EXPECT_EQ(three.Commands(), Lines{radio_seq::kConnect});
 }
 
 // Without a port at start the radio commands are off; the first port found turns them on.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/app/MainWindowFixture.h"
+#include "tests/support/core/RadioSequences.h"
 
 namespace {
 
@@ -47,11 +48,7 @@ TEST_F(ReadTest, FullReadShowsEveryValueAndReportsSuccess) {
     EXPECT_EQ(Ui(dlg).Status(), "读取成功");
     EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF99FF99u);
 
-    EXPECT_EQ(sim.Commands(), (std::vector<std::string>{
-                                  "cfg_ch_n\\r", "cfg_prtl\\r", "cfg_sbau\\r", "cfg_baud\\r", "cfg_firm\\r",
-                                  "cfg_hard\\r", "cfg_sern\\r", "SREV\\r", "cfg_ch_1\\r", "cfg_ch_2\\r",
-                                  "cfg_ch_3\\r", "cfg_ch_4\\r", "cfg_ch_5\\r", "cfg_ch_6\\r", "cfg_ch_7\\r",
-                                  "cfg_ch_8\\r"}));
+    EXPECT_EQ(sim.Commands(), radio_seq::kRead);
     // The port is open only for the operation.
     EXPECT_FALSE(dlg.IsPortOpen());
 }
@@ -75,6 +72,7 @@ struct ReadCase {
     int portBaud;
     std::vector<std::string> linkEntries;
     int link;
+    bool ok;  // Read Success: no value a Write sends is left from before
 };
 
 class ReadReplyTest : public ReadTest, public ::testing::WithParamInterface<ReadCase> {};
@@ -83,31 +81,37 @@ const std::vector<std::string> kSatelRates = {" 9600", " 19200"};
 const std::vector<std::string> kAllRates = {" 4800", " 9600", " 19200"};
 
 const ReadCase kReadCases[] = {
-    {"ChannelOneSelectsFirst", {"--reply", "cfg_ch_n=current channel 1"}, 0, 8, 4, kSatelRates, 1},
-    // A channel the radio does not have keeps the selection (none in a new window).
-    {"ChannelZeroKeepsTheSelection", {"--reply", "cfg_ch_n=current channel 0"}, -1, 8, 4, kSatelRates, 1},
-    {"ChannelNineKeepsTheSelection", {"--reply", "cfg_ch_n=current channel 9"}, -1, 8, 4, kSatelRates, 1},
-    {"TrimaIsTrimMk3", {"--reply", "cfg_prtl=TRIMA"}, 0, 3, 4, {" 19200"}, 0},
-    {"SothIsSouth", {"--reply", "cfg_prtl=SOTH"}, 0, 4, 4, kSatelRates, 1},
-    {"TrimtalkBeforeTrima", {"--reply", "cfg_prtl=TRIMTALK TRIMA"}, 0, 0, 4, {" 9600"}, 0},
+    {"ChannelOneSelectsFirst", {"--reply", "cfg_ch_n=current channel 1"}, 0, 8, 4, kSatelRates, 1, true},
+    // A channel the radio does not have leaves no entry selected, not the one from before,
+    // and the Read fails; the values after it are still read.
+    {"ChannelZeroSelectsNone", {"--reply", "cfg_ch_n=current channel 0"}, -1, 8, 4, kSatelRates, 1, false},
+    {"ChannelNineSelectsNone", {"--reply", "cfg_ch_n=current channel 9"}, -1, 8, 4, kSatelRates, 1, false},
+    {"TrimaIsTrimMk3", {"--reply", "cfg_prtl=TRIMA"}, 0, 3, 4, {" 19200"}, 0, true},
+    {"SothIsSouth", {"--reply", "cfg_prtl=SOTH"}, 0, 4, 4, kSatelRates, 1, true},
+    {"TrimtalkBeforeTrima", {"--reply", "cfg_prtl=TRIMTALK TRIMA"}, 0, 0, 4, {" 9600"}, 0, true},
     // The protocol stays as it was (none); the default rate list stays and gets 19200.
-    {"UnknowProtocolReadsOn", {"--unknown-protocol"}, 0, -1, 4, kAllRates, 2},
-    {"PortRate115200Alone", {"--reply", "cfg_sbau=115200"}, 0, 8, 4, kSatelRates, 1},
-    {"PortRateFirstInTableOrder", {"--reply", "cfg_sbau=38400/9600"}, 0, 8, 0, kSatelRates, 1},
-    {"LinkRate19200WinsOver9600", {"--reply", "cfg_baud=9600 19200"}, 0, 8, 4, kSatelRates, 1},
-    {"LinkRate9600", {"--reply", "cfg_baud=9600"}, 0, 8, 4, kSatelRates, 0},
+    {"UnknowProtocolReadsOn", {"--unknown-protocol"}, 0, -1, 4, kAllRates, 2, true},
+    {"PortRate115200Alone", {"--reply", "cfg_sbau=115200"}, 0, 8, 4, kSatelRates, 1, true},
+    {"PortRateFirstInTableOrder", {"--reply", "cfg_sbau=38400/9600"}, 0, 8, 0, kSatelRates, 1, true},
+    {"LinkRate19200WinsOver9600", {"--reply", "cfg_baud=9600 19200"}, 0, 8, 4, kSatelRates, 1, true},
+    {"LinkRate9600", {"--reply", "cfg_baud=9600"}, 0, 8, 4, kSatelRates, 0, true},
     // 4800 is not offered with SATEL: the walk ends on the last entry.
-    {"LinkRateNotOfferedEndsOnLast", {"--reply", "cfg_baud=4800"}, 0, 8, 4, kSatelRates, 1},
-    {"NoAirRateShowsUnknow", {"--no-air-rate"}, 0, 8, 4, {"UNKNOW"}, -1},
-    {"SilentAirRateShowsUnknow", {"--silent", "cfg_baud"}, 0, 8, 4, {"UNKNOW"}, -1},
-    // A failed port rate fills UNKNOW and selects it when the reply in hand names it.
-    {"UnknowPortRateSelectsUnknow", {"--reply", "cfg_sbau=UNKNOW"}, 0, 8, -1, {"UNKNOW"}, 0},
+    {"LinkRateNotOfferedEndsOnLast", {"--reply", "cfg_baud=4800"}, 0, 8, 4, kSatelRates, 1, true},
+    // A radio without the air-rate command is still read whole.
+    {"NoAirRateShowsUnknow", {"--no-air-rate"}, 0, 8, 4, {"UNKNOW"}, -1, true},
+    {"SilentAirRateShowsUnknow", {"--silent", "cfg_baud"}, 0, 8, 4, {"UNKNOW"}, -1, true},
+    // A failed port rate leaves no rate selected and fails the Read; the link rate shows
+    // UNKNOW, selected when the reply in hand names it, and the rest is read.
+    {"UnknowPortRateFailsAndSelectsUnknow", {"--reply", "cfg_sbau=UNKNOW"}, 0, 8, -1, {"UNKNOW"}, 0, false},
 };
 
 TEST_P(ReadReplyTest, ShowsTheValueAndReadsOn) {
     const ReadCase& c = GetParam();
     StartSim(c.args);
     DlgMain& dlg = CreateWindow();
+    // Selections from before, so that a list the Read leaves without one shows.
+    Ui(dlg).List("CurrentChannelList")->SelectItem(4);
+    Ui(dlg).List("PortBaudList")->SelectItem(2);
     Click(Ui(dlg).Button("ReadButton"));
 
     EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetCurSel(), c.currentChannel);
@@ -118,7 +122,7 @@ TEST_P(ReadReplyTest, ShowsTheValueAndReadsOn) {
     // Every case still reads the values after the one it changes.
     EXPECT_EQ(Ui(dlg).Edit("FirmwareEdit")->GetText(), "V1.2.0");
     EXPECT_EQ(Ui(dlg).Channel(8)->GetText(), "469.99000");
-    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
+    EXPECT_EQ(Ui(dlg).Status(), c.ok ? "读取成功" : "读取失败");
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ReadReplyTest, ::testing::ValuesIn(kReadCases),
@@ -135,15 +139,19 @@ TEST_F(ReadTest, UnknownProtocolIsNamedOnTheProtocolList) {
 }
 
 // A port-rate reply that names none of the five rates leaves the list without a selection,
-// whatever it showed before: the rate shown must be the radio's, never an older one.
+// whatever it showed before: the rate shown must be the radio's, never an older one. The
+// Read fails and says which value it did not read.
 TEST_F(ReadTest, PortRateReplyWithoutARateClearsTheSelection) {
     StartSim({"--reply", "cfg_sbau=4800"});
+    WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
     Ui(dlg).List("PortBaudList")->SelectItem(2);
     ASSERT_EQ(Ui(dlg).List("PortBaudList")->GetCurSel(), 2);
     Click(Ui(dlg).Button("ReadButton"));
     EXPECT_EQ(Ui(dlg).List("PortBaudList")->GetCurSel(), -1);
     EXPECT_EQ(Ui(dlg).List("PortBaudList")->GetText(), "");
+    EXPECT_EQ(Ui(dlg).Status(), "Read Failure");
+    EXPECT_EQ(Ui(dlg).StatusTip().rfind("Port BaudRate was not read: ", 0), 0u) << Ui(dlg).StatusTip();
 }
 
 // A radio outside its configuration mode answers no setting: the reason names the first
@@ -165,31 +173,59 @@ TEST_F(ReadTest, ARadioOutsideConfigurationModeIsToldToConnectFirst) {
     EXPECT_EQ(Ui(dlg).StatusTip(), "");
 }
 
-// As with an unknown protocol, a current channel the radio does not have keeps the
-// selection and is named on the list; a later Read of a good one clears that again.
+// A current channel the radio does not have leaves the list with no entry (never the one
+// from before), is named on the list and fails the Read; a later Read of a good one clears
+// that again.
 TEST_F(ReadTest, CurrentChannelOutsideOneToEightIsNamedOnTheList) {
     StartSim({"--reply", "cfg_ch_n=current channel:9"}, 5);
     StartSim({"--current-channel", "6"}, 6);
     DlgMain& dlg = CreateWindow();
     Ui(dlg).List("CurrentChannelList")->SelectItem(3);
     Click(Ui(dlg).Button("ReadButton"));
-    EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetCurSel(), 3);
+    EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetCurSel(), -1);
     EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetToolTip(), "电台当前频道: current channel:9");
     EXPECT_EQ(Ui(dlg).Channel(8)->GetText(), "469.99000");
-    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
+    EXPECT_EQ(Ui(dlg).Status(), "读取失败");
+    EXPECT_EQ(Ui(dlg).StatusTip().rfind("当前频道未读取：", 0), 0u) << Ui(dlg).StatusTip();
 
     Ui(dlg).List("PortList")->SelectItem(1);
     Click(Ui(dlg).Button("ReadButton"));
     EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetCurSel(), 5);
     EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetToolTip(), "");
+    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
 }
 
-TEST_F(ReadTest, ChannelIsCutAfterTheFirstDigitAndBlank) {
-    StartSim({"--reply", "cfg_ch_3=3 460.3 1"});
-    DlgMain& dlg = CreateWindow();
-    Click(Ui(dlg).Button("ReadButton"));
-    EXPECT_EQ(Ui(dlg).Channel(3)->GetText(), "460.3 1");
-    EXPECT_EQ(Ui(dlg).Status(), "读取成功");
+// A channel reply whose frequency breaks the rule is not cut to what looks like a number:
+// the edit keeps what it showed, the Read ends there, as at any channel not read, and fails
+// naming it with the rule.
+TEST_F(ReadTest, ChannelReplyOutsideTheRuleKeepsTheOldTextAndFails) {
+    struct Case {
+        const char* reply;
+        const char* tipStart;
+    };
+    const Case cases[] = {
+        {"cfg_ch_3=3 460.3 1", "Channel3 was not read: "},
+        {"cfg_ch_3=3 460.123456", "Channel3 was not read: "},
+        {"cfg_ch_3=3 4.6e2", "Channel3 was not read: "},
+    };
+    WriteSettings("Chinese=0\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        CSimProcess& sim = StartSim({"--reply", c.reply});
+        DlgMain& dlg = CreateWindow();
+        MarkFields();
+        Click(Ui(dlg).Button("ReadButton"));
+        EXPECT_EQ(Ui(dlg).Channel(3)->GetText(), "400.00003");
+        EXPECT_EQ(Ui(dlg).Channel(2)->GetText(), kSimChannels[1]);
+        EXPECT_EQ(Ui(dlg).Channel(4)->GetText(), "400.00004");
+        EXPECT_EQ(Ui(dlg).Status(), "Read Failure");
+        const std::string tip = Ui(dlg).StatusTip();
+        EXPECT_EQ(tip.rfind(c.tipStart, 0), 0u) << tip;
+        EXPECT_NE(tip.find("410.00000–470.00000, such as 450.12500"), std::string::npos) << tip;
+        EXPECT_EQ(sim.Commands(), radio_seq::First(radio_seq::kRead, 11));
+        DestroyWindow();
+        sim.Stop();
+    }
 }
 
 TEST_F(ReadTest, ChannelWithoutItsDigitFails) {

@@ -22,6 +22,7 @@
 #include "kit/qt/QtWindowHost.h"
 #include "tests/support/app/KitTestWindow.h"
 #include "tests/support/app/MainWindowFixture.h"
+#include "tests/support/core/RadioSequences.h"
 
 namespace fs = std::filesystem;
 
@@ -289,7 +290,7 @@ TEST_P(ShutdownDuringRead, EndsTheProgramOnceTheReadIsDone) {
     EXPECT_EQ(code, 0);
     EXPECT_GE(commandsAtRequest.load(), 1u);
     EXPECT_LT(commandsAtRequest.load(), 16u) << "the request came only after the Read";
-    EXPECT_EQ(sim.Commands().size(), 16u) << "the Read was cut short";
+    EXPECT_EQ(sim.Commands(), radio_seq::kRead) << "the Read was cut short";
     EXPECT_EQ(Ui(dlg).Status(), "Read Success");
     EXPECT_FALSE(dlg.IsPortOpen());
 

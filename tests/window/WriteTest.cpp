@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/app/MainWindowFixture.h"
+#include "tests/support/core/RadioSequences.h"
 #include "ui/controls/LabelAndEditUI.h"
 
 namespace {
@@ -23,12 +24,15 @@ protected:
         Ui(dlg).List("LinkBaudList")->SelectItem(1);  // " 9600"
     }
 
-    static Lines ChannelCommands(int last) {
-        Lines lines;
-        for (int i = 1; i <= last; ++i) {
-            lines.push_back("cfg_ch_" + std::to_string(i) + " 45" + std::to_string(i) + ".12500\\r");
-        }
-        return lines;
+    // What FillValid writes: TRANSMDS is protocol 2, " 9600" link code 2, 19200 port rate 2.
+    static radio_seq::CWrite Filled() {
+        radio_seq::CWrite w;
+        for (int i = 1; i <= 8; ++i) w.channels[static_cast<size_t>(i - 1)] = "45" + std::to_string(i) + ".12500";
+        w.currentChannel = "3";
+        w.portRate = "2";
+        w.linkRate = "2";
+        w.protocol = "2";
+        return w;
     }
 
     static Lines Concat(Lines a, const Lines& b) {
@@ -36,8 +40,6 @@ protected:
         return a;
     }
 };
-
-const Lines kSettings = {"cfg_ch_n 3\\r", "cfg_sbau 2\\r", "cfg_baud 2\\r", "cfg_prtl 2\\r"};
 
 TEST_F(WriteTest, SendsEveryValueInOrderAndLocksTheUnlockedFields) {
     CSimProcess& sim = StartSim();
@@ -49,7 +51,10 @@ TEST_F(WriteTest, SendsEveryValueInOrderAndLocksTheUnlockedFields) {
     Ui(dlg).Edit("HardwareEdit")->SetText("H3.0");
 
     Click(Ui(dlg).Button("WriteButton"));
-    const Lines first = Concat(Concat(ChannelCommands(8), kSettings), {"cfg_sern AB1234567\\r", "cfg_hard H3.0\\r"});
+    radio_seq::CWrite unlocked = Filled();
+    unlocked.serialNumber = "AB1234567";
+    unlocked.hardware = "H3.0";
+    const Lines first = radio_seq::Write(unlocked);
     EXPECT_EQ(sim.Commands(), first);
     EXPECT_EQ(Ui(dlg).Status(), "写入成功");
     EXPECT_EQ(Ui(dlg).StatusColour(), 0xFF99FF99u);
@@ -61,12 +66,14 @@ TEST_F(WriteTest, SendsEveryValueInOrderAndLocksTheUnlockedFields) {
 
     // Locked again: the second write sends neither, until Unlock is clicked once more.
     Click(Ui(dlg).Button("WriteButton"));
-    const Lines second = Concat(first, Concat(ChannelCommands(8), kSettings));
+    const Lines second = Concat(first, radio_seq::Write(Filled()));
     EXPECT_EQ(sim.Commands(), second);
 
     Click(Ui(dlg).Button("SnUnlockButton"));
     Click(Ui(dlg).Button("WriteButton"));
-    EXPECT_EQ(sim.Commands(), Concat(second, Concat(Concat(ChannelCommands(8), kSettings), {"cfg_sern AB1234567\\r"})));
+    radio_seq::CWrite snOnly = Filled();
+    snOnly.serialNumber = "AB1234567";
+    EXPECT_EQ(sim.Commands(), Concat(second, radio_seq::Write(snOnly)));
 }
 
 // A radio without an air rate leaves "UNKNOW": chosen, it is not written as code 0; a later
@@ -100,7 +107,10 @@ TEST_F(WriteTest, ListsWithoutSelectionAreSkippedAndLinkRateSendsItsCode) {
     Ui(dlg).List("ProtocolList")->SelectItem(8);
     ASSERT_EQ(Ui(dlg).List("LinkBaudList")->GetText(), " 19200");
     Click(Ui(dlg).Button("WriteButton"));
-    EXPECT_EQ(sim.Commands(), Concat(ChannelCommands(8), {"cfg_ch_n 3\\r", "cfg_sbau 2\\r", "cfg_baud 3\\r", "cfg_prtl 9\\r"}));
+    radio_seq::CWrite satel = Filled();
+    satel.linkRate = "3";
+    satel.protocol = "9";
+    EXPECT_EQ(sim.Commands(), radio_seq::Write(satel));
 }
 
 TEST_F(WriteTest, RefusedChannelThreeEndsTheWrite) {
@@ -112,7 +122,7 @@ TEST_F(WriteTest, RefusedChannelThreeEndsTheWrite) {
     Ui(dlg).Edit("SnEdit")->SetText("X1");
 
     Click(Ui(dlg).Button("WriteButton"));
-    EXPECT_EQ(sim.Commands(), ChannelCommands(3));
+    EXPECT_EQ(sim.Commands(), radio_seq::First(radio_seq::Write(Filled()), 3));
     EXPECT_EQ(Ui(dlg).Status(), "Write Failure");
     EXPECT_EQ(Ui(dlg).StatusColour(), 0xFFFF9999u);
     EXPECT_FALSE(Ui(dlg).Get("SnRow")->IsEnabled());
@@ -120,10 +130,10 @@ TEST_F(WriteTest, RefusedChannelThreeEndsTheWrite) {
     EXPECT_TRUE(Desktop().MessageBoxes().empty());
 }
 
-// A value in channel 5 and whether the write goes ahead.
+// A value in channel 5 and what the radio is sent for it; none: the write is refused.
 struct FrequencyCase {
     const char* text;
-    bool valid;
+    const char* sent;
 };
 
 class WriteFrequencyTest : public WriteTest, public ::testing::WithParamInterface<FrequencyCase> {};
@@ -137,14 +147,15 @@ TEST_P(WriteFrequencyTest, OnlyFrom410To470) {
     Click(Ui(dlg).Button("WriteButton"));
 
     const auto boxes = Desktop().MessageBoxes();
-    if (GetParam().valid) {
+    if (GetParam().sent != nullptr) {
         EXPECT_TRUE(boxes.empty());
-        ASSERT_EQ(sim.Commands().size(), 12u);
-        EXPECT_EQ(sim.Commands()[4], "cfg_ch_5 " + std::string(GetParam().text) + "\\r");
+        radio_seq::CWrite expected = Filled();
+        expected.channels[4] = GetParam().sent;
+        EXPECT_EQ(sim.Commands(), radio_seq::Write(expected));
         EXPECT_EQ(Ui(dlg).Status(), "Write Success");
     } else {
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].sText, "Channel5: Invalid!");
+        EXPECT_EQ(boxes[0].sText, "Channel5: Invalid!\n410.00000–470.00000, such as 450.12500");
         EXPECT_EQ(boxes[0].sCaption, "Error");
         EXPECT_EQ(boxes[0].nFlags, UIMB_ICONERROR);
         EXPECT_TRUE(sim.Transcript().empty());
@@ -152,13 +163,16 @@ TEST_P(WriteFrequencyTest, OnlyFrom410To470) {
     }
 }
 
+// The radio is always sent the nine-character form, whatever was typed.
 INSTANTIATE_TEST_SUITE_P(Bounds, WriteFrequencyTest,
-                         ::testing::Values(FrequencyCase{"410", true}, FrequencyCase{"470", true},
-                                           FrequencyCase{"470.00000", true}, FrequencyCase{"409.99999", false},
-                                           FrequencyCase{"470.00001", false}, FrequencyCase{"", false},
-                                           FrequencyCase{"abc", false},
+                         ::testing::Values(FrequencyCase{"410", "410.00000"}, FrequencyCase{"470", "470.00000"},
+                                           FrequencyCase{"470.00000", "470.00000"},
+                                           FrequencyCase{" 451.5 ", "451.50000"},
+                                           FrequencyCase{"409.99999", nullptr}, FrequencyCase{"470.00001", nullptr},
+                                           FrequencyCase{"", nullptr}, FrequencyCase{"abc", nullptr},
+                                           FrequencyCase{"4.5e2", nullptr}, FrequencyCase{"450.123456", nullptr},
                                            // A CR in a frequency would end the command early.
-                                           FrequencyCase{"450\rcfg", false}));
+                                           FrequencyCase{"450\rcfg", nullptr}));
 
 TEST_F(WriteTest, ChineseMessageNamesOnlyTheFirstBadChannel) {
     CSimProcess& sim = StartSim();
@@ -171,7 +185,7 @@ TEST_F(WriteTest, ChineseMessageNamesOnlyTheFirstBadChannel) {
 
     const auto boxes = Desktop().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].sText, "频道3: 无效！");
+    EXPECT_EQ(boxes[0].sText, "频道3: 无效！\n应为 410.00000–470.00000，例如 450.12500");
     EXPECT_EQ(boxes[0].sCaption, "错误");
     EXPECT_EQ(boxes[0].nFlags, UIMB_ICONERROR);
     EXPECT_TRUE(sim.Transcript().empty());
@@ -182,7 +196,7 @@ TEST_F(WriteTest, ChineseMessageNamesOnlyTheFirstBadChannel) {
 }
 
 // A serial number the radio's code page cannot hold (it would arrive as '?') is refused as
-// invalid, and nothing is sent.
+// invalid with the reason, and nothing is sent.
 TEST_F(WriteTest, SerialNumberOutsideTheRadiosCodePageIsRefused) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
@@ -193,7 +207,7 @@ TEST_F(WriteTest, SerialNumberOutsideTheRadiosCodePageIsRefused) {
         Click(Ui(dlg).Button("WriteButton"));
         const auto boxes = Desktop().MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u) << sn;
-        EXPECT_EQ(boxes[0].sText, "序列号:无效！");
+        EXPECT_EQ(boxes[0].sText, "序列号:无效！\n含有控制字符或电台无法保存的字符") << sn;
         EXPECT_TRUE(sim.Transcript().empty()) << sn;
         Desktop().Clear();
     }
@@ -228,7 +242,7 @@ TEST_P(WriteEmptyFieldTest, ReportsTheFirstAndSendsNothing) {
     const auto boxes = Desktop().MessageBoxes();
     if (c.message[0] == '\0') {
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(sim.Commands().size(), 12u);
+        EXPECT_EQ(sim.Commands(), radio_seq::Write(Filled()));
         return;
     }
     ASSERT_EQ(boxes.size(), 1u);
