@@ -72,6 +72,8 @@ ValueFault TakeProtocol(const std::string& reply, int, RadioParameters& p) {
         }
     }
     if (protocol < 0) return ValueFault::NotInReply;
+    // Named by the radio, it is the radio's, also when it is the one shown already.
+    p.bProtocolUnknown = false;
     SelectProtocol(p, protocol);
     return ValueFault::None;
 }

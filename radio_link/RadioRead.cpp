@@ -49,11 +49,12 @@ CRadioResult CRadioLink::Read(const CPortChoice& port, RadioParameters& p) {
             const bool ran = ok;
             const bool named = ran && take(command, complete, fault);
             ok = named;
-            // A radio with a protocol the tool does not know still has its other values read;
-            // the protocol shown stays, but it is not this radio's to be written.
+            // The protocol shown stays when the radio names none the tool knows, but it is not
+            // this radio's to be written: a Write leaves the radio's own until one is chosen.
+            if (ran && !named) p.bProtocolUnknown = true;
+            // A radio with a protocol the tool does not know still has its other values read.
             if (ReplyContains("KNOW")) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                if (ran && !named) p.bProtocolUnknown = true;
                 ok = true;
             } else if (ran && !named) {
                 unread(command, fault);

@@ -21,11 +21,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct CRig {
-    explicit CRig(std::vector<std::string> args = {}) : sim(std::move(args), 5) {}
+    explicit CRig(std::vector<std::string> args = {}, unsigned com = 5) : sim(std::move(args), com), nCom(com) {}
     bool Start() { return sim.Start(); }
-    CPortChoice Port(unsigned rate = 38400) const { return {5, "", rate}; }
+    CPortChoice Port(unsigned rate = 38400) const { return {nCom, "", rate}; }
     CScopedConfigHome home;
     CSimProcess sim;
+    unsigned nCom;
     CRadioLink link;
 };
 
@@ -188,9 +189,9 @@ TEST(RadioLinkRead, FailingStepsAndWhatTheyLeave) {
             EXPECT_EQ(p.LinkRates, (std::vector<std::string>{"UNKNOW"}));
             EXPECT_EQ(p.LinkBaudRate, -1);
         }
-        if (c.args[0] == "--unknown-protocol") {
-            EXPECT_EQ(p.ProtocolType, -1) << "the protocol is left as it was";
-            EXPECT_TRUE(p.bProtocolUnknown);
+        if (c.args[0] == "--unknown-protocol" || (c.args.size() > 1 && c.args[1] == "cfg_prtl")) {
+            EXPECT_EQ(p.ProtocolType, -1) << what << ": the protocol is left as it was";
+            EXPECT_TRUE(p.bProtocolUnknown) << what << ": and is not this radio's to be written";
         }
     }
 }
@@ -238,6 +239,14 @@ TEST(RadioLinkRead, AnUnknownProtocolIsNotWrittenUntilOneIsChosen) {
     EXPECT_FALSE(p.bProtocolUnknown);
     ASSERT_TRUE(rig.link.Write(rig.Port(), p, {}).bOk);
     EXPECT_EQ(rig.sim.Commands().back(), "cfg_prtl 2\\r");
+
+    // So is the one shown when the next radio names it.
+    CRig named({"--protocol", "TRANSMDS"}, 6);
+    ASSERT_TRUE(named.Start());
+    p.bProtocolUnknown = true;
+    ASSERT_TRUE(named.link.Read(named.Port(), p).bOk);
+    EXPECT_EQ(p.ProtocolType, 1);
+    EXPECT_FALSE(p.bProtocolUnknown);
 }
 
 // "UNKNOW" names no rate: a Write sends none while it is selected, and the next Read that
