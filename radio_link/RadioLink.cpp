@@ -72,6 +72,7 @@ void CRadioLink::Record(CRadioResult& result, const CRadioCommand& command, bool
         result.sReply = step.sReply;
     }
     result.steps.push_back(std::move(step));
+    if (m_onStep) m_onStep(result.steps.size());
 }
 
 bool CRadioLink::Step(CRadioResult& result, const CRadioCommand& command, const void* bytes, size_t count) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,6 @@ public:
     // Asked before and after every exchange: true ends the upload there (Stopped), before
     // "ISP finish".
     virtual bool IsUpgradeStopRequested() = 0;
-    // Opens the port for the upload; the window does it on its own thread, as every other
-    // open, and the command line where it runs.
-    virtual bool OpenUpgradePort(CRadioLink& link, const CPortChoice& port, CRadioResult& result);
 };
 
 class CRadioLink : public CCommandExchange {
@@ -110,6 +108,9 @@ public:
 
     // Opens the chosen port and starts its monitor. On failure fills result (PortNotOpened).
     bool OpenPort(const CPortChoice& port, CRadioResult& result);
+    // Called on the operation's thread after every step an operation records, with the number
+    // of steps so far: for a front end that shows how far the operation has come.
+    void SetStepObserver(std::function<void(size_t)> observer) { m_onStep = std::move(observer); }
     // The port is open or its monitor still runs: between operations it is neither, during
     // an upload it is both.
     bool IsPortOpen() { return m_serialPort.IsOpen() || m_serialPort.IsMonitorRunning(); }
@@ -164,6 +165,7 @@ private:
     // Records a step that was sent already (the reply is in the buffer).
     void Record(CRadioResult& result, const CRadioCommand& command, bool complete, bool ok);
     void Note(const std::string& text);
+    std::function<void(size_t)> m_onStep;
     // The operation's last step: closes the port and fills in the outcome.
     void Finish(CRadioResult& result, bool ok, const char* operation);
 };

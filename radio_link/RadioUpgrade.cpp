@@ -14,10 +14,6 @@ constexpr auto kFinishPause = std::chrono::milliseconds(100);
 
 }  // namespace
 
-bool IUpgradeObserver::OpenUpgradePort(CRadioLink& link, const CPortChoice& port, CRadioResult& result) {
-    return link.OpenPort(port, result);
-}
-
 CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& path, IUpgradeObserver& observer) {
     CRadioResult result;
     result.port = port;
@@ -45,7 +41,7 @@ CRadioResult CRadioLink::Upgrade(const CPortChoice& port, const std::string& pat
         if (!CheckFirmwareFile(file, result)) return false;
         const CPortChoice firmwarePort = result.port;
         if (stopHere()) return false;
-        if (!observer.OpenUpgradePort(*this, firmwarePort, result)) return false;
+        if (!OpenPort(firmwarePort, result)) return false;
         if (stopHere() || !exchange(LoaderStartCommand(), nullptr, 0, 0)) return false;
         if (stopHere() || !exchange(PageRequestCommand(), nullptr, 0, 0)) return false;
         PagePacket packet;

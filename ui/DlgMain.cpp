@@ -23,6 +23,14 @@ DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
             std::fwrite(line.data(), 1, line.size(), stderr);
         }
     }
+    // A close request stops an operation between two commands; every step moves the busy text.
+    m_link.SetStopRequest(&m_bStopOperation);
+    m_link.SetStepObserver([this](size_t steps) {
+        m_runner.PostToUi([this, steps] {
+            m_nOperationDone = steps;
+            if (m_eOperation != EOperation::Upgrade && m_eOperation != EOperation::None) ShowBusy();
+        });
+    });
     RegisterProgramResources();
     // The kit builds the skin and calls InitWindow while it creates the window.
     Create(nullptr, CMainTexts::kTitleChinese);
@@ -37,6 +45,7 @@ DlgMain::~DlgMain() {
     // controls.
     BeginShutdown();
     GetManager().SetMenuBar(nullptr);  // the kit outlives this part of the window
+    m_bStopOperation = true;
     m_runner.Stop();
     m_settings.Save(m_ui, m_texts);
 }

@@ -1,11 +1,13 @@
 // The main window: wires its parts and the radio core. The view builds and holds the
 // controls and shows the record; the texts part holds the language; the menus, the port list
-// and the settings are parts of their own; the runner is the one worker thread (the firmware
-// upgrade). The window itself answers the user's notifications, runs the radio and file
-// commands on the core and reports them (ui/DlgMain*.cpp by command).
+// and the settings are parts of their own; the runner is the one worker thread, on which
+// every radio operation runs while the window stays live. The window itself answers the
+// user's notifications, prepares the radio commands, has the worker run them on the core and
+// reports them; it runs the file commands itself (ui/DlgMain*.cpp by command).
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,8 +44,10 @@ public:
     CControlUI* FindControl(const std::string& name) const { return m_view.FindControl(name); }
     // Whether an operation holds the radio's port now (the screen does not show it).
     bool IsPortOpen() { return m_link.IsPortOpen(); }
-    // The Upgrade item's request, until the upgrade it started has ended.
-    bool IsUpgradeRequested() const { return m_runner.IsRequested(); }
+    // The radio operation under way, from its start on the UI thread to its report there.
+    enum class EOperation { None, Connect, Disconnect, Read, Write, Upgrade };
+    EOperation RunningOperation() const { return m_eOperation; }
+    bool IsOperationRunning() const { return m_eOperation != EOperation::None; }
     // The channel check's state and the menus' (not drawn as such).
     void MarkChannelPending(CControlUI* edit);
     bool ValidatePendingChannel(CControlUI* sender);
@@ -75,22 +79,34 @@ private:
     void OnControlFocused(CControlUI* sender);
     void SwitchLanguage();
     void ShowAbout();
-    // Posts the quit message; while a firmware upgrade runs, only once the user has said Yes
-    // to going on (stopping the upload leaves the radio in its loader).
+    // Posts the quit message. While an upgrade or a Write runs, only once the user has said
+    // Yes (stopping leaves the radio in its loader or half-written); during Connect,
+    // Disconnect and Read the program ends once the exchange under way has ended.
     void EndProgram();
+
+    // The radio operations: the UI thread prepares one (the port, the record, the file) and
+    // locks the window's commands, the worker runs work on the core, and done reports its
+    // result on the UI thread after the commands are unlocked (ui/DlgMainOperations.cpp).
+    // steps is how many commands it sends, for the busy text (0: no count).
+    void RunOperation(EOperation op, size_t steps, std::function<CRadioResult()> work,
+                      std::function<void(const CRadioResult&)> done);
+    // "Reading… 5/16" on the status line, in the language in force.
+    void ShowBusy();
 
     // The radio and file commands (ui/DlgMainConnect.cpp, DlgMainRead.cpp, DlgMainWrite.cpp,
     // DlgMainFirmware.cpp, DlgMainConfig.cpp).
     void ConnectRadio();
     void DisconnectRadio();
     void ReadParameters();
+    void ShowReadResult(const RadioParameters& p, const CRadioResult& result);
     void WriteParameters();
     // The message boxes of a refused value: the label's caption (or "Channel%d: ") with
     // "Invalid!", and what the value's rule takes.
     void CheckNotEmpty(const std::string& caption, RadioField field, ValueFault fault);
     std::string ChannelInvalidText(int slot) const;
-    // The upgrade, on the runner's thread.
-    void UpgradeFirmware();
+    // The upgrade: the file and the port chosen on the UI thread, the upload on the worker.
+    void ChooseUpgrade();
+    CRadioResult UpgradeFirmware(const CPortChoice& port, const std::string& path);
     void ExportConfig();
     void ImportConfig();
     // The outcome on the status line under the source's caption, its tooltip the reason (in
@@ -119,9 +135,6 @@ private:
     // An Unlock button was pressed: the next Write sends that field too.
     bool m_bSnUnlocked = false;
     bool m_bHardwareUnlocked = false;
-    // The upgrade that WM_OPERATION reports next: the kinds carry the control only, so the
-    // worker sets it on the UI thread before its report.
-    CRadioResult m_upgradeResult;
     // The outcome the status line shows, until a progress bar replaces it: a language switch
     // shows it again in the new language.
     struct COutcome {
@@ -131,6 +144,18 @@ private:
         std::function<std::string()> reason;  // empty: none
     };
     COutcome m_outcome;
+    // The upgrade that WM_OPERATION reports next: the kinds carry the control only, so the
+    // worker sets it just before it sends the report, which it waits for.
+    CRadioResult m_upgradeResult;
+    // The operation under way and how far it has come (steps sent of m_nOperationSteps).
+    EOperation m_eOperation = EOperation::None;
+    size_t m_nOperationSteps = 0;
+    size_t m_nOperationDone = 0;
+    // A close request during an operation: the link stops it after the exchange under way,
+    // and the program ends when it has reported.
+    std::atomic<bool> m_bStopOperation{false};
+    bool m_bQuitAfterOperation = false;
+    CControlUI* m_pFocusBeforeOperation = nullptr;
     // Last: its thread is stopped before anything it uses goes.
-    COperationRunner m_runner{[this] { UpgradeFirmware(); }};
+    COperationRunner m_runner;
 };

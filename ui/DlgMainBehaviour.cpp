@@ -96,7 +96,7 @@ void DlgMain::OnControlFocused(CControlUI* sender) {
     } else if (sender == m_ui.pDisconnectItem) {
         DisconnectRadio();
     } else if (sender == m_ui.pUpgradeItem) {
-        m_runner.Request();
+        ChooseUpgrade();
     } else if (sender == m_ui.pImportItem) {
         ImportConfig();
     } else if (sender == m_ui.pExportItem) {
@@ -123,14 +123,31 @@ void DlgMain::SwitchLanguage() {
 }
 
 void DlgMain::EndProgram() {
-    // The upgrade holds the operations locked for as long as it runs.
-    if (m_view.IsLocked()) {
+    // An upgrade or a Write stopped now leaves the radio in its loader or half-written: only
+    // on Yes. The upgrade holds the operations locked for as long as it runs.
+    const bool upgrade = m_eOperation == EOperation::Upgrade || (m_eOperation == EOperation::None && m_view.IsLocked());
+    if (upgrade || m_eOperation == EOperation::Write) {
         const int answer = GetDesktopServices().MessageBox(
-            m_texts.Tr("程序升级仍在进行，现在关闭会使电台停留在引导程序中。\n确定要关闭吗？",
-               "The firmware upgrade is still running. Closing now leaves the radio in its loader.\n"
-               "Close anyway?"),
-            m_texts.Tr("升级程序", "Upgrade Firmware"), UIMB_YESNO | UIMB_ICONWARNING | UIMB_DEFBUTTON2);
+            upgrade ? m_texts.Tr("程序升级仍在进行，现在关闭会使电台停留在引导程序中。\n确定要关闭吗？",
+                                 "The firmware upgrade is still running. Closing now leaves the radio in its loader.\n"
+                                 "Close anyway?")
+                    : m_texts.Tr("写入仍在进行，现在关闭会使电台只写入了一部分参数。\n确定要关闭吗？",
+                                 "The write is still running. Closing now leaves the radio half-written.\n"
+                                 "Close anyway?"),
+            upgrade ? m_texts.Tr("升级程序", "Upgrade Firmware") : m_texts.Tr("写入", "Write"),
+            UIMB_YESNO | UIMB_ICONWARNING | UIMB_DEFBUTTON2);
         if (answer != UIID_YES) return;
+        if (upgrade) {
+            PostQuitMessage(0);
+            return;
+        }
+    }
+    // Connect, Disconnect, Read and a Write the user gave up end after the exchange under way,
+    // and the program with them.
+    if (m_eOperation != EOperation::None) {
+        m_bStopOperation = true;
+        m_bQuitAfterOperation = true;
+        return;
     }
     PostQuitMessage(0);
 }

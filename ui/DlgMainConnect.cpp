@@ -19,6 +19,14 @@ void DlgMain::ReportOutcome(const CRadioResult& result, CControlUI* source) {
     ReportStatus(result.bOk, source, [this, result] { return FailureReason(result); });
 }
 
-void DlgMain::ConnectRadio() { ReportOutcome(m_link.Connect(m_portList.ChosenPort(false)), m_ui.pConnectButton); }
+void DlgMain::ConnectRadio() {
+    const CPortChoice port = m_portList.ChosenPort(false);
+    RunOperation(EOperation::Connect, 1, [this, port] { return m_link.Connect(port); },
+                 [this](const CRadioResult& result) { ReportOutcome(result, m_ui.pConnectButton); });
+}
 
-void DlgMain::DisconnectRadio() { ReportOutcome(m_link.Disconnect(m_portList.ChosenPort(false)), m_ui.pDisconnectButton); }
+void DlgMain::DisconnectRadio() {
+    const CPortChoice port = m_portList.ChosenPort(false);
+    RunOperation(EOperation::Disconnect, 1, [this, port] { return m_link.Disconnect(port); },
+                 [this](const CRadioResult& result) { ReportOutcome(result, m_ui.pDisconnectButton); });
+}

@@ -1,12 +1,19 @@
 // Read: the radio's values into the controls.
+#include <memory>
 #include <string>
 
 #include "parameters/TextCodec.h"
 #include "ui/DlgMain.h"
 
 void DlgMain::ReadParameters() {
-    RadioParameters p = m_view.CollectParameters();
-    const CRadioResult result = m_link.Read(m_portList.ChosenPort(false), p);
+    // The worker reads into a copy of what the window shows; the window shows it at the end.
+    auto p = std::make_shared<RadioParameters>(m_view.CollectParameters());
+    const CPortChoice port = m_portList.ChosenPort(false);
+    RunOperation(EOperation::Read, ReadCommands().size(), [this, port, p] { return m_link.Read(port, *p); },
+                 [this, p](const CRadioResult& result) { ShowReadResult(*p, result); });
+}
+
+void DlgMain::ShowReadResult(const RadioParameters& p, const CRadioResult& result) {
     m_view.ShowParameters(p);
 
     // A list can only show its entries: name what the radio said on hover when it named no

@@ -44,7 +44,11 @@ void DlgMain::WriteParameters() {
         return;
     }
 
-    const CRadioResult result = m_link.Write(m_portList.ChosenPort(false), p, options);
-    lockFields();
-    ReportOutcome(result, m_ui.pWriteButton);
+    const CPortChoice port = m_portList.ChosenPort(false);
+    RunOperation(EOperation::Write, CRadioLink::WriteCommands(p, options).size(),
+                 [this, port, p, options] { return m_link.Write(port, p, options); },
+                 [this, lockFields](const CRadioResult& result) {
+                     lockFields();
+                     ReportOutcome(result, m_ui.pWriteButton);
+                 });
 }

@@ -68,3 +68,11 @@ void CMainMenus::ResetItem(CControlUI* item) {
     item->SetEnabled(!item->IsEnabled());
     item->SetEnabled(!item->IsEnabled());
 }
+
+bool CMainMenus::IsMenuItem(const CControlUI* control) const {
+    if (!control) return false;
+    for (int i = 0; i < GetMenuCount(); ++i) {
+        if (control == GetMenuHeader(i) || control->IsDescendantOf(GetMenuDropDown(i))) return true;
+    }
+    return false;
+}

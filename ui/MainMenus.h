@@ -29,6 +29,8 @@ public:
     // "setfocus" closes the menus, and they close.
     void OnFocusLost();
     bool IsHeaderFocused() const;
+    // A header or an item of the menus: their focus opens a menu or runs an item.
+    bool IsMenuItem(const CControlUI* control) const;
     // Disabling on the way clears the item's hot and pushed state.
     static void ResetItem(CControlUI* item);
 

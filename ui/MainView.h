@@ -55,10 +55,13 @@ public:
     void ShowStatus(bool ok, const std::string& caption, bool chinese, const std::string& reason);
     // The upload's progress in ten-thousandths as a bar on the status line.
     void ShowProgress(uint32_t progress);
+    // An operation under way: its text ("Reading… 5/16") on the status line, no reason.
+    void ShowBusy(const std::string& text);
 
-    // Disables the twelve radio and file commands for an upgrade, and gives them back the
-    // state they had before.
-    void LockOperations(bool lock);
+    // Disables the twelve radio and file commands (the worker's lock message), or with
+    // everything everything an operation must not be disturbed by (LockedControls), and gives
+    // each control back the state it had before. A second lock keeps the first.
+    void LockOperations(bool lock, bool everything = false);
     bool IsLocked() const { return m_bOperationsLocked; }
     // The four radio buttons that need a port, enabled or not (at the unlock when locked).
     void SetPortCommandsEnabled(bool enabled);
@@ -69,12 +72,15 @@ public:
     void DescribeForAssistiveTechnology(CAccessibilityUI& a, const CMainTexts& texts) const;
 
 private:
-    static constexpr size_t kLockedControls = 12;
     // The status line's background after a success, after a failure, under the progress bar.
     static constexpr UIColor kStatusSuccessColor = 0xFF99FF99;
     static constexpr UIColor kStatusFailureColor = 0xFFFF9999;
     static constexpr UIColor kProgressColor = 0xFF3333FF;
-    std::array<CControlUI*, kLockedControls> LockedControls() const;
+    static constexpr UIColor kStatusBusyColor = 0xFFFFF2B3;
+    // What an operation locks: the twelve radio and file commands and their menu items
+    // first, then (everything) Default, the Unlock buttons, every value's control and the
+    // port controls.
+    std::vector<CControlUI*> LockedControls(bool everything) const;
 
     // Which control shows which value of the record (a channel by its slot), and the label
     // that names it: the layout registers each value's row as it builds it, and the record
@@ -102,7 +108,8 @@ private:
     // before, and is not written until the user chooses one.
     bool m_bProtocolUnknown = false;
     bool m_bOperationsLocked = false;
-    std::array<bool, kLockedControls> m_bEnabledBeforeLock{};
+    std::vector<CControlUI*> m_lockedControls;
+    std::vector<bool> m_bEnabledBeforeLock;
     // The Default command's frequencies for channel slots 0 to 8, in MHz.
     static constexpr std::array<double, 9> kDefaultFrequencies{458.05, 450.05, 451.05, 452.05, 453.05,
                                                                454.05, 455.05, 456.05, 457.05};

@@ -140,32 +140,51 @@ void CMainView::ShowProgress(uint32_t x) {
     m_ui.pStatusLabel->SetBkColor(kProgressColor);
 }
 
-std::array<CControlUI*, CMainView::kLockedControls> CMainView::LockedControls() const {
-    // Import and Export are locked too: their status report would replace the upload's
-    // progress bar, which must stay until the upgrade's own report.
-    return {m_ui.pConnectButton, m_ui.pDisconnectButton, m_ui.pReadButton, m_ui.pWriteButton,
-            m_ui.pImportButton,  m_ui.pExportButton,     m_ui.pConnectItem, m_ui.pDisconnectItem,
-            m_ui.pReadItem,      m_ui.pWriteItem,        m_ui.pImportItem,  m_ui.pExportItem};
+void CMainView::ShowBusy(const std::string& text) {
+    m_ui.pStatusLabel->SetPadding({0, 0, 0, 0});
+    m_ui.pStatusLabel->SetText(text);
+    m_ui.pStatusLabel->SetBkColor(kStatusBusyColor);
+    m_ui.pStatusLabel->SetToolTip("");
 }
 
-void CMainView::LockOperations(bool lock) {
+std::vector<CControlUI*> CMainView::LockedControls(bool everything) const {
+    // Import and Export are locked too: their status report would replace the operation's
+    // progress, which must stay until the operation's own report.
+    std::vector<CControlUI*> controls = {m_ui.pConnectButton, m_ui.pDisconnectButton, m_ui.pReadButton, m_ui.pWriteButton,
+                                         m_ui.pImportButton,  m_ui.pExportButton,     m_ui.pConnectItem, m_ui.pDisconnectItem,
+                                         m_ui.pReadItem,      m_ui.pWriteItem,        m_ui.pImportItem,  m_ui.pExportItem};
+    if (!everything) return controls;
+    // The values and the port stay as the operation found them: it reads or sends them.
+    for (CControlUI* c : {static_cast<CControlUI*>(m_ui.pDefaultButton), static_cast<CControlUI*>(m_ui.pSnUnlockButton),
+                          static_cast<CControlUI*>(m_ui.pHardwareUnlockButton), static_cast<CControlUI*>(m_ui.pPortList),
+                          static_cast<CControlUI*>(m_ui.pRateList)}) {
+        controls.push_back(c);
+    }
+    for (const CValueControl& v : m_valueControls) controls.push_back(v.pControl);
+    return controls;
+}
+
+void CMainView::LockOperations(bool lock, bool everything) {
     if (lock == m_bOperationsLocked) return;
     m_bOperationsLocked = lock;
-    const std::array<CControlUI*, kLockedControls> controls = LockedControls();
+    if (lock) {
+        m_lockedControls = LockedControls(everything);
+        m_bEnabledBeforeLock.assign(m_lockedControls.size(), true);
+    }
     // Unlocking gives each control back the state it had, so that commands disabled for want
     // of a port stay disabled.
-    for (size_t i = 0; i < controls.size(); ++i) {
-        if (lock) m_bEnabledBeforeLock[i] = controls[i]->IsEnabled();
-        controls[i]->SetEnabled(lock ? false : m_bEnabledBeforeLock[i]);
+    for (size_t i = 0; i < m_lockedControls.size(); ++i) {
+        if (lock) m_bEnabledBeforeLock[i] = m_lockedControls[i]->IsEnabled();
+        m_lockedControls[i]->SetEnabled(lock ? false : m_bEnabledBeforeLock[i]);
     }
 }
 
 void CMainView::SetPortCommandsEnabled(bool enabled) {
-    const std::array<CControlUI*, kLockedControls> controls = LockedControls();
     for (CControlUI* button : {m_ui.pConnectButton, m_ui.pDisconnectButton, m_ui.pReadButton, m_ui.pWriteButton}) {
-        const size_t i = static_cast<size_t>(std::find(controls.begin(), controls.end(), button) - controls.begin());
+        const size_t i = static_cast<size_t>(std::find(m_lockedControls.begin(), m_lockedControls.end(), button) -
+                                             m_lockedControls.begin());
         // While locked the state comes back at the unlock.
-        if (m_bOperationsLocked) {
+        if (m_bOperationsLocked && i < m_bEnabledBeforeLock.size()) {
             m_bEnabledBeforeLock[i] = enabled;
         } else {
             button->SetEnabled(enabled);

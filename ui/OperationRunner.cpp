@@ -23,26 +23,41 @@ bool COperationRunner::RunOnUi(const std::function<void()>& fn) {
     return ran;
 }
 
-void COperationRunner::Request() {
+void COperationRunner::PostToUi(std::function<void()> fn) {
+    if (m_bStop) return;
+    auto guarded = [this, fn = std::move(fn)] {
+        if (!m_bStop) fn();
+    };
+    if (IPlatform* platform = GetUIPlatform()) {
+        platform->RunOnUiThread(guarded, false);
+    } else {
+        guarded();
+    }
+}
+
+bool COperationRunner::Run(std::function<void()> job) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_bRequested = true;
+        if (m_bBusy || m_bStop || !m_worker.joinable()) return false;
+        m_job = std::move(job);
+        m_bBusy = true;
     }
     m_wake.notify_all();
+    return true;
 }
 
 void COperationRunner::Loop() {
-    pthread_setname_np(pthread_self(), "upgrade");
-    // Sleeps until a request or the end of the program: an idle program does not wake.
+    pthread_setname_np(pthread_self(), "operations");
+    // Sleeps until a job or the end of the program: an idle program does not wake.
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_bStop || m_bRequested; });
+        m_wake.wait(lock, [this] { return m_bStop || m_bBusy; });
         if (m_bStop) break;
+        std::function<void()> job = std::move(m_job);
         lock.unlock();
-        m_job();
+        job();
         lock.lock();
-        // A request made while the job ran is absorbed by it.
-        m_bRequested = false;
+        m_bBusy = false;
     }
     m_bEnded = true;
     lock.unlock();
@@ -63,8 +78,8 @@ void COperationRunner::Stop() {
     }
     m_wake.notify_all();
     if (!m_worker.joinable()) return;
-    // The job may be waiting for the UI thread (a sent message, the file dialog, the port
-    // open): keep serving those calls until the worker has left its loop, then join.
+    // The job may be waiting for the UI thread (a sent message): keep serving those calls
+    // until the worker has left its loop, then join.
     IPlatform* platform = GetUIPlatform();
     const bool bUiThread = platform && platform->IsUiThread();
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -76,4 +91,6 @@ void COperationRunner::Stop() {
     }
     lock.unlock();
     m_worker.join();
+    // The job's last reports may still wait in the queue: served now, they see the stop.
+    if (bUiThread) platform->ProcessPendingCalls();
 }

@@ -276,19 +276,21 @@ private:
     int m_h;
 };
 
-// Makes the UI thread (this thread) open files as an ordinary user: the file-system user id
-// is per thread, and giving up root's there also drops its override of file permissions.
-// Tests run as root, where a device's mode bits would not stop an open.
+// Makes the process open files as an ordinary user: giving up root's effective user id drops
+// its override of file permissions. Tests run as root, where a device's mode bits would not
+// stop an open.
 class CUnprivilegedFiles {
 public:
+    // Every thread's: the window opens the port on its worker. (glibc's seteuid changes all
+    // of the process's threads; setfsuid only the caller's.)
     CUnprivilegedFiles() : m_bActive(geteuid() == 0) {
-        if (m_bActive) setfsuid(65534);
+        if (m_bActive && seteuid(65534) != 0) m_bActive = false;
     }
     ~CUnprivilegedFiles() { Restore(); }
     CUnprivilegedFiles(const CUnprivilegedFiles&) = delete;
     CUnprivilegedFiles& operator=(const CUnprivilegedFiles&) = delete;
     void Restore() {
-        if (m_bActive) setfsuid(0);
+        if (m_bActive && seteuid(0) != 0) std::abort();
         m_bActive = false;
     }
 
@@ -372,11 +374,23 @@ protected:
         case Op::Disconnect: ClickOn(Ui(dlg).Button("DisconnectButton")); break;
         case Op::Read: ClickOn(Ui(dlg).Button("ReadButton")); break;
         case Op::Write: ClickOn(Ui(dlg).Button("WriteButton")); break;
+        default: break;
+        }
+        switch (op) {
+        case Op::Connect:
+        case Op::Disconnect:
+        case Op::Read:
+        case Op::Write: {
+            // The operation runs on the window's worker: it has ended when it has reported.
+            const auto end = start + std::chrono::milliseconds(CeilingMs(op) + 5000);
+            while (dlg.IsOperationRunning() && Clock::now() < end) PumpEvents(2);
+            break;
+        }
         default: {
             Desktop().QueueFileAnswer(m_sImage);
             Ui(dlg).ChooseItem("FileHeader", "UpgradeItem");
             const auto end = start + std::chrono::milliseconds(CeilingMs(op) + 5000);
-            while (dlg.IsUpgradeRequested() && Clock::now() < end) PumpEvents(2);
+            while (dlg.IsOperationRunning() && Clock::now() < end) PumpEvents(2);
             PumpEvents();
             break;
         }
@@ -460,9 +474,11 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
         ASSERT_TRUE(lock->Held());
     }
     if (fault == Fault::NoPermission) {
-        // Only the device may refuse: the folders on the way to the port link stay readable.
-        for (const std::string& dir : {ConfigHome().Path(), ConfigHome().Path() + "/RororuR", ConfigHome().PortsFolder()})
+        // Only the device may refuse: the folders on the way to the port link, and the
+        // firmware image the upgrade reads, stay readable.
+        for (const std::string& dir : {ConfigHome().Path(), ConfigHome().Path() + "/RororuR", ConfigHome().PortsFolder(), m_dir.Path()})
             chmod(dir.c_str(), 0755);
+        chmod(m_sImage.c_str(), 0644);
     }
 
     long ms = 0;

@@ -77,6 +77,7 @@ TEST_F(AccessibilityTest, DescriptionFollowsLanguageReadAndLock) {
     EXPECT_EQ(Find(UIAccRole::PushButton, "读取"), nullptr);
 
     ASSERT_TRUE(Act(UIAccRole::PushButton, "Read"));
+    WaitForOperation();
     EXPECT_EQ(Describe(UIAccRole::EditableText, "Channel3").sValue, "460.25000");
     EXPECT_EQ(Describe(UIAccRole::ComboBox, "Protocol Type").sValue, " SATEL");
     EXPECT_NE(Find(UIAccRole::StaticText, "Read Success (success)"), nullptr);
@@ -147,6 +148,7 @@ TEST_F(AccessibilityTest, QtInterfaceReadsActsAndReports) {
     read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(sim.Commands().empty());  // not before the call has returned
     PumpEvents(50);
+    WaitForOperation();
     EXPECT_EQ(sim.Commands(), radio_seq::kRead);
     EXPECT_EQ(channel3->text(QAccessible::Value), "460.25000");
     EXPECT_TRUE(read->state().focused);  // the press gave it the focus

@@ -65,8 +65,8 @@ protected:
         Desktop().QueueFileAnswer(answer);
         Ui(Dlg()).ChooseItem("FileHeader", "UpgradeItem");
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Dlg().IsUpgradeRequested() && std::chrono::steady_clock::now() < end) PumpEvents(5);
-        EXPECT_FALSE(Dlg().IsUpgradeRequested()) << "the upgrade did not end";
+        while (Dlg().IsOperationRunning() && std::chrono::steady_clock::now() < end) PumpEvents(5);
+        EXPECT_FALSE(Dlg().IsOperationRunning()) << "the upgrade did not end";
         PumpEvents();
     }
     std::string LastStart() {

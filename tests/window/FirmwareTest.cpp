@@ -85,7 +85,7 @@ protected:
     void RunUpgrade(const std::string& answer) {
         Desktop().QueueFileAnswer(answer);
         Ui(*m_pWindow).ChooseItem("FileHeader", "UpgradeItem");
-        EXPECT_TRUE(WaitFor([&] { return !m_pWindow->IsUpgradeRequested(); }, 60000)) << "the upgrade did not end";
+        EXPECT_TRUE(WaitFor([&] { return !m_pWindow->IsOperationRunning(); }, 60000)) << "the upgrade did not end";
         PumpEvents();
     }
 

@@ -256,9 +256,9 @@ struct CloseCase {
 
 class ShutdownDuringRead : public ShutdownTest, public ::testing::WithParamInterface<CloseCase> {};
 
-// The Read waits for each reply on the UI thread, so a close request made meanwhile waits in
-// the event queue: the Read runs to its end and reports, then the loop ends with 0, and the
-// end of the program leaves the port closed and saves the settings.
+// The Read runs on the worker, so a close request made meanwhile is answered at once: the
+// Read ends after the exchange under way, without a question, then the loop ends with 0,
+// and the end of the program leaves the port closed and saves the settings.
 TEST_P(ShutdownDuringRead, EndsTheProgramOnceTheReadIsDone) {
     CSimProcess& sim = StartSim({"--delay", "60", "--rate", "115200"});
     WriteSettings("Port=0\nBaud=1\nChinese=0\n");
@@ -290,8 +290,11 @@ TEST_P(ShutdownDuringRead, EndsTheProgramOnceTheReadIsDone) {
     EXPECT_EQ(code, 0);
     EXPECT_GE(commandsAtRequest.load(), 1u);
     EXPECT_LT(commandsAtRequest.load(), 16u) << "the request came only after the Read";
-    EXPECT_EQ(sim.Commands(), radio_seq::kRead) << "the Read was cut short";
-    EXPECT_EQ(Ui(dlg).Status(), "Read Success");
+    const std::vector<std::string> sent = sim.Commands();
+    EXPECT_LE(sent.size(), commandsAtRequest.load() + 2) << "more than the exchange under way went out";
+    EXPECT_EQ(sent, radio_seq::First(radio_seq::kRead, sent.size()));
+    EXPECT_TRUE(Desktop().MessageBoxes().empty()) << "a Read is closed without a question";
+    EXPECT_EQ(Ui(dlg).Status(), "Read Failure");
     EXPECT_FALSE(dlg.IsPortOpen());
 
     DestroyWindow();  // what main() does once the loop has ended
@@ -305,17 +308,18 @@ INSTANTIATE_TEST_SUITE_P(CloseRequests, ShutdownDuringRead,
                                            CloseCase{"Escape", CloseBy::Escape}),
                          [](const ::testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.name); });
 
-// The worker is blocked in its call to the UI thread for the file dialog when the program
-// ends: it is released, and no dialog appears during the shutdown.
-TEST_F(ShutdownTest, FileDialogIsNotShownWhileTheProgramEnds) {
+// The upgrade asks for its file on the UI thread before the worker starts: the dialog is
+// over when the item's press returns, and a window that goes right then ends the upload it
+// started without another dialog.
+TEST_F(ShutdownTest, TheUpgradeAsksForItsFileBeforeItStarts) {
     StartSim();
     DlgMain& dlg = CreateWindow();
     Desktop().QueueFileAnswer(WriteImage(4096 + 512));
     Ui(dlg).ChooseItem("FileHeader", "UpgradeItem");
-    // No events are pumped: the worker's request for the dialog waits for the UI thread.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Desktop().FileDialogs().size(), 1u);
+    EXPECT_TRUE(dlg.IsOperationRunning());
     EXPECT_LT(DestroyTimed(), 10.0);
-    EXPECT_TRUE(Desktop().FileDialogs().empty());
+    EXPECT_EQ(Desktop().FileDialogs().size(), 1u);
     EXPECT_NE(ReadSettings().find("Chinese="), std::string::npos);
 }
 
@@ -341,10 +345,10 @@ long long ThreadSwitches(const std::string& name) {
 TEST_F(ShutdownTest, IdleWorkerStopsAtOnce) {
     CreateWindow();
     PumpEvents(50);
-    const long long before = ThreadSwitches("upgrade");
+    const long long before = ThreadSwitches("operations");
     ASSERT_GE(before, 0) << "no worker thread";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(ThreadSwitches("upgrade"), before) << "the idle worker woke up";
+    EXPECT_EQ(ThreadSwitches("operations"), before) << "the idle worker woke up";
     EXPECT_LT(DestroyTimed(), 10.0);
     EXPECT_NE(ReadSettings().find("Port="), std::string::npos);
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include "kit/UIManager.h"
+#include "kit/UIPlatform.h"
 #include "kit/qt/QtWindowHost.h"
 
 CControlUI* CMainPage::Find(const std::string& name) const {
@@ -26,17 +29,33 @@ CDuiPoint CMainPage::Centre(const CControlUI* control) {
 }
 
 void CMainPage::Press(CControlUI* control) {
+    const bool wasRunning = m_dlg.IsOperationRunning();
     CPaintManagerUI& pm = m_dlg.GetManager();
     if (pm.IsUpdateNeeded()) pm.UpdateLayout();
     const CDuiPoint pt = Centre(control);
     m_dlg.OnHostMouseMove(pt);
     pm.OnMouseDown(pt);
+    WaitForOperationStarted(wasRunning);
 }
 
 void CMainPage::Release(CControlUI* control) {
+    const bool wasRunning = m_dlg.IsOperationRunning();
     CPaintManagerUI& pm = m_dlg.GetManager();
     if (pm.IsUpdateNeeded()) pm.UpdateLayout();
     pm.OnMouseUp(Centre(control));
+    WaitForOperationStarted(wasRunning);
+}
+
+void CMainPage::WaitForOperationStarted(bool wasRunning) const {
+    // An upgrade goes on for long: its tests act while it runs, and wait for it themselves.
+    if (wasRunning || m_dlg.RunningOperation() == DlgMain::EOperation::Upgrade) return;
+    QElapsedTimer timer;
+    timer.start();
+    while (m_dlg.IsOperationRunning() && timer.elapsed() < kOperationWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (IPlatform* platform = GetUIPlatform()) platform->ProcessPendingCalls();
+    }
+    if (m_dlg.IsOperationRunning()) ADD_FAILURE() << "the operation did not end within " << kOperationWaitMs << " ms";
 }
 
 void CMainPage::Click(CControlUI* control) {

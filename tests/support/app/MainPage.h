@@ -37,7 +37,9 @@ public:
     // The language in force, as the Read button's caption shows it.
     bool IsChinese() const { return Button("ReadButton")->GetText() == "读取"; }
 
-    // Input at the centre of the control.
+    // Input at the centre of the control. Input that starts Connect, Disconnect, Read or
+    // Write returns once the operation has reported, as a user's click waits for its
+    // outcome; input made while one runs, and the upgrade, return at once.
     void Press(CControlUI* control);
     void Release(CControlUI* control);
     void Click(CControlUI* control);
@@ -54,7 +56,11 @@ public:
     static CDuiPoint Centre(const CControlUI* control);
     DlgMain& Window() const { return m_dlg; }
 
+    // Pumps the events until an operation that the input just started has reported.
+    void WaitForOperationStarted(bool wasRunning) const;
+
 private:
+    static constexpr int kOperationWaitMs = 120000;
     CControlUI* Find(const std::string& name) const;
 
     DlgMain& m_dlg;

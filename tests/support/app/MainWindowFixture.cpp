@@ -99,6 +99,13 @@ void CMainWindowFixture::PumpEvents(int ms) {
     } while (timer.elapsed() < ms);
 }
 
+void CMainWindowFixture::WaitForOperation() {
+    QElapsedTimer timer;
+    timer.start();
+    while (m_pDlg && m_pDlg->IsOperationRunning() && timer.elapsed() < 60000) PumpEvents();
+    if (m_pDlg && m_pDlg->IsOperationRunning()) ADD_FAILURE() << "the operation did not end within 60 s";
+}
+
 int CMainWindowFixture::TakeQuit() {
     IPlatform* platform = GetUIPlatform();
     if (!platform || !platform->IsQuitPosted()) return -1;

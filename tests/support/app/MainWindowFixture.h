@@ -48,6 +48,9 @@ protected:
     void TypeInto(CEditUI* edit, const std::string& text);
     // Processes Qt events and the kit's queued calls, for ms milliseconds (once for 0).
     void PumpEvents(int ms = 0);
+    // Pumps the events until the radio operation under way has reported (at most 60 s): for
+    // an operation started by a key or through the accessibility interface.
+    void WaitForOperation();
     // The quit code when a quit is posted (the quit is taken, as the message loop would),
     // -1 when none is.
     int TakeQuit();

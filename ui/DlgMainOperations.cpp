@@ -1,0 +1,53 @@
+// The radio operations on the worker: the window's commands locked while one runs, the busy
+// text on the status line as its commands go out, and the report once it has ended.
+#include <utility>
+
+#include "ui/DlgMain.h"
+
+void DlgMain::RunOperation(EOperation op, size_t steps, std::function<CRadioResult()> work,
+                           std::function<void(const CRadioResult&)> done) {
+    // The window takes no second command while one runs (its controls are locked as well).
+    if (m_eOperation != EOperation::None || m_runner.IsStopping()) return;
+    m_eOperation = op;
+    m_nOperationSteps = steps;
+    m_nOperationDone = 0;
+    m_bStopOperation = false;
+    // The lock takes the focus from the control that started the operation; it gets it back
+    // at the end, so that the keyboard and a screen reader are where they were. A menu item
+    // is left out: its focus is its press.
+    CControlUI* focused = m_pm.GetFocus();
+    m_pFocusBeforeOperation = focused && !m_menus.IsMenuItem(focused) ? focused : nullptr;
+    m_view.LockOperations(true, true);
+    ShowBusy();
+    const bool started = m_runner.Run([this, work = std::move(work), done = std::move(done)] {
+        CRadioResult result = work();
+        m_runner.PostToUi([this, result = std::move(result), done] {
+            m_eOperation = EOperation::None;
+            m_view.LockOperations(false);
+            if (m_pFocusBeforeOperation && m_pFocusBeforeOperation->IsEnabled()) m_pm.SetFocus(m_pFocusBeforeOperation);
+            m_pFocusBeforeOperation = nullptr;
+            done(result);
+            if (m_bQuitAfterOperation) PostQuitMessage(0);
+        });
+    });
+    if (!started) {
+        m_eOperation = EOperation::None;
+        m_view.LockOperations(false);
+    }
+}
+
+void DlgMain::ShowBusy() {
+    std::string text;
+    switch (m_eOperation) {
+    case EOperation::Connect: text = m_texts.Tr("连接中…", "Connecting…"); break;
+    case EOperation::Disconnect: text = m_texts.Tr("断开中…", "Disconnecting…"); break;
+    case EOperation::Read: text = m_texts.Tr("读取中…", "Reading…"); break;
+    case EOperation::Write: text = m_texts.Tr("写入中…", "Writing…"); break;
+    case EOperation::Upgrade:
+    case EOperation::None: return;  // the upgrade shows its bar
+    }
+    if (m_nOperationSteps > 1) text += " " + std::to_string(m_nOperationDone) + "/" + std::to_string(m_nOperationSteps);
+    // Until the report, a language switch shows this text again rather than an old outcome.
+    m_outcome.bShown = false;
+    m_view.ShowBusy(text);
+}
