@@ -26,13 +26,34 @@ int WriteWhole(FILE* file, const std::string& text) {
 
 void CConsole::Write(const std::string& text) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (const int err = WriteWhole(stdout, text)) NoteFailure(m_texts.Tr("标准输出", "standard output"), err);
+    Out(text);
+}
+
+void CConsole::WriteError(const std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Err(text);
 }
 
 void CConsole::Complain(const std::string& message) {
     std::lock_guard<std::mutex> guard(m_lock);
     // Written whole: a value's escaped NUL must not end the message early.
-    if (WriteWhole(stderr, "quorin-cli: " + message + "\n") != 0) m_bFailed = true;
+    Err("quorin-cli: " + message + "\n");
+}
+
+void CConsole::EndLine() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_bLineOpen) Out("\n");
+}
+
+void CConsole::Out(const std::string& text) {
+    if (!text.empty()) m_bLineOpen = text.back() != '\n';
+    if (const int err = WriteWhole(stdout, text)) NoteFailure(m_texts.Tr("标准输出", "standard output"), err);
+}
+
+void CConsole::Err(const std::string& text) {
+    // Both often reach one terminal: a bar left open there would run into the message.
+    if (m_bLineOpen) Out("\n");
+    if (WriteWhole(stderr, text) != 0) m_bFailed = true;
 }
 
 void CConsole::ReportFailure(const std::string& what, int err) {

@@ -16,8 +16,13 @@ public:
 
     // To standard output.
     void Write(const std::string& text);
+    // To standard error, as it is: a port's failure, already named by its port.
+    void WriteError(const std::string& text);
     // "quorin-cli: message" on a line of its own, to standard error.
     void Complain(const std::string& message);
+    // Ends a line that standard output left open (a progress bar), so that what follows starts
+    // on a line of its own.
+    void EndLine();
     // Another output of the run (the trace) failed with the system's error err.
     void ReportFailure(const std::string& what, int err);
     bool Failed() const;
@@ -33,8 +38,11 @@ public:
 private:
     // Under m_lock.
     void NoteFailure(const std::string& what, int err);
+    void Out(const std::string& text);
+    void Err(const std::string& text);
 
     const CCliTexts& m_texts;
     mutable std::mutex m_lock;
     bool m_bFailed = false;
+    bool m_bLineOpen = false;  // standard output's last text did not end its line
 };

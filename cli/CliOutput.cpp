@@ -1,16 +1,26 @@
 #include "CliOutput.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "CliExit.h"
 #include "parameters/TextCodec.h"
 
 namespace {
 
-// A value for JSON: a list's value (null without a selection), a text as it is.
-CJson ValueJson(const RadioParameters& p, const CCliTexts::CValueWords& words, int channel) {
-    if (RadioValueOf(words.field).kind != ValueKind::List) return ValueText(p, words.field, channel);
-    const std::string value = ListValueText(p, words.field);
-    if (value.empty()) return nullptr;
-    return words.bNumber ? CJson(LeadingInt(value)) : CJson(value);
+const CCliTexts::CValueWords& WordsOf(RadioField field) {
+    const std::vector<CCliTexts::CValueWords>& all = CCliTexts::ValueWords();
+    return *std::find_if(all.begin(), all.end(), [field](const CCliTexts::CValueWords& w) { return w.field == field; });
+}
+
+// The whole text as a number of type T, or nothing: a list's "UNKNOW" is no rate.
+template <typename T>
+CJson NumberJson(const std::string& text) {
+    T number{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end) return nullptr;
+    return number;
 }
 
 // Calls f(words, channel) for every value printed, channels 1 to 8 one by one.
@@ -32,7 +42,9 @@ std::string Row(const std::string& caption, const std::string& value) {
     return "  " + caption + std::string(width < kColumn ? kColumn - width : 1, ' ') + ShownText(value) + "\n";
 }
 
-const char* FailureName(RadioFailure failure) {
+}  // namespace
+
+const char* FailureReason(RadioFailure failure) {
     switch (failure) {
     case RadioFailure::None: return "none";
     case RadioFailure::PortNotOpened: return "port-not-opened";
@@ -47,17 +59,33 @@ const char* FailureName(RadioFailure failure) {
     return "";
 }
 
-}  // namespace
-
 std::string JsonLine(const CJson& json) { return json.dump(-1, ' ', false, CJson::error_handler_t::replace) + "\n"; }
+
+std::string ShownValueText(const RadioParameters& p, RadioField field, int channel) {
+    if (RadioValueOf(field).kind == ValueKind::List) return ListValueText(p, field);
+    return ValueText(p, field, channel);
+}
+
+CJson ValueJson(const RadioParameters& p, RadioField field, int channel) {
+    const std::string text = ShownValueText(p, field, channel);
+    if (text.empty()) return nullptr;
+    switch (WordsOf(field).json) {
+    case CCliTexts::JsonForm::Text: break;
+    case CCliTexts::JsonForm::Integer: return NumberJson<long long>(text);
+    case CCliTexts::JsonForm::Decimal: return NumberJson<double>(text);
+    }
+    return text;
+}
 
 std::string FormatParametersText(const RadioParameters& p, const CCliTexts& t) {
     std::string text;
     ForEachShown([&](const CCliTexts::CValueWords& words, int channel) {
         std::string caption = t.Tr(words.pszChinese, words.pszEnglish);
         if (words.field == RadioField::Channel) caption += std::to_string(channel) + ":";
-        const CJson value = ValueJson(p, words, channel);
-        text += Row(caption, value.is_null() ? std::string("-") : value.is_string() ? value.get<std::string>() : value.dump());
+        const std::string value = ShownValueText(p, words.field, channel);
+        // A list without a selection shows a dash; a text is shown as it is.
+        const bool list = RadioValueOf(words.field).kind == ValueKind::List;
+        text += Row(caption, list && value.empty() ? std::string("-") : value);
     });
     return text;
 }
@@ -65,7 +93,7 @@ std::string FormatParametersText(const RadioParameters& p, const CCliTexts& t) {
 CJson ParametersJson(const RadioParameters& p) {
     CJson json = CJson::object();
     ForEachShown([&](const CCliTexts::CValueWords& words, int channel) {
-        json[CliKeyOf(words.field, channel)] = ValueJson(p, words, channel);
+        json[CliKeyOf(words.field, channel)] = ValueJson(p, words.field, channel);
     });
     return json;
 }
@@ -110,7 +138,7 @@ CJson ResultJson(const CPortChoice& port, CliCommand command, const CRadioResult
                   {"ok", result.bOk},
                   {"exit", static_cast<int>(ExitOf(result))}};
     if (!result.bOk) {
-        CJson error = {{"reason", FailureName(result.failure)}, {"message", t.Failure(result)}};
+        CJson error = {{"reason", FailureReason(result.failure)}, {"message", t.Failure(result)}};
         if (!result.sCommand.empty()) {
             error["step"] = result.sCommand;
             error["expected"] = result.sExpected;

@@ -59,6 +59,4 @@ void CUpgradeProgress::OnUpgradeProgress(uint32_t progress, uint64_t sent, uint6
     }
 }
 
-void CUpgradeProgress::Finish() {
-    if (m_bDrawn) m_console.Write("\n");
-}
+void CUpgradeProgress::Finish() { m_console.EndLine(); }

@@ -12,6 +12,7 @@
 #include "CliDetect.h"
 #include "CliInterrupt.h"
 #include "CliOutput.h"
+#include "CliPortReports.h"
 #include "CliProgress.h"
 #include "CliSettings.h"
 #include "parameters/AtomicFile.h"
@@ -44,32 +45,26 @@ struct CRunShared {
 
 // A value written and what the read-back shows instead.
 struct CDifference {
-    std::string sKey, sWritten, sRead;
+    std::string sKey;
+    CRadioLink::CValueSlot slot;
 };
-
-std::string ValueText(const CJson& value) {
-    if (value.is_null()) return "-";
-    return value.is_string() ? value.get<std::string>() : value.dump();
-}
 
 // The values a Write sent that the radio does not hold afterwards, by the keys of --set:
 // compared in the form the radio was sent (a channel typed 450.1 is 450.10000 on the radio).
 std::vector<CDifference> CompareWritten(const RadioParameters& written, const RadioParameters& read,
                                         const CWriteOptions& options) {
-    const CJson a = ParametersJson(written), b = ParametersJson(read);
     std::vector<CDifference> differences;
     for (const CRadioLink::CValueSlot& slot : CRadioLink::WrittenValues(options)) {
         const CRadioArgument sent = RadioArgumentOf(written, slot.field, slot.nChannel);
         // A value left as the radio had it ("UNKNOW", a protocol the tool does not know) was not written.
         if (!sent.bSend || RadioArgumentOf(read, slot.field, slot.nChannel).sText == sent.sText) continue;
-        const std::string key = CliKeyOf(slot.field, slot.nChannel);
-        differences.push_back({key, ValueText(a[key]), ValueText(b[key])});
+        differences.push_back({CliKeyOf(slot.field, slot.nChannel), slot});
     }
     return differences;
 }
 
-// One port's run; its output is printed whole when it ends.
-CliExit RunPort(CRunShared& s, size_t index) {
+// One port's run; its output goes into report, printed whole when it ends.
+CliExit RunPort(CRunShared& s, size_t index, CPortReport& report) {
     const CPortChoice& port = s.ports[index];
     const CCliOptions& o = s.o;
     const CCliTexts& t = s.t;
@@ -88,7 +83,7 @@ CliExit RunPort(CRunShared& s, size_t index) {
     CRadioResult result;
     RadioParameters p;  // as a freshly started window holds it
     CliExit code = kExitOk;
-    std::string text;   // what goes before the result line
+    std::string text;   // what goes before the result line: the differences a --verify found
     std::string extra;  // what follows the operation's outcome in the result line
     CJson json;         // --json: what the port's object holds besides the result
     // A failure the operation's result does not show: a value refused before the write
@@ -98,6 +93,7 @@ CliExit RunPort(CRunShared& s, size_t index) {
     const CWriteOptions writeOptions{o.bUnlockSn, o.bUnlockHardware};
     auto fail = [&](CliExit failCode, const char* reason, const std::string& message, bool before) {
         code = failCode;
+        report.sReason = t.ReasonWords(reason);
         refused = before;
         extra = message;
         json["error"] = {{"reason", reason}, {"message", message}};
@@ -154,9 +150,14 @@ CliExit RunPort(CRunShared& s, size_t index) {
         const std::vector<CDifference> differences = CompareWritten(p, readBack, options);
         CJson list = CJson::array();
         for (const CDifference& d : differences) {
-            text += "  " + d.sKey + t.Tr(": 写入 ", ": written ") + ShownText(d.sWritten) + t.Tr("，读回 ", ", read back ") +
-                    ShownText(d.sRead) + "\n";
-            list.push_back({{"key", d.sKey}, {"written", d.sWritten}, {"read", d.sRead}});
+            const auto shown = [&d](const RadioParameters& values) {
+                const std::string value = ShownValueText(values, d.slot.field, d.slot.nChannel);
+                return value.empty() ? std::string("-") : ShownText(value);
+            };
+            text += "  " + d.sKey + t.Tr(": 写入 ", ": written ") + shown(p) + t.Tr("，读回 ", ", read back ") + shown(readBack) + "\n";
+            list.push_back({{"key", d.sKey},
+                            {"written", ValueJson(p, d.slot.field, d.slot.nChannel)},
+                            {"read", ValueJson(readBack, d.slot.field, d.slot.nChannel)}});
         }
         json["differences"] = std::move(list);
         if (differences.empty()) {
@@ -190,26 +191,40 @@ CliExit RunPort(CRunShared& s, size_t index) {
     if (refused) {
         line = ShownText(port.Name()) + ": " + t.CommandName(o.command) + t.Tr("失败：", " failed: ") + extra;
     } else {
-        if (!result.bOk) code = ExitOf(result);
+        if (!result.bOk) {
+            code = ExitOf(result);
+            report.sReason = t.ReasonWords(FailureReason(result.failure));
+        }
         line = t.ResultLine(port, o.command, result);
         if (result.bOk && !extra.empty()) line += (code == kExitOk ? "" : t.Tr("，但", ", but ")) + extra;
     }
+    // Results on standard output, a failure on standard error: a script that keeps the output
+    // in a file still shows the user what went wrong.
+    std::string& outcome = code == kExitOk ? report.sOut : report.sErr;
     if (o.bJson) {
         CJson out = ResultJson(port, o.command, result, t);
         out["ok"] = code == kExitOk;
         out["exit"] = static_cast<int>(code);
         if (o.command == CliCommand::Read && result.bOk) out["parameters"] = ParametersJson(p);
         for (auto& [key, value] : json.items()) out[key] = value;
-        s.console.Write(JsonLine(out));
+        report.sOut = JsonLine(out);
+        if (code != kExitOk) report.sErr = text + line + "\n";
     } else {
         if (o.command == CliCommand::Read && result.bOk) {
-            text = ShownText(port.Name()) +
-                   (result.sDevice.empty() || result.sDevice == port.Name() ? "" : " (" + ShownText(result.sDevice) + ")") + "\n" +
-                   FormatParametersText(p, t);
+            report.sOut = ShownText(port.Name()) +
+                          (result.sDevice.empty() || result.sDevice == port.Name() ? "" : " (" + ShownText(result.sDevice) + ")") +
+                          "\n" + FormatParametersText(p, t);
         }
-        s.console.Write(text + line + "\n");
+        outcome += text + line + "\n";
     }
     return code;
+}
+
+// The ports as the output names them.
+std::vector<std::string> PortLabels(const std::vector<CPortChoice>& ports) {
+    std::vector<std::string> labels;
+    for (const CPortChoice& port : ports) labels.push_back(ShownText(port.Name()));
+    return labels;
 }
 
 // The checks that need no port: the files and the values, so that a bad one stops the run
@@ -287,9 +302,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
             code = kExitPort;
             return false;
         }
-        std::vector<std::string> labels;
-        for (const CPortChoice& port : s.ports) labels.push_back(ShownText(port.Name()));
-        s.detect = std::make_unique<CDetectProgress>(!o.bJson && isatty(STDOUT_FILENO), labels, s.console, t);
+        s.detect = std::make_unique<CDetectProgress>(!o.bJson && isatty(STDOUT_FILENO), PortLabels(s.ports), s.console, t);
     }
     return true;
 }
@@ -310,12 +323,15 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
     // Before the threads start, so that they inherit the blocked signals.
     CInterruptWatch interrupt;
 
+    CPortReports reports(console, t, PortLabels(s.ports));
     std::vector<CliExit> codes(s.ports.size(), kExitOk);
     std::atomic<size_t> running{s.ports.size()};
     std::vector<std::thread> threads;
     for (size_t i = 0; i < s.ports.size(); ++i) {
-        threads.emplace_back([&s, &codes, &running, i] {
-            codes[i] = RunPort(s, i);
+        threads.emplace_back([&s, &codes, &running, &reports, i] {
+            CPortReport report;
+            codes[i] = RunPort(s, i, report);
+            reports.Finish(i, std::move(report));
             --running;
         });
     }
@@ -334,6 +350,7 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
         code = DetectExit(codes);
     } else {
         for (CliExit c : codes) code = std::max(code, c);
+        if (!o.bJson) reports.Summarize(o.command);
     }
     if (const int err = s.sink.WriteError()) {
         console.ReportFailure(o.sTrace == "-" ? t.Tr("跟踪（标准错误）", "the trace (standard error)")

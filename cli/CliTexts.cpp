@@ -26,15 +26,15 @@ std::string CCliTexts::WriteFailure(EFileWriteFailure why) const { return FileWr
 const std::vector<CCliTexts::CValueWords>& CCliTexts::ValueWords() {
     // In the order read and printed; a channel's label takes its slot and a colon.
     static const std::vector<CValueWords> words = {
-        {RadioField::Channel, "频道", "Channel", false},
-        {RadioField::ProtocolType, "协议类型:", "Protocol Type:", false},
-        {RadioField::CurrentChannel, "当前频道:", "Current Channel:", true},
-        {RadioField::PortBaudRate, "串口波特率:", "Port BaudRate:", false},
-        {RadioField::LinkBaudRate, "空中波特率:", "Link BaudRate:", false},
-        {RadioField::SerialNumber, "序列号:", "SN:", false},
-        {RadioField::HardwareVersion, "硬件版本:", "Hardware:", false},
-        {RadioField::FirmwareVersion, "固件版本:", "Firmware:", false},
-        {RadioField::SubFirmwareVersion, "子固件版本:", "Sub Firmware:", false},
+        {RadioField::Channel, "频道", "Channel", JsonForm::Decimal},
+        {RadioField::ProtocolType, "协议类型:", "Protocol Type:", JsonForm::Text},
+        {RadioField::CurrentChannel, "当前频道:", "Current Channel:", JsonForm::Integer},
+        {RadioField::PortBaudRate, "串口波特率:", "Port BaudRate:", JsonForm::Integer},
+        {RadioField::LinkBaudRate, "空中波特率:", "Link BaudRate:", JsonForm::Integer},
+        {RadioField::SerialNumber, "序列号:", "SN:", JsonForm::Text},
+        {RadioField::HardwareVersion, "硬件版本:", "Hardware:", JsonForm::Text},
+        {RadioField::FirmwareVersion, "固件版本:", "Firmware:", JsonForm::Text},
+        {RadioField::SubFirmwareVersion, "子固件版本:", "Sub Firmware:", JsonForm::Text},
     };
     return words;
 }
@@ -86,6 +86,46 @@ std::string CCliTexts::ResultLine(const CPortChoice& port, CliCommand command, c
     std::string line = ShownText(port.Name()) + ": " + CommandName(command);
     if (result.bOk) return line + Tr("成功", " succeeded");
     return line + Tr("失败：", " failed: ") + Failure(result);
+}
+
+std::string CCliTexts::ReasonWords(const std::string& reason) const {
+    static const struct {
+        const char* pszReason;
+        const char* pszChinese;
+        const char* pszEnglish;
+    } words[] = {
+        {"port-not-opened", "串口未打开", "the port did not open"},
+        {"no-reply", "没有应答", "no reply"},
+        {"unexpected-reply", "应答不符", "unexpected reply"},
+        {"invalid-value", "值无效", "invalid value"},
+        {"file-unreadable", "文件无法读取", "file unreadable"},
+        {"file-too-short", "文件太短", "file too short"},
+        {"file-not-whole-pages", "文件不是整页", "file not whole pages"},
+        {"stopped", "已停止", "stopped"},
+        {"file-not-written", "文件未写入", "file not written"},
+        {"read-back-failed", "读回失败", "read-back failed"},
+        {"verify-differs", "读回不同", "read-back differs"},
+    };
+    for (const auto& w : words) {
+        if (reason == w.pszReason) return Tr(w.pszChinese, w.pszEnglish);
+    }
+    return reason;
+}
+
+std::string CCliTexts::SummaryLine(CliCommand command, size_t succeeded, size_t ports) const {
+    std::string done;
+    switch (command) {
+    case CliCommand::Connect: done = Tr("已连接", "connected"); break;
+    case CliCommand::Disconnect: done = Tr("已断开", "disconnected"); break;
+    case CliCommand::Read: done = Tr("已读取", "read"); break;
+    case CliCommand::Write: done = Tr("已写入", "written"); break;
+    case CliCommand::Upgrade: done = Tr("已升级", "upgraded"); break;
+    case CliCommand::Ports:
+    case CliCommand::Detect:
+    case CliCommand::None: break;
+    }
+    const std::string of = std::to_string(succeeded), all = std::to_string(ports);
+    return Tr(all + " 台电台中 " + of + " 台" + done, of + " of " + all + " radios " + done);
 }
 
 std::string CCliTexts::Help() const {

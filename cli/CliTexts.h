@@ -22,11 +22,12 @@ public:
     // Why a file was not written.
     std::string WriteFailure(EFileWriteFailure why) const;
     // What the command line calls the values it prints, in the order it prints them.
+    enum class JsonForm { Text, Integer, Decimal };  // how JSON gives the value
     struct CValueWords {
         RadioField field;
         const char* pszChinese;
         const char* pszEnglish;
-        bool bNumber;  // JSON gives it as a number
+        JsonForm json;
     };
     static const std::vector<CValueWords>& ValueWords();
     // Why an operation failed: the step, what came back instead, and what to check (the
@@ -42,6 +43,11 @@ public:
     static std::string SignalName(int signal);
     // The line that ends one port's run: "COM5: read succeeded" or "COM5: read failed: ...".
     std::string ResultLine(const CPortChoice& port, CliCommand command, const CRadioResult& result) const;
+
+    // A failure in a few words, by the reason JSON names it with ("no-reply": "no reply").
+    std::string ReasonWords(const std::string& reason) const;
+    // "3 of 4 radios written": how many of the ports the command succeeded on.
+    std::string SummaryLine(CliCommand command, size_t succeeded, size_t ports) const;
 
     std::string Help() const;
 

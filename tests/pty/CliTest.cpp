@@ -87,9 +87,9 @@ const std::vector<std::string> kReadCommands = {
 
 // What the simulator holds when it starts, by the keys of --set.
 const json kSimValues = {
-    {"channel1", "450.12500"}, {"channel2", "455.00000"}, {"channel3", "460.25000"}, {"channel4", "465.50000"},
-    {"channel5", "412.00000"}, {"channel6", "420.75000"}, {"channel7", "430.00000"}, {"channel8", "469.99000"},
-    {"protocol", "SATEL"},     {"current-channel", 1},    {"port-rate", "115200"},   {"link-rate", "19200"},
+    {"channel1", 450.125}, {"channel2", 455.0},      {"channel3", 460.25},    {"channel4", 465.5},
+    {"channel5", 412.0},   {"channel6", 420.75},     {"channel7", 430.0},     {"channel8", 469.99},
+    {"protocol", "SATEL"}, {"current-channel", 1},   {"port-rate", 115200},   {"link-rate", 19200},
     {"sn", "QR1234567"},       {"hardware", "H2.1"},      {"firmware", "V1.2.0"},    {"sub-firmware", "S0.9"},
 };
 
@@ -186,10 +186,11 @@ TEST_F(Cli, RadioTextReachesTheTerminalEscaped) {
         ASSERT_TRUE(cli.Start());
         const CCliOutcome out = cli.Wait();
         EXPECT_EQ(out.nExit, 1) << out.sErr;
-        EXPECT_EQ(out.sOut.find_first_of("\x1B\x07"), std::string::npos) << terminal << out.sOut;
-        EXPECT_NE(out.sOut.find("sn was not read: cfg_sern\\r was answered \"\\x1B]0;pwn\\x07\": it holds control characters"),
+        const std::string shown = out.sOut + out.sErr;
+        EXPECT_EQ(shown.find_first_of("\x1B\x07"), std::string::npos) << terminal << shown;
+        EXPECT_NE(shown.find("sn was not read: cfg_sern\\r was answered \"\\x1B]0;pwn\\x07\": it holds control characters"),
                   std::string::npos)
-            << out.sOut;
+            << shown;
     }
     const CCliOutcome out = RunCli({"--port", "5", "read", "--json", "--cfg", File("radio.cfg")});
     ASSERT_EQ(out.nExit, 1) << out.sErr;
@@ -401,6 +402,35 @@ TEST_F(Cli, ExitCodesAndNothingSentOnBadInput) {
     }
 }
 
+// Results on standard output, failures on standard error: output kept in a file hides no
+// failure; with --json the failed port's object still goes to standard output.
+TEST_F(Cli, FailuresGoToStandardError) {
+    CSimProcess sim({"--silent", "cfg_ch_2"});
+    ASSERT_TRUE(sim.Start());
+    struct {
+        std::vector<std::string> args;
+        std::string err;  // standard error's start
+        bool bJsonOut;
+    } cases[] = {
+        {{"-p", "9", "read"}, "COM9: read failed: COM9 is not in the port list", false},
+        {{"-p", "9", "read", "--json"}, "COM9: read failed: COM9 is not in the port list", true},
+        {{"-p", "5", "read"}, "COM5: read failed: channel2 was not read: no reply to cfg_ch_2", false},
+        {{"-p", "5", "read", "--json"}, "COM5: read failed: channel2 was not read", true},
+    };
+    for (const auto& c : cases) {
+        const CCliOutcome out = RunCli(c.args);
+        EXPECT_NE(out.nExit, 0);
+        EXPECT_EQ(out.sErr.rfind(c.err, 0), 0u) << c.args[1] << out.sErr;
+        if (c.bJsonOut) {
+            const std::vector<json> lines = JsonLines(out.sOut);
+            ASSERT_EQ(lines.size(), 1u) << out.sOut;
+            EXPECT_EQ(lines[0]["ok"], false) << out.sOut;
+        } else {
+            EXPECT_EQ(out.sOut.find("failed"), std::string::npos) << out.sOut;
+        }
+    }
+}
+
 // A write on top of what the radio holds sends nothing when the radio's values could not all
 // be read: a garbled channel would otherwise go back to it, and "verified".
 TEST_F(Cli, WriteOnTopOfAReadThatFailedSendsNothing) {
@@ -408,8 +438,8 @@ TEST_F(Cli, WriteOnTopOfAReadThatFailedSendsNothing) {
     ASSERT_TRUE(sim.Start());
     const CCliOutcome out = RunCli({"--port", "5", "write", "--set", "channel3=455.125", "--verify"});
     EXPECT_EQ(out.nExit, 1) << out.sOut << out.sErr;
-    EXPECT_NE(out.sOut.find("channel8 was not read"), std::string::npos) << out.sOut;
-    EXPECT_EQ(out.sOut.find("verified"), std::string::npos) << out.sOut;
+    EXPECT_NE(out.sErr.find("channel8 was not read"), std::string::npos) << out.sErr;
+    EXPECT_EQ((out.sOut + out.sErr).find("verified"), std::string::npos) << out.sOut;
     EXPECT_EQ(sim.Commands(), radio_seq::kRead) << "only the read went out";
 }
 
@@ -452,9 +482,9 @@ TEST_F(Cli, BusyPortSaysWhoMayHoldIt) {
     const CCliOutcome out = RunCli({"-p", "5", "read"});
     close(fd);
     EXPECT_EQ(out.nExit, 2);
-    EXPECT_NE(out.sOut.find("the port is busy: another program holds it (for example ModemManager or brltty)"),
+    EXPECT_NE(out.sErr.find("the port is busy: another program holds it (for example ModemManager or brltty)"),
               std::string::npos)
-        << out.sOut;
+        << out.sErr;
     EXPECT_TRUE(sim.Commands().empty());
 }
 
@@ -469,8 +499,8 @@ TEST_F(Cli, SessionTerminalsRefusedAndLineSettingsRestored) {
     termios before{};
     ASSERT_EQ(tcgetattr(own.TerminalMaster(), &before), 0);
     const CCliOutcome refused = own.Wait();
-    EXPECT_EQ(refused.nExit, 2) << refused.sOut;
-    EXPECT_NE(refused.sOut.find("cannot open /dev/tty" + reason), std::string::npos) << refused.sOut;
+    EXPECT_EQ(refused.nExit, 2) << refused.sErr;
+    EXPECT_NE(refused.sErr.find("cannot open /dev/tty" + reason), std::string::npos) << refused.sErr;
     termios after{};
     ASSERT_EQ(tcgetattr(own.TerminalMaster(), &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
@@ -500,9 +530,9 @@ TEST_F(Cli, SessionTerminalsRefusedAndLineSettingsRestored) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     ASSERT_TRUE(taken);
-    EXPECT_EQ(theirs.nExit, 2) << theirs.sOut;
-    EXPECT_EQ(theirs.sOut.rfind("COM4: connect failed: cannot open /dev/", 0), 0u) << theirs.sOut;
-    EXPECT_NE(theirs.sOut.find(reason), std::string::npos) << theirs.sOut;
+    EXPECT_EQ(theirs.nExit, 2) << theirs.sErr;
+    EXPECT_EQ(theirs.sErr.rfind("COM4: connect failed: cannot open /dev/", 0), 0u) << theirs.sErr;
+    EXPECT_NE(theirs.sErr.find(reason), std::string::npos) << theirs.sErr;
     EXPECT_EQ(other.Receive(1, 200), "");
     termios otherAfter{};
     ASSERT_EQ(tcgetattr(other.ToolSide(), &otherAfter), 0);
@@ -603,7 +633,7 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReportedOnce) {
         {{"read"}, "", 3, "quorin-cli: cannot write standard output: Bad file descriptor\n"},
         {{"read", "--json"}, "/dev/full", 3, "cannot write standard output"},
         {{"read", "--trace", "/dev/full"}, normal, 3, "quorin-cli: cannot write the trace file /dev/full: No space left on device\n"},
-        {{"read"}, "/dev/full", 1, "cannot write standard output", {"--silent", "cfg_ch_2"}},
+        {{"read", "--json"}, "/dev/full", 1, "cannot write standard output", {"--silent", "cfg_ch_2"}},
         {{"connect", "--trace", "-"}, normal, 3, "", {}, "/dev/full"},
         {{"ports"}, "", 3, "cannot write standard output"},
         {{"--help"}, "/dev/full", 3, "cannot write standard output"},
@@ -638,10 +668,10 @@ TEST_F(Cli, VerifyCatchesARadioThatIgnoresASetting) {
 
     CCliOutcome out = RunCli(args);
     EXPECT_EQ(out.nExit, 1) << out.sOut << out.sErr;
-    EXPECT_NE(out.sOut.find("  channel3: written 455.12500, read back 460.25000\n"
+    EXPECT_NE(out.sErr.find("  channel3: written 455.12500, read back 460.25000\n"
                             "COM5: write succeeded, but the read-back differs in 1 value(s)\n"),
               std::string::npos)
-        << out.sOut;
+        << out.sErr;
     EXPECT_NE(out.sOut.find("COM6: write succeeded; verified\n"), std::string::npos) << out.sOut;
 
     std::vector<std::string> args2 = args;
@@ -653,7 +683,7 @@ TEST_F(Cli, VerifyCatchesARadioThatIgnoresASetting) {
     std::sort(lines.begin(), lines.end(), [](const json& a, const json& b) { return a["port"] < b["port"]; });
     EXPECT_EQ(lines[0]["exit"], 1);
     EXPECT_EQ(lines[0]["error"]["reason"], "verify-differs");
-    EXPECT_EQ(lines[0]["differences"], json::parse(R"([{"key":"channel3","written":"455.12500","read":"460.25000"}])"));
+    EXPECT_EQ(lines[0]["differences"], json::parse(R"([{"key":"channel3","written":455.125,"read":460.25}])"));
     EXPECT_EQ(lines[1]["exit"], 0);
     EXPECT_EQ(lines[1]["differences"], json::array());
 }
@@ -665,8 +695,8 @@ TEST_F(Cli, ARadioOutsideConfigurationModeIsToldToConnectFirst) {
     ASSERT_TRUE(sim.Start());
     const CCliOutcome out = RunCli({"-p", "5", "read"});
     EXPECT_EQ(out.nExit, 1);
-    EXPECT_NE(out.sOut.find("COM5: read failed: no reply to cfg_ch_n\\r (step 1); "), std::string::npos) << out.sOut;
-    EXPECT_NE(out.sOut.find("; or the radio is not in configuration mode (connect first)"), std::string::npos) << out.sOut;
+    EXPECT_NE(out.sErr.find("COM5: read failed: no reply to cfg_ch_n\\r (step 1); "), std::string::npos) << out.sErr;
+    EXPECT_NE(out.sErr.find("; or the radio is not in configuration mode (connect first)"), std::string::npos) << out.sErr;
 }
 
 // Each of the values a Write sends is compared on the read-back: a radio that acknowledges
@@ -688,27 +718,34 @@ TEST_F(Cli, VerifyComparesEveryListValue) {
         ASSERT_TRUE(sim.Start());
         const CCliOutcome out = RunCli({"-p", "5", "write", "--set", c.set, "--verify"});
         EXPECT_EQ(out.nExit, 1) << c.key << ": " << out.sOut << out.sErr;
-        EXPECT_NE(out.sOut.find(std::string("  ") + c.key + ": written "), std::string::npos) << c.key << ": " << out.sOut;
-        EXPECT_NE(out.sOut.find("COM5: write succeeded, but the read-back differs"), std::string::npos) << out.sOut;
+        EXPECT_NE(out.sErr.find(std::string("  ") + c.key + ": written "), std::string::npos) << c.key << ": " << out.sErr;
+        EXPECT_NE(out.sErr.find("COM5: write succeeded, but the read-back differs"), std::string::npos) << out.sErr;
     }
 }
 
-// Several ports: one line of result each, the ports at once, one trace with every line whole
-// and labelled by its port, the highest exit code.
+// Several ports: one line of result each, in the order of --port whichever ends first (the
+// first radio answers slowest), failures on standard error, one line that sums up; the ports
+// at once, one trace with every line whole and labelled by its port, the highest exit code.
 TEST_F(Cli, SeveralPortsRunInParallelIntoOneTrace) {
-    CSimProcess a({}, 5), b({}, 6), c({"--silent", "SREV"}, 7);
+    CSimProcess a({"--delay", "30"}, 5), b({}, 6), c({"--silent", "SREV"}, 7);
     ASSERT_TRUE(a.Start());
     ASSERT_TRUE(b.Start());
     ASSERT_TRUE(c.Start());
     const CCliOutcome out = RunCli({"-p", "5", "-p", "COM6", "-p", "7", "-p", "9", "read", "--trace", File("trace.txt")});
     EXPECT_EQ(out.nExit, 2) << out.sOut;
-    std::vector<std::string> results;
-    for (const std::string& line : Lines(out.sOut)) {
-        if (line.rfind("COM", 0) == 0 && line.find(": read ") != std::string::npos) results.push_back(line.substr(0, 18));
-    }
-    std::sort(results.begin(), results.end());
-    EXPECT_EQ(results, (std::vector<std::string>{"COM5: read succeed", "COM6: read succeed", "COM7: read failed:",
-                                                 "COM9: read failed:"}));
+    const auto results = [](const std::string& text) {
+        std::vector<std::string> lines;
+        for (const std::string& line : Lines(text)) {
+            if (line.rfind("COM", 0) == 0 && line.find(": read ") != std::string::npos) lines.push_back(line.substr(0, 18));
+        }
+        return lines;
+    };
+    EXPECT_EQ(results(out.sOut), (std::vector<std::string>{"COM5: read succeed", "COM6: read succeed"})) << out.sOut;
+    EXPECT_EQ(results(out.sErr), (std::vector<std::string>{"COM7: read failed:", "COM9: read failed:"})) << out.sErr;
+    EXPECT_LT(out.sOut.find("COM5 ("), out.sOut.find("COM6 (")) << out.sOut;
+    const std::vector<std::string> lines = Lines(out.sOut);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "2 of 4 radios read; COM7: no reply, COM9: the port did not open") << out.sOut;
     EXPECT_EQ(a.Commands(), kReadCommands);
     EXPECT_EQ(b.Commands(), kReadCommands);
 
@@ -737,6 +774,12 @@ TEST_F(Cli, SeveralPortsRunInParallelIntoOneTrace) {
     const CCliOutcome err = RunCli({"-p", "6", "connect", "--trace", "-"});
     EXPECT_EQ(err.nExit, 0);
     EXPECT_NE(err.sErr.find(" COM6 > \"control\\r\" [8: 63 6f 6e 74 72 6f 6c 0d]\n"), std::string::npos) << err.sErr;
+
+    // The sum-up line in Chinese; one port needs none.
+    const CCliOutcome zh = RunCli({"--lang", "zh", "-p", "6", "-p", "9", "connect"});
+    EXPECT_EQ(Lines(zh.sOut).back(), "2 台电台中 1 台已连接；COM9: 串口未打开") << zh.sOut;
+    const CCliOutcome one = RunCli({"-p", "6", "connect"});
+    EXPECT_EQ(one.sOut, "COM6: connect succeeded\n");
 }
 
 TEST_F(Cli, UpgradeUploadsEveryWholePageWithProgressLines) {
@@ -862,7 +905,10 @@ TEST_F(Cli, SignalsStopTheUpgradeBetweenPagesAndWarn) {
         std::remove(File("trace.txt").c_str());
         CCliProcess cli({"-p", "5", "upgrade", File("fw.dwn"), "--trace", File("trace.txt")});
         const bool terminal = signal == SIGTERM;
-        if (terminal) cli.SetTerminalOutput();
+        if (terminal) {
+            cli.SetTerminalOutput();
+            cli.SetTerminalError();
+        }
         ASSERT_TRUE(cli.Start());
         ASSERT_TRUE(cli.WaitForOutput("%", 10000));
         // The signal lands while the tool waits for the answer to "write page".
@@ -876,11 +922,17 @@ TEST_F(Cli, SignalsStopTheUpgradeBetweenPagesAndWarn) {
         cli.Signal(signal);
         const CCliOutcome out = cli.Wait();
         EXPECT_EQ(out.nExit, 1) << name << out.sOut << out.sErr;
-        EXPECT_NE(out.sOut.find(std::string(terminal ? "left   \r\n" : "\n") + "COM5: upgrade failed: stopped by " + name +
-                                ". Warning: the radio is left in its loader"),
-                  std::string::npos)
-            << out.sOut;
-        EXPECT_NE(out.sErr.find("stopping"), std::string::npos);
+        // On a terminal the bar's line is ended before the warning and before the result.
+        const std::string result = "COM5: upgrade failed: stopped by " + std::string(name) + ". Warning: the radio is left in its loader";
+        if (terminal) {
+            EXPECT_NE(out.sOut.find("left   \r\nquorin-cli: stopping"), std::string::npos) << out.sOut;
+            EXPECT_EQ(out.sOut.find("   quorin-cli: stopping"), std::string::npos) << out.sOut;
+            EXPECT_NE(out.sOut.find("\r\n" + result), std::string::npos) << out.sOut;
+        } else {
+            EXPECT_NE(out.sErr.find("stopping"), std::string::npos);
+            EXPECT_EQ(out.sErr.rfind("\n" + result), out.sErr.find('\n')) << out.sErr;
+            EXPECT_EQ(out.sOut.find("failed"), std::string::npos) << out.sOut;
+        }
         const std::vector<std::string> commands = sim.Commands();
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "ISP finish"), 0);
         // Stopped between pages, long before the end: every page asked for was sent.
@@ -933,13 +985,14 @@ TEST_F(Cli, SignalsEndAReadOrWriteBetweenTwoCommands) {
             EXPECT_EQ(j["exit"], 1);
             continue;
         }
-        EXPECT_EQ(Lines(out.sOut).size(), 1u) << out.sOut;
-        EXPECT_EQ(out.sOut.rfind(c.text, 0), 0u) << out.sOut;
-        EXPECT_NE(out.sOut.find(c.tail), std::string::npos) << out.sOut;
+        EXPECT_EQ(out.sOut, "");
+        EXPECT_EQ(Lines(out.sErr).size(), 1u) << out.sErr;
+        EXPECT_EQ(out.sErr.rfind(c.text, 0), 0u) << out.sErr;
+        EXPECT_NE(out.sErr.find(c.tail), std::string::npos) << out.sErr;
         if (c.args[0] == "write" && c.args.size() == 2) {
             // Every command the radio got was acknowledged, and the count says so.
-            EXPECT_NE(out.sOut.find("after " + std::to_string(commands.size()) + " of 12 commands"), std::string::npos)
-                << out.sOut;
+            EXPECT_NE(out.sErr.find("after " + std::to_string(commands.size()) + " of 12 commands"), std::string::npos)
+                << out.sErr;
         }
     }
 }

@@ -90,7 +90,11 @@ bool CCliProcess::Start() {
         }
     }
     const std::string err = m_sErrorFile.empty() ? m_dir.Path() + "/err" : m_sErrorFile;
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (m_bTerminal && m_bTerminalError) {
+        posix_spawn_file_actions_adddup2(&actions, slave, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     pid_t pid = -1;
     // posix_spawn rather than fork: the test process has threads.
     const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, cargs.data(), cenv.data());

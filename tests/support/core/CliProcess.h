@@ -26,6 +26,8 @@ public:
     // Standard input and output on a pseudo-terminal that is the child's controlling terminal,
     // in a session of its own, as in a user's terminal; call before Start.
     void SetTerminalOutput() { m_bTerminal = true; }
+    // Standard error on that terminal too, where a user sees both.
+    void SetTerminalError() { m_bTerminalError = true; }
     // Standard output to this file (/dev/full) instead, or closed when path is empty; call
     // before Start.
     void SetOutputFile(std::string path) {
@@ -49,6 +51,7 @@ private:
     std::vector<std::string> m_env;
     int m_pid = -1;
     bool m_bTerminal = false;
+    bool m_bTerminalError = false;
     bool m_bOutputFile = false;
     std::string m_sOutputFile;
     std::string m_sErrorFile;
