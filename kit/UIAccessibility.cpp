@@ -41,6 +41,7 @@ const char* AccRoleName(UIAccRole role) {
     case UIAccRole::ListItem: return "list item";
     case UIAccRole::EditableText: return "editable text";
     case UIAccRole::StaticText: return "static text";
+    case UIAccRole::StatusBar: return "status bar";
     case UIAccRole::Graphic: return "graphic";
     case UIAccRole::Group: return "group";
     }

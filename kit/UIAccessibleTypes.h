@@ -22,6 +22,7 @@ enum class UIAccRole {
     ListItem,  // an entry of a combo box's list
     EditableText,
     StaticText,
+    StatusBar,  // tells how an operation went: readers announce its changes unasked
     Graphic,
     Group,
 };

@@ -120,6 +120,7 @@ void DlgMain::SwitchLanguage() {
     m_texts.SetChinese(!m_texts.IsChinese());
     m_texts.Apply(m_ui, *this);
     if (m_outcome.bShown) ShowOutcome();
+    ShowBusy();  // an operation under way says so in the new language
 }
 
 void DlgMain::EndProgram() {

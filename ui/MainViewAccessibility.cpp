@@ -41,8 +41,10 @@ void CMainView::DescribeForAssistiveTechnology(CAccessibilityUI& a, const CMainT
         a.SetNameSource(button, [&a, button, edit] { return button->GetText() + " " + a.Describe(edit).sName; });
     }
 
-    // The colour says how the operation ended; a reader hears it as a word.
+    // The status line is a status bar, whose changes a reader announces without the focus on
+    // it: the outcome of an operation is heard. The colour says how it ended, as a word.
     CLabelUI* status = m_ui.pStatusLabel;
+    a.SetRole(status, UIAccRole::StatusBar);
     a.SetNameSource(status, [status, &texts] {
         const UIColor colour = status->GetBkColor();
         std::string word;

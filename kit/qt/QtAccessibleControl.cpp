@@ -27,6 +27,7 @@ QAccessible::Role QtRole(UIAccRole role) {
     case UIAccRole::ListItem: return QAccessible::ListItem;
     case UIAccRole::EditableText: return QAccessible::EditableText;
     case UIAccRole::StaticText: return QAccessible::StaticText;
+    case UIAccRole::StatusBar: return QAccessible::StatusBar;
     case UIAccRole::Graphic: return QAccessible::Graphic;
     case UIAccRole::Group: return QAccessible::Grouping;
     case UIAccRole::None: break;

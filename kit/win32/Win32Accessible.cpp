@@ -21,6 +21,7 @@ long MsaaRole(UIAccRole role) {
     case UIAccRole::ListItem: return ROLE_SYSTEM_LISTITEM;
     case UIAccRole::EditableText: return ROLE_SYSTEM_TEXT;
     case UIAccRole::StaticText: return ROLE_SYSTEM_STATICTEXT;
+    case UIAccRole::StatusBar: return ROLE_SYSTEM_STATUSBAR;
     case UIAccRole::Graphic: return ROLE_SYSTEM_GRAPHIC;
     case UIAccRole::Group: return ROLE_SYSTEM_GROUPING;
     case UIAccRole::None: break;

@@ -80,7 +80,7 @@ TEST_F(AccessibilityTest, DescriptionFollowsLanguageReadAndLock) {
     WaitForOperation();
     EXPECT_EQ(Describe(UIAccRole::EditableText, "Channel3").sValue, "460.25000");
     EXPECT_EQ(Describe(UIAccRole::ComboBox, "Protocol Type").sValue, " SATEL");
-    EXPECT_NE(Find(UIAccRole::StaticText, "Read Success (success)"), nullptr);
+    EXPECT_NE(Find(UIAccRole::StatusBar, "Read Success (success)"), nullptr);
 
     Dlg().SendMessage(WM_OPERATION, 1, OPERATION_LOCK);
     EXPECT_NE(Describe(UIAccRole::PushButton, "Read").uStates & UIACC_DISABLED, 0u);
@@ -153,7 +153,7 @@ TEST_F(AccessibilityTest, QtInterfaceReadsActsAndReports) {
     EXPECT_EQ(channel3->text(QAccessible::Value), "460.25000");
     EXPECT_TRUE(read->state().focused);  // the press gave it the focus
     EXPECT_EQ(window->focusChild(), read);
-    EXPECT_NE(QtFind(window, QAccessible::StaticText, "Read Success (success)"), nullptr);
+    EXPECT_NE(QtFind(window, QAccessible::StatusBar, "Read Success (success)"), nullptr);
 
     Dlg().SendMessage(WM_OPERATION, 1, OPERATION_LOCK);
     EXPECT_TRUE(read->state().disabled);

@@ -53,7 +53,7 @@ expect "== en" \
     "  text 'SN' [focusable unavailable read only]" \
     "  popup menu 'File' [invisible]" \
     "== after Read" \
-    "static text 'Read Success (success)'" \
+    "status bar 'Read Success (success)'" \
     "text 'Channel3' value='460.25000' [focusable]" \
     "== zh" \
     "  push button '读取' [focusable] action=Press" \

@@ -134,6 +134,9 @@ cp "$work/events.txt" "$SHOTS/accessibility_events.txt"
 start_events "$work/events2.txt"
 at action quorin-config "push button" Connect press
 for _ in $(seq 100); do grep -q '^control\\r$' "$transcript" && break; sleep 0.1; done
+# The window takes no command until the Connect has reported on its status bar.
+connected() { at tree quorin-config | grep -q "^  status bar 'Connect Success"; }
+wait_until connected || fail "the Connect did not report"
 at action quorin-config "push button" Read press
 for _ in $(seq 100); do grep -q '^cfg_ch_8\\r$' "$transcript" && break; sleep 0.1; done
 expected=('control\r'
@@ -146,7 +149,7 @@ if [ "${got[*]}" != "${expected[*]}" ]; then
 fi
 status=
 for _ in $(seq 50); do
-    status=$(at tree quorin-config | sed -n "s/^  label '\(Read [^']*\)'.*/\1/p")
+    status=$(at tree quorin-config | sed -n "s/^  status bar '\(Read [^']*\)'.*/\1/p")
     [ -n "$status" ] && break
     sleep 0.1
 done
@@ -176,8 +179,10 @@ check_tree zh
 wait_until grep -q "push button '读取'" "$work/events2.txt" || true
 stop_events
 cat "$work/events2.txt" >> "$SHOTS/accessibility_events.txt"
-grep -q "^object:property-change:accessible-name label 'Read Success (success)'" "$work/events2.txt" ||
-    fail "no name change of the status label after the Read"
+grep -q "^object:property-change:accessible-name status bar 'Read Success (success)'" "$work/events2.txt" ||
+    fail "no name change of the status bar after the Read"
+grep -q "^object:property-change:accessible-name status bar 'Reading… " "$work/events2.txt" ||
+    fail "the status bar did not tell that the Read was under way"
 grep -q "^object:property-change:accessible-name push button '读取'" "$work/events2.txt" ||
     fail "no name change of Read after the language switch"
 grep -q "^focus: push button 'Read'" "$work/events2.txt" || fail "no focus event for the pressed Read"

@@ -111,7 +111,8 @@ grep -q '^@rate 38400$' "$transcript" || fail "the port was not opened at 38400"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
 
 # The system asks the program to end (SIGTERM, as at logout) while a Read is under way: the
-# Read runs to its end, then the program ends with code 0 and saves its settings.
+# Read ends after the exchange under way, then the program ends with code 0 and saves its
+# settings.
 rm -f "$XDG_CONFIG_HOME/RororuR/settings"
 click "$cmd_x" "$connect_y"
 for _ in $(seq 60); do [ "$(tail -n 1 "$transcript")" = 'control\r' ] && break; sleep 0.1; done
@@ -130,9 +131,10 @@ kill -0 "$app_pid" 2>/dev/null && fail "SIGTERM did not end the program"
 wait "$app_pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
 sleep 0.3
-if [ "$(grep -c '^cfg_ch_8\\r$' "$transcript")" -ne "$((reads_before + 1))" ]; then
+read_start=$(grep -n '^cfg_ch_n\\r$' "$transcript" | tail -n 1 | cut -d: -f1)
+if [ "$(grep -c '^cfg_ch_8\\r$' "$transcript")" -ne "$reads_before" ] || [ $(($(lines) - read_start + 1)) -ge 16 ]; then
     tail -n 20 "$transcript" >&2
-    fail "the Read did not run to its end"
+    fail "the Read went on to its end after SIGTERM"
 fi
 settings=$XDG_CONFIG_HOME/RororuR/settings
 [ -f "$settings" ] || fail "settings not saved at SIGTERM"
