@@ -21,12 +21,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct CRig {
-    explicit CRig(std::vector<std::string> args = {}, unsigned com = 5) : sim(std::move(args), com), nCom(com) {}
+    explicit CRig(std::vector<std::string> args = {}) : sim(std::move(args), 5) {}
     bool Start() { return sim.Start(); }
-    CPortChoice Port(unsigned rate = 38400) const { return {nCom, "", rate}; }
+    CPortChoice Port(unsigned rate = 38400) const { return {5, "", rate}; }
     CScopedConfigHome home;
     CSimProcess sim;
-    unsigned nCom;
     CRadioLink link;
 };
 
@@ -239,12 +238,15 @@ TEST(RadioLinkRead, AnUnknownProtocolIsNotWrittenUntilOneIsChosen) {
     EXPECT_FALSE(p.bProtocolUnknown);
     ASSERT_TRUE(rig.link.Write(rig.Port(), p, {}).bOk);
     EXPECT_EQ(rig.sim.Commands().back(), "cfg_prtl 2\\r");
+}
 
-    // So is the one shown when the next radio names it.
-    CRig named({"--protocol", "TRANSMDS"}, 6);
-    ASSERT_TRUE(named.Start());
+// The protocol shown is this radio's again when the next radio names it, also unchanged.
+TEST(RadioLinkRead, AProtocolTheRadioNamesIsItsOwnAgain) {
+    CRig rig({"--protocol", "TRANSMDS"});
+    ASSERT_TRUE(rig.Start());
+    RadioParameters p = Valid();
     p.bProtocolUnknown = true;
-    ASSERT_TRUE(named.link.Read(named.Port(), p).bOk);
+    ASSERT_TRUE(rig.link.Read(rig.Port(), p).bOk);
     EXPECT_EQ(p.ProtocolType, 1);
     EXPECT_FALSE(p.bProtocolUnknown);
 }

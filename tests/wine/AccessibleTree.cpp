@@ -181,7 +181,7 @@ int main() {
         !Press(window.Get(), ROLE_SYSTEM_PUSHBUTTON, "Read", 3000))
         return 1;
     std::printf("== after Read\n");
-    for (const auto& [role, name] : {std::pair<long, const char*>{ROLE_SYSTEM_STATICTEXT, "Read "},
+    for (const auto& [role, name] : {std::pair<long, const char*>{ROLE_SYSTEM_STATUSBAR, "Read "},
                                      std::pair<long, const char*>{ROLE_SYSTEM_TEXT, "Channel3"}}) {
         if (CComRef<IAccessible> node = Find(window.Get(), role, name)) std::printf("%s\n", Describe(node.Get()).c_str());
     }
