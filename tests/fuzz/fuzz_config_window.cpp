@@ -38,7 +38,6 @@ CDesktopFake* g_desktop = nullptr;
 // The window of the input under way.
 DlgMain* g_dlg = nullptr;
 
-constexpr int kChannelMaxChar = 9;
 // The import looks at the first MiB of a file only.
 constexpr size_t kImportBytes = 1024 * 1024;
 
@@ -116,7 +115,8 @@ void CheckWindow(DlgMain& d, const std::array<std::string, kChannelSlots>& chann
     const CMainPage ui = Ui(d);
     for (int i = 0; i < kChannelSlots; ++i) {
         const CEditUI* edit = ui.Channel(static_cast<size_t>(i));
-        FUZZ_CHECK(edit->GetMaxChar() == kChannelMaxChar, "a channel edit keeps its typing limit");
+        // No typing limit: a frequency too long is refused by its rule, never cut short.
+        FUZZ_CHECK(edit->GetMaxChar() == 0, "a channel edit takes what the file holds whole");
         FUZZ_CHECK(edit->GetText() == channels[i], "a channel edit holds the file's text whole");
         FUZZ_CHECK(IsUtf8(edit->GetText()), "a channel text is whole UTF-8 characters");
     }
