@@ -63,7 +63,11 @@ public:
         const std::string name = m_fieldName(r.field, r.nChannel) + Tr("未读取：", " was not read: ");
         if (r.valueFault == ValueFault::None || r.valueFault == ValueFault::NotInReply) return name + reason;
         const std::string command = window ? Quoted(r.sCommand) : CRadioTrace::Printable(r.sCommand);
-        const std::string reply = window ? Quoted(r.sReply) : "\"" + CRadioTrace::Printable(r.sReply) + "\"";
+        // Appended rather than prefixed: GCC 12 at -O3 warns wrongly of a literal before a string.
+        std::string reply = "\"";
+        reply += CRadioTrace::Printable(r.sReply);
+        reply += "\"";
+        if (window) reply = Quoted(r.sReply);
         return name + Tr(command + " 的应答是 " + reply + "：" + Rule(), command + " was answered " + reply + ": " + Rule());
     }
 

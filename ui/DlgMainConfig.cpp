@@ -70,7 +70,10 @@ void DlgMain::ImportConfig() {
     if (!import.problems.empty()) {
         ReportStatus(false, m_ui.pImportButton, [this, problems = import.problems] {
             std::string reason = m_texts.Tr("文件中有无效的值，未导入任何内容：", "The file holds values that are not valid, so nothing was imported:");
-            for (const CConfigProblem& problem : problems) reason += "\n" + ConfigProblemText(problem, m_texts.IsChinese());
+            for (const CConfigProblem& problem : problems) {
+                reason += '\n';
+                reason += ConfigProblemText(problem, m_texts.IsChinese());
+            }
             return reason;
         });
         return;

@@ -46,7 +46,13 @@ void DlgMain::ShowBusy() {
     case EOperation::Upgrade:
     case EOperation::None: return;  // the upgrade shows its bar
     }
-    if (m_nOperationSteps > 1) text += " " + std::to_string(m_nOperationDone) + "/" + std::to_string(m_nOperationSteps);
+    if (m_nOperationSteps > 1) {
+        // Appended piece by piece: GCC 12 at -O3 warns wrongly of a literal before a string.
+        text += ' ';
+        text += std::to_string(m_nOperationDone);
+        text += '/';
+        text += std::to_string(m_nOperationSteps);
+    }
     // Until the report, a language switch shows this text again rather than an old outcome.
     m_outcome.bShown = false;
     m_view.ShowBusy(text);

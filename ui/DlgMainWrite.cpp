@@ -15,7 +15,10 @@ std::string DlgMain::ChannelInvalidText(int slot) const {
 void DlgMain::CheckNotEmpty(const std::string& caption, RadioField field, ValueFault fault) {
     std::string text = caption + m_texts.Tr("无效！", "Invalid!");
     // An empty value needs no more words; a refused text says what the radio takes.
-    if (fault != ValueFault::Empty) text += "\n" + ValueFaultText(fault, field, m_texts.IsChinese());
+    if (fault != ValueFault::Empty) {
+        text += '\n';
+        text += ValueFaultText(fault, field, m_texts.IsChinese());
+    }
     GetDesktopServices().MessageBox(text, m_texts.Tr("错误", "Error"), UIMB_ICONERROR);
 }
 
