@@ -54,12 +54,24 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
         progress.Trying(index, rate);
         tried.push_back(rate);
         result = link.Probe(at, probe);
-        // A port that does not open at one rate opens at none.
-        if (result.bOk || result.failure == RadioFailure::PortNotOpened || result.failure == RadioFailure::Stopped) break;
+        // A port that does not open at one rate opens at none; a radio that may be in its
+        // configuration mode is not sent more at other rates.
+        if (result.bOk || probe.mode == RadioMode::LeftInConfig || result.failure == RadioFailure::PortNotOpened ||
+            result.failure == RadioFailure::Stopped) {
+            break;
+        }
     }
     const bool opened = result.failure != RadioFailure::PortNotOpened;
+    const bool leftInConfig = probe.mode == RadioMode::LeftInConfig;
     const CliExit code = result.bOk ? kExitOk : opened ? kExitRadio : kExitPort;
     const std::string name = ShownText(port.Name());
+    const std::string atRate = std::to_string(at.nRate);
+    const std::string leftText =
+        t.Tr("在 " + atRate + " 波特率有电台应答了进入配置模式的命令，但没有确认退出：它可能仍处于配置模式；用 quorin-cli --port " +
+                 name + " --baud " + atRate + " disconnect 让它回到正常模式",
+             "a radio at " + atRate + " baud answered the request for configuration mode but did not confirm leaving it: "
+             "it may be left in configuration mode; quorin-cli --port " + name + " --baud " + atRate +
+                 " disconnect takes it out");
     std::string rateList;
     for (unsigned int rate : tried) rateList += (rateList.empty() ? "" : ", ") + std::to_string(rate);
 
@@ -67,8 +79,12 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
     if (json) {
         CJson out = ResultJson(at, CliCommand::Detect, result, t);
         out["exit"] = static_cast<int>(code);
-        out["found"] = result.bOk;
-        if (result.bOk) {
+        out["found"] = result.bOk || leftInConfig;
+        if (leftInConfig) {
+            out["rate"] = at.nRate;
+            out["mode"] = "maybe-config";
+            out["error"]["message"] = leftText;
+        } else if (result.bOk) {
             out["rate"] = at.nRate;
             out["mode"] = probe.mode == RadioMode::Config ? "config" : "normal";
             if (!probe.sFirmware.empty()) out["firmware"] = probe.sFirmware;
@@ -88,6 +104,8 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
         text = name + t.Tr(": 电台在 " + std::to_string(at.nRate) + " 波特率，处于正常模式（只应答进入配置模式的命令）；已让它回到正常模式\n",
                            ": radio at " + std::to_string(at.nRate) +
                                " baud, in normal mode (it answered only the request for configuration mode); left in normal mode\n");
+    } else if (leftInConfig) {
+        text = name + ": " + leftText + "\n";
     } else if (result.failure == RadioFailure::Stopped) {
         text = name + t.Tr(": 查找已停止（已试 " + rateList + "）\n", ": detect stopped (tried " + rateList + ")\n");
     } else if (opened) {
@@ -95,7 +113,7 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
     } else {
         text = name + ": " + t.Failure(result) + "\n";
     }
-    progress.Ended(index, result.bOk, text);
+    progress.Ended(index, result.bOk || leftInConfig, text);
     return code;
 }
 
