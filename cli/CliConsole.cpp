@@ -24,9 +24,13 @@ int WriteWhole(FILE* file, const std::string& text) {
 
 }  // namespace
 
-void CConsole::Write(const std::string& text) {
+bool CConsole::Write(const std::string& text) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (const int err = WriteWhole(stdout, text)) NoteFailure(m_texts.Tr("标准输出", "standard output"), err);
+    const int err = WriteWhole(stdout, text);
+    if (err == 0) return true;
+    m_bOutputLost = true;
+    NoteFailure(m_texts.Tr("标准输出", "standard output"), err);
+    return false;
 }
 
 void CConsole::Complain(const std::string& message) {
@@ -49,6 +53,11 @@ void CConsole::NoteFailure(const std::string& what, int err) {
 bool CConsole::Failed() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_bFailed;
+}
+
+bool CConsole::OutputLost() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bOutputLost;
 }
 
 CliExit CConsole::Exit(CliExit code) const { return code == kExitOk && Failed() ? kExitBadInput : code; }

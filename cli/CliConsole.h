@@ -14,13 +14,16 @@ class CConsole {
 public:
     explicit CConsole(const CCliTexts& texts) : m_texts(texts) {}
 
-    // To standard output.
-    void Write(const std::string& text);
+    // To standard output; false when it did not take the text.
+    bool Write(const std::string& text);
     // "quorin-cli: message" on a line of its own, to standard error.
     void Complain(const std::string& message);
     // Another output of the run (the trace) failed with the system's error err.
     void ReportFailure(const std::string& what, int err);
     bool Failed() const;
+    // A write to standard output failed (its reader went away, the disk is full): what the
+    // radios still do would be told to nobody.
+    bool OutputLost() const;
     // The exit code of a run with this output: a failed output turns success into
     // kExitBadInput; an operation that failed keeps its own code.
     CliExit Exit(CliExit code) const;
@@ -37,4 +40,5 @@ private:
     const CCliTexts& m_texts;
     mutable std::mutex m_lock;
     bool m_bFailed = false;
+    bool m_bOutputLost = false;
 };

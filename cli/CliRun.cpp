@@ -194,21 +194,24 @@ CliExit RunPort(CRunShared& s, size_t index) {
         line = t.ResultLine(port, o.command, result);
         if (result.bOk && !extra.empty()) line += (code == kExitOk ? "" : t.Tr("，但", ", but ")) + extra;
     }
+    bool shown = false;
     if (o.bJson) {
         CJson out = ResultJson(port, o.command, result, t);
         out["ok"] = code == kExitOk;
         out["exit"] = static_cast<int>(code);
         if (o.command == CliCommand::Read && result.bOk) out["parameters"] = ParametersJson(p);
         for (auto& [key, value] : json.items()) out[key] = value;
-        s.console.Write(JsonLine(out));
+        shown = s.console.Write(JsonLine(out));
     } else {
         if (o.command == CliCommand::Read && result.bOk) {
             text = ShownText(port.Name()) +
                    (result.sDevice.empty() || result.sDevice == port.Name() ? "" : " (" + ShownText(result.sDevice) + ")") + "\n" +
                    FormatParametersText(p, t);
         }
-        s.console.Write(text + line + "\n");
+        shown = s.console.Write(text + line + "\n");
     }
+    // Without standard output a radio left half-written must still be named.
+    if (!shown && code != kExitOk) s.console.Complain(line);
     return code;
 }
 
@@ -321,7 +324,9 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
     }
     while (running.load() > 0) {
         const int signal = interrupt.Wait(50);
-        if (signal == 0 || s.stop.load()) continue;
+        if (s.stop.load()) continue;
+        // A lost standard output ends the operations as a signal does (signal 0 says why).
+        if (signal == 0 && !console.OutputLost()) continue;
         s.signal = signal;
         s.stop = true;
         if (o.command == CliCommand::Upgrade) {

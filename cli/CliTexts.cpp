@@ -58,7 +58,8 @@ std::string CCliTexts::SignalName(int signal) {
 
 std::string CCliTexts::Stopped(CliCommand command, int signal, const CRadioResult& r, bool reading, size_t sent,
                                size_t total) const {
-    const std::string by = Tr("已被 " + SignalName(signal) + " 停止", "stopped by " + SignalName(signal));
+    const std::string by = signal == 0 ? Tr("因标准输出无法写入而停止", "stopped as standard output could not be written")
+                                       : Tr("已被 " + SignalName(signal) + " 停止", "stopped by " + SignalName(signal));
     const std::string name = CommandName(command);
     if (command == CliCommand::Upgrade) {
         return Tr(by + "。警告：电台停留在引导程序中，请重新升级以完成",

@@ -676,6 +676,48 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReportedOnce) {
     }
 }
 
+// Standard output a pipe whose reader went away, as after "| grep -q": one radio's write ends
+// with 3 (not SIGPIPE's death, 141); with several, the writes still under way end between two
+// commands, and standard error names the radio left half-written.
+TEST_F(Cli, AClosedPipeEndsTheWritesBetweenTwoCommands) {
+    WriteFile(File("sp.cfg"), kSimConfig);
+    const std::string fifo = File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto run = [&](const std::vector<std::string>& args) {
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        CCliProcess cli(args);
+        cli.SetOutputFile(fifo);
+        if (reader < 0 || !cli.Start()) return CCliOutcome{};
+        // The reader goes once the program holds the pipe: a read then no longer sees its end.
+        char byte;
+        for (int i = 0; i < 1000 && ::read(reader, &byte, 1) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        close(reader);
+        return cli.Wait();
+    };
+    const std::string lost = "quorin-cli: cannot write standard output: Broken pipe\n";
+    {
+        CSimProcess sim;
+        ASSERT_TRUE(sim.Start());
+        const CCliOutcome out = run({"-p", "5", "write", File("sp.cfg")});
+        EXPECT_EQ(out.nExit, 3) << out.sErr;
+        EXPECT_EQ(out.sErr, lost);
+    }
+    CSimProcess fast({}, 5), slow({"--delay", "100"}, 6);
+    ASSERT_TRUE(fast.Start());
+    ASSERT_TRUE(slow.Start());
+    const CCliOutcome out = run({"-p", "5", "-p", "6", "write", File("sp.cfg")});
+    EXPECT_EQ(out.nExit, 1) << out.sErr;
+    EXPECT_EQ(out.sErr.find(lost), 0u) << out.sErr;
+    EXPECT_EQ(out.sErr.find("cannot write", lost.size()), std::string::npos) << out.sErr;
+    EXPECT_NE(out.sErr.find("COM6: write failed: stopped as standard output could not be written after "), std::string::npos)
+        << out.sErr;
+    EXPECT_NE(out.sErr.find("the radio is half-written; write again to finish it"), std::string::npos) << out.sErr;
+    const std::vector<std::string> got = slow.Commands();
+    const long written = std::count_if(got.begin(), got.end(), [](const std::string& c) { return c.find(' ') != std::string::npos; });
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, 12);
+}
+
 // Two radios at once, one that drops a setting: the read-back names the value; the other
 // verifies. The worst outcome is the exit code.
 TEST_F(Cli, VerifyCatchesARadioThatIgnoresASetting) {
