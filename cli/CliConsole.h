@@ -32,6 +32,9 @@ public:
     // descriptor that refuses writes, so that no file or port opened later takes it (a port
     // as standard output would get the text) and a write to it fails as it should.
     static void KeepStandardSlots();
+    // How many columns the terminal of standard output has: its own size, else $COLUMNS; 0
+    // when neither tells.
+    static size_t OutputColumns();
 
 private:
     // Under m_lock.

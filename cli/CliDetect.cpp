@@ -9,9 +9,38 @@ CDetectProgress::CDetectProgress(bool terminal, std::vector<std::string> labels,
     : m_bTerminal(terminal), m_console(console), m_texts(texts), m_labels(std::move(labels)),
       m_states(m_labels.size(), "-") {}
 
+namespace {
+
+// The columns a UTF-8 text takes on a terminal: a CJK character two, any other one.
+size_t Columns(const std::string& text) {
+    size_t columns = 0;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        unsigned long code = length == 1 ? c : c & (0xFFu >> (length + 1));
+        for (size_t k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
+        columns += code >= 0x2E80 ? 2 : 1;
+        i += length;
+    }
+    return columns;
+}
+
+}  // namespace
+
 std::string CDetectProgress::Line() const {
+    // A line as wide as the terminal wraps, and each redraw would leave the old copy above:
+    // the ports that fit, and how many more there are.
+    const size_t width = m_console.OutputColumns();
     std::string line;
-    for (size_t i = 0; i < m_labels.size(); ++i) line += (i ? "  " : "") + m_labels[i] + " " + m_states[i];
+    for (size_t i = 0; i < m_labels.size(); ++i) {
+        const std::string entry = (i ? "  " : "") + m_labels[i] + " " + m_states[i];
+        const size_t rest = m_labels.size() - i - 1;
+        const std::string more = rest ? "  +" + std::to_string(rest) : "";
+        if (width != 0 && Columns(line + entry + more) >= width) {
+            return line + (i ? "  +" : "+") + std::to_string(rest + 1);
+        }
+        line += entry;
+    }
     return line;
 }
 
@@ -21,8 +50,9 @@ void CDetectProgress::Trying(size_t index, unsigned int rate) {
     m_states[index] = std::to_string(rate);
     const std::string line = Line();
     // Blanks wipe what a longer line before left there.
-    m_console.Write("\r" + line + std::string(m_nDrawn > line.size() ? m_nDrawn - line.size() : 0, ' '));
-    m_nDrawn = std::max(m_nDrawn, line.size());
+    const size_t columns = Columns(line);
+    m_console.Write("\r" + line + std::string(m_nDrawn > columns ? m_nDrawn - columns : 0, ' '));
+    m_nDrawn = std::max(m_nDrawn, columns);
 }
 
 void CDetectProgress::Ended(size_t index, bool found, const std::string& result) {
@@ -35,8 +65,9 @@ void CDetectProgress::Ended(size_t index, bool found, const std::string& result)
     // The result (one line) goes where the line was, and the line below it.
     const std::string body = result.substr(0, result.size() - 1);
     const std::string line = Line();
-    m_console.Write("\r" + body + std::string(m_nDrawn > body.size() ? m_nDrawn - body.size() : 0, ' ') + "\n" + line);
-    m_nDrawn = line.size();
+    const size_t columns = Columns(body);
+    m_console.Write("\r" + body + std::string(m_nDrawn > columns ? m_nDrawn - columns : 0, ' ') + "\n" + line);
+    m_nDrawn = Columns(line);
 }
 
 void CDetectProgress::Finish() {

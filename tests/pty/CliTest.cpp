@@ -1198,6 +1198,36 @@ TEST_F(Cli, DetectOnATerminalShowsTheRateBeingTried) {
                         "serial number QR1234567\r\nCOM5 found\r\n");
 }
 
+// Twelve ports on an 80-column terminal: the line shows the ports that fit and how many more,
+// so that it never wraps (a wrapped line leaves its old copy behind at each redraw).
+TEST_F(Cli, DetectLineFitsTheTerminal) {
+    std::vector<std::unique_ptr<CPtyLine>> lines;
+    std::vector<std::string> args = {"detect", "--baud", "38400"};
+    for (unsigned com = 1; com <= 12; ++com) {
+        lines.push_back(std::make_unique<CPtyLine>(com));
+        ASSERT_TRUE(lines.back()->IsOpen());
+        args.insert(args.end(), {"-p", std::to_string(com)});
+    }
+    CCliProcess cli(args, {"COLUMNS=80"});
+    cli.SetTerminalOutput();
+    ASSERT_TRUE(cli.Start());
+    const CCliOutcome out = cli.Wait();
+    EXPECT_EQ(out.nExit, 1);
+    std::string piece;
+    for (char c : out.sOut + "\n") {
+        if (c != '\r' && c != '\n') {
+            piece += c;
+            continue;
+        }
+        if (piece.rfind("COM", 0) == 0 && piece.find(": no radio answered") == std::string::npos) {
+            EXPECT_LT(piece.size(), 80u) << piece;
+            EXPECT_NE(piece.find("  +"), std::string::npos) << piece;
+        }
+        piece.clear();
+    }
+    EXPECT_NE(out.sOut.find("COM12: no radio answered at 38400 baud"), std::string::npos) << out.sOut;
+}
+
 // The port list from a device map with the simulator's link and a USB adapter.
 TEST_F(Cli, PortsListNumbersDevicesAndUsbDetails) {
     CSimProcess sim;
