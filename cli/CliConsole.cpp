@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -24,9 +26,9 @@ int WriteWhole(FILE* file, const std::string& text) {
 
 }  // namespace
 
-void CConsole::Write(const std::string& text) {
+bool CConsole::Write(const std::string& text) {
     std::lock_guard<std::mutex> guard(m_lock);
-    Out(text);
+    return Out(text);
 }
 
 void CConsole::WriteError(const std::string& text) {
@@ -45,9 +47,13 @@ void CConsole::EndLine() {
     if (m_bLineOpen) Out("\n");
 }
 
-void CConsole::Out(const std::string& text) {
+bool CConsole::Out(const std::string& text) {
     if (!text.empty()) m_bLineOpen = text.back() != '\n';
-    if (const int err = WriteWhole(stdout, text)) NoteFailure(m_texts.Tr("标准输出", "standard output"), err);
+    const int err = WriteWhole(stdout, text);
+    if (err == 0) return true;
+    m_bOutputLost = true;
+    NoteFailure(m_texts.Tr("标准输出", "standard output"), err);
+    return false;
 }
 
 void CConsole::Err(const std::string& text) {
@@ -72,6 +78,11 @@ bool CConsole::Failed() const {
     return m_bFailed;
 }
 
+bool CConsole::OutputLost() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bOutputLost;
+}
+
 CliExit CConsole::Exit(CliExit code) const { return code == kExitOk && Failed() ? kExitBadInput : code; }
 
 void CConsole::KeepStandardSlots() {
@@ -83,4 +94,14 @@ void CConsole::KeepStandardSlots() {
         if (fd >= 0 && fd != slot) close(fd);
     }
 #endif
+}
+
+size_t CConsole::OutputColumns() {
+#ifndef _WIN32
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+#endif
+    const char* columns = std::getenv("COLUMNS");
+    const long n = columns ? std::strtol(columns, nullptr, 10) : 0;
+    return n > 0 && n < 10000 ? static_cast<size_t>(n) : 0;
 }

@@ -14,8 +14,8 @@ class CConsole {
 public:
     explicit CConsole(const CCliTexts& texts) : m_texts(texts) {}
 
-    // To standard output.
-    void Write(const std::string& text);
+    // To standard output; false when it did not take the text.
+    bool Write(const std::string& text);
     // To standard error, as it is: a port's failure, already named by its port.
     void WriteError(const std::string& text);
     // "quorin-cli: message" on a line of its own, to standard error.
@@ -26,6 +26,9 @@ public:
     // Another output of the run (the trace) failed with the system's error err.
     void ReportFailure(const std::string& what, int err);
     bool Failed() const;
+    // A write to standard output failed (its reader went away, the disk is full): what the
+    // radios still do would be told to nobody.
+    bool OutputLost() const;
     // The exit code of a run with this output: a failed output turns success into
     // kExitBadInput; an operation that failed keeps its own code.
     CliExit Exit(CliExit code) const;
@@ -34,15 +37,19 @@ public:
     // descriptor that refuses writes, so that no file or port opened later takes it (a port
     // as standard output would get the text) and a write to it fails as it should.
     static void KeepStandardSlots();
+    // How many columns the terminal of standard output has: its own size, else $COLUMNS; 0
+    // when neither tells.
+    static size_t OutputColumns();
 
 private:
     // Under m_lock.
     void NoteFailure(const std::string& what, int err);
-    void Out(const std::string& text);
+    bool Out(const std::string& text);
     void Err(const std::string& text);
 
     const CCliTexts& m_texts;
     mutable std::mutex m_lock;
     bool m_bFailed = false;
     bool m_bLineOpen = false;  // standard output's last text did not end its line
+    bool m_bOutputLost = false;
 };

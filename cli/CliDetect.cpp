@@ -9,9 +9,38 @@ CDetectProgress::CDetectProgress(bool terminal, std::vector<std::string> labels,
     : m_bTerminal(terminal), m_console(console), m_texts(texts), m_labels(std::move(labels)),
       m_states(m_labels.size(), "-") {}
 
+namespace {
+
+// The columns a UTF-8 text takes on a terminal: a CJK character two, any other one.
+size_t Columns(const std::string& text) {
+    size_t columns = 0;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        unsigned long code = length == 1 ? c : c & (0xFFu >> (length + 1));
+        for (size_t k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
+        columns += code >= 0x2E80 ? 2 : 1;
+        i += length;
+    }
+    return columns;
+}
+
+}  // namespace
+
 std::string CDetectProgress::Line() const {
+    // A line as wide as the terminal wraps, and each redraw would leave the old copy above:
+    // the ports that fit, and how many more there are.
+    const size_t width = m_console.OutputColumns();
     std::string line;
-    for (size_t i = 0; i < m_labels.size(); ++i) line += (i ? "  " : "") + m_labels[i] + " " + m_states[i];
+    for (size_t i = 0; i < m_labels.size(); ++i) {
+        const std::string entry = (i ? "  " : "") + m_labels[i] + " " + m_states[i];
+        const size_t rest = m_labels.size() - i - 1;
+        const std::string more = rest ? "  +" + std::to_string(rest) : "";
+        if (width != 0 && Columns(line + entry + more) >= width) {
+            return line + (i ? "  +" : "+") + std::to_string(rest + 1);
+        }
+        line += entry;
+    }
     return line;
 }
 
@@ -21,8 +50,9 @@ void CDetectProgress::Trying(size_t index, unsigned int rate) {
     m_states[index] = std::to_string(rate);
     const std::string line = Line();
     // Blanks wipe what a longer line before left there.
-    m_console.Write("\r" + line + std::string(m_nDrawn > line.size() ? m_nDrawn - line.size() : 0, ' '));
-    m_nDrawn = std::max(m_nDrawn, line.size());
+    const size_t columns = Columns(line);
+    m_console.Write("\r" + line + std::string(m_nDrawn > columns ? m_nDrawn - columns : 0, ' '));
+    m_nDrawn = std::max(m_nDrawn, columns);
 }
 
 void CDetectProgress::Ended(size_t index, bool found, const std::string& result) {
@@ -35,8 +65,9 @@ void CDetectProgress::Ended(size_t index, bool found, const std::string& result)
     // The result (one line) goes where the line was, and the line below it.
     const std::string body = result.substr(0, result.size() - 1);
     const std::string line = Line();
-    m_console.Write("\r" + body + std::string(m_nDrawn > body.size() ? m_nDrawn - body.size() : 0, ' ') + "\n" + line);
-    m_nDrawn = line.size();
+    const size_t columns = Columns(body);
+    m_console.Write("\r" + body + std::string(m_nDrawn > columns ? m_nDrawn - columns : 0, ' ') + "\n" + line);
+    m_nDrawn = Columns(line);
 }
 
 void CDetectProgress::Finish() {
@@ -54,12 +85,24 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
         progress.Trying(index, rate);
         tried.push_back(rate);
         result = link.Probe(at, probe);
-        // A port that does not open at one rate opens at none.
-        if (result.bOk || result.failure == RadioFailure::PortNotOpened || result.failure == RadioFailure::Stopped) break;
+        // A port that does not open at one rate opens at none; a radio that may be in its
+        // configuration mode is not sent more at other rates.
+        if (result.bOk || probe.mode == RadioMode::LeftInConfig || result.failure == RadioFailure::PortNotOpened ||
+            result.failure == RadioFailure::Stopped) {
+            break;
+        }
     }
     const bool opened = result.failure != RadioFailure::PortNotOpened;
+    const bool leftInConfig = probe.mode == RadioMode::LeftInConfig;
     const CliExit code = result.bOk ? kExitOk : opened ? kExitRadio : kExitPort;
     const std::string name = ShownText(port.Name());
+    const std::string atRate = std::to_string(at.nRate);
+    const std::string leftText =
+        t.Tr("在 " + atRate + " 波特率有电台应答了进入配置模式的命令，但没有确认退出：它可能仍处于配置模式；用 quorin-cli --port " +
+                 name + " --baud " + atRate + " disconnect 让它回到正常模式",
+             "a radio at " + atRate + " baud answered the request for configuration mode but did not confirm leaving it: "
+             "it may be left in configuration mode; quorin-cli --port " + name + " --baud " + atRate +
+                 " disconnect takes it out");
     std::string rateList;
     for (unsigned int rate : tried) rateList += (rateList.empty() ? "" : ", ") + std::to_string(rate);
 
@@ -67,8 +110,12 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
     if (json) {
         CJson out = ResultJson(at, CliCommand::Detect, result, t);
         out["exit"] = static_cast<int>(code);
-        out["found"] = result.bOk;
-        if (result.bOk) {
+        out["found"] = result.bOk || leftInConfig;
+        if (leftInConfig) {
+            out["rate"] = at.nRate;
+            out["mode"] = "maybe-config";
+            out["error"]["message"] = leftText;
+        } else if (result.bOk) {
             out["rate"] = at.nRate;
             out["mode"] = probe.mode == RadioMode::Config ? "config" : "normal";
             if (!probe.sFirmware.empty()) out["firmware"] = probe.sFirmware;
@@ -88,6 +135,8 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
         text = name + t.Tr(": 电台在 " + std::to_string(at.nRate) + " 波特率，处于正常模式（只应答进入配置模式的命令）；已让它回到正常模式\n",
                            ": radio at " + std::to_string(at.nRate) +
                                " baud, in normal mode (it answered only the request for configuration mode); left in normal mode\n");
+    } else if (leftInConfig) {
+        text = name + ": " + leftText + "\n";
     } else if (result.failure == RadioFailure::Stopped) {
         text = name + t.Tr(": 查找已停止（已试 " + rateList + "）\n", ": detect stopped (tried " + rateList + ")\n");
     } else if (opened) {
@@ -95,7 +144,7 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
     } else {
         text = name + ": " + t.Failure(result) + "\n";
     }
-    progress.Ended(index, result.bOk, text);
+    progress.Ended(index, result.bOk || leftInConfig, text);
     return code;
 }
 

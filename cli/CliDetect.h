@@ -38,7 +38,8 @@ private:
 };
 
 // One port's search. The result is printed through progress; the exit code is 0 when a radio
-// answered, 1 when none did and 2 when the port did not open.
+// answered, 1 when none did or one may be left in its configuration mode, and 2 when the port
+// did not open.
 CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vector<unsigned int>& rates, bool json,
                      const CCliTexts& t, CDetectProgress& progress, size_t index);
 

@@ -337,7 +337,9 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
     }
     while (running.load() > 0) {
         const int signal = interrupt.Wait(50);
-        if (signal == 0 || s.stop.load()) continue;
+        if (s.stop.load()) continue;
+        // A lost standard output ends the operations as a signal does (signal 0 says why).
+        if (signal == 0 && !console.OutputLost()) continue;
         s.signal = signal;
         s.stop = true;
         if (o.command == CliCommand::Upgrade) {

@@ -58,7 +58,8 @@ std::string CCliTexts::SignalName(int signal) {
 
 std::string CCliTexts::Stopped(CliCommand command, int signal, const CRadioResult& r, bool reading, size_t sent,
                                size_t total) const {
-    const std::string by = Tr("已被 " + SignalName(signal) + " 停止", "stopped by " + SignalName(signal));
+    const std::string by = signal == 0 ? Tr("因标准输出无法写入而停止", "stopped as standard output could not be written")
+                                       : Tr("已被 " + SignalName(signal) + " 停止", "stopped by " + SignalName(signal));
     const std::string name = CommandName(command);
     if (command == CliCommand::Upgrade) {
         return Tr(by + "。警告：电台停留在引导程序中，请重新升级以完成",
@@ -146,7 +147,8 @@ std::string CCliTexts::Help() const {
                      115200、57600、19200、9600，或 --baud 给出的），各串口并行，直到电台应答；
                      报告波特率和模式（配置模式时还有固件和序列号）；正常模式的电台会被恢复到
                      正常模式。它向所试的每个串口以多种速率发送字节，接有其他串口设备时请用 --port。
-                     每个无应答的速率最多约 1.2 秒，五种速率约 6 秒
+                     未确认退出配置模式的电台会报告出来（退出码 1）。
+                     每个无应答的速率最多约 1.8 秒，五种速率约 9 秒
 
 Ctrl+C、SIGTERM 或 SIGHUP 让当前的一问一答结束后停止，并说明哪项操作未完成。
 
@@ -198,8 +200,9 @@ Commands:
                      the rate and the mode (with firmware and serial number in
                      configuration mode); a radio in normal mode is left in it. It sends
                      bytes at several speeds to every port it tries: use --port when
-                     other serial devices are attached. At most about 1.2 s per rate on a
-                     silent port, about 6 s for the five rates
+                     other serial devices are attached. A radio that did not confirm
+                     leaving configuration mode is reported so (exit 1). At most about
+                     1.8 s per rate on a silent port, about 9 s for the five rates
 
 Ctrl+C, SIGTERM or SIGHUP end the exchange under way, then the program, saying what was
 left unfinished.

@@ -36,7 +36,7 @@ public:
     // What a signal (SIGINT for Ctrl+C, SIGTERM, SIGHUP) stopped, and what it left
     // unfinished: "stopped by SIGTERM before cfg_sern\r: the read was left unfinished". For a
     // write, sent of total commands went out first; a read before a write without a file is
-    // named as such (reading true).
+    // named as such (reading true). Signal 0: stopped because standard output was lost.
     std::string Stopped(CliCommand command, int signal, const CRadioResult& result, bool reading, size_t sent,
                         size_t total) const;
     // "Ctrl+C", "SIGTERM", "SIGHUP".

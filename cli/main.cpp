@@ -1,4 +1,5 @@
 // quorin-cli: the radio's operations from the command line, on the same core as the window.
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 
 int main(int argc, char** argv) {
     CConsole::KeepStandardSlots();
+#ifdef SIGPIPE
+    // A reader that went away (| head, | grep -q) is an output error, reported and ended
+    // between two commands; the signal would end the program in the middle of a write.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string lang = FindLangOption(args);
     const CCliTexts texts(lang.empty() ? IsChineseLocale() : lang == "zh");

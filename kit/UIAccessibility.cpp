@@ -2,6 +2,7 @@
 
 #include "UIContainer.h"
 #include "UIControls.h"
+#include "UIDesktopBase.h"
 #include "UIManager.h"
 #include "WindowImplBase.h"
 
@@ -230,8 +231,13 @@ TAccDescription CAccessibilityUI::Describe(CControlUI* pControl) const {
     return d;
 }
 
+bool CAccessibilityUI::IsHeldByModal() const {
+    const IWindowHost* host = m_pm.GetHost();
+    return IsDesktopDialogOpen() || (host && !host->IsEnabled());
+}
+
 bool CAccessibilityUI::DoDefaultAction(CControlUI* pControl) {
-    if (!IsNode(pControl) || !pControl->IsReallyVisible() || !pControl->IsReallyEnabled()) return false;
+    if (IsHeldByModal() || !IsNode(pControl) || !pControl->IsReallyVisible() || !pControl->IsReallyEnabled()) return false;
     if (Describe(pControl).sDefaultAction.empty()) return false;
     CPaintManagerUI::CControlWatch alive(m_pm, pControl);
     const auto stillThere = [&] { return alive && pControl->IsReallyVisible() && pControl->IsReallyEnabled(); };
@@ -260,7 +266,7 @@ bool CAccessibilityUI::DoDefaultAction(CControlUI* pControl) {
 
 bool CAccessibilityUI::SetValue(CControlUI* pControl, const std::string& text) {
     auto* edit = dynamic_cast<CEditUI*>(pControl);
-    if (!edit || !IsNode(edit) || !edit->IsReallyVisible() || !edit->IsReallyEnabled()) return false;
+    if (IsHeldByModal() || !edit || !IsNode(edit) || !edit->IsReallyVisible() || !edit->IsReallyEnabled()) return false;
     if (m_pm.GetEditing() == edit) m_pm.EndEdit();
     edit->SetText(text);
     return true;

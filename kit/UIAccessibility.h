@@ -51,11 +51,16 @@ public:
     // The default action, as a mouse press would do it: the control takes the focus (a header
     // with a popup has the window hear of the mouse at its centre, which opens the drop-down),
     // then a push button or menu item is clicked and a list opens. False when the control does not act
-    // (hidden, disabled, no action).
+    // (hidden, disabled, no action, or a modal dialog is open: see IsHeldByModal).
     bool DoDefaultAction(CControlUI* pControl);
     // Sets an edit's text (an open native editor is closed first, so that it does not write
-    // its own text back). False for other controls and for hidden or disabled edits.
+    // its own text back). False for other controls, for hidden or disabled edits, and while a
+    // modal dialog is open.
     bool SetValue(CControlUI* pControl, const std::string& text);
+    // A modal dialog holds the window: one of the desktop's dialogs is open, or a dialog of the
+    // kit that the window owns (the window is disabled). Its controls then refuse every
+    // action, as they refuse the mouse.
+    bool IsHeldByModal() const;
 
     // The change events (see CAccessibleTrackerUI).
     CAccessibleTrackerUI& Tracker() { return m_tracker; }

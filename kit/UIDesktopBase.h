@@ -7,6 +7,11 @@
 
 #include "UIPlatform.h"
 
+// Whether one of the desktop services' dialogs is open now (UI thread). The system's modality
+// holds off only the mouse and the keyboard; assistive technology would still reach the
+// windows' controls, which refuse it meanwhile (CAccessibilityUI).
+bool IsDesktopDialogOpen();
+
 class CUIDesktopBase : public IDesktopServices {
 public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) final;
@@ -32,6 +37,11 @@ protected:
     bool IsChinese() const { return m_bChinese; }
 
 private:
+    // The hooks, counted open while they run.
+    int ShowCountedMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    bool ShowCountedFileDialog(WindowImplBase* owner, bool save, const std::string& title, const TFileFilter& filter,
+                               const std::string& startFolder, std::string& path);
+
     IPlatform& m_platform;
     bool m_bChinese = false;
 };

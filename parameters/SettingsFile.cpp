@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -16,11 +17,43 @@ namespace {
 constexpr size_t kMaxText = 255;
 constexpr size_t kMaxFile = 64 * 1024;
 
+// Empty when the user has none: a shared folder such as /tmp is anyone's to plant names in.
 std::string HomeFolder() {
     const char* home = getenv("HOME");
     if (home && home[0] == '/') return home;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
-    return "/tmp";
+    return {};
+}
+
+// Whether no one but the user (and root) may add, remove or rename names in folder or in any
+// folder above it: each is owned by the user or root, and writable by no other user or group
+// unless it is sticky (where the link rule of the atomic write takes over). The folders not
+// made yet are made the user's own.
+bool IsPrivateFolder(const std::string& folder) {
+    if (folder.empty() || folder[0] != '/') return false;
+    std::string existing = folder;
+    struct stat st {};
+    while (stat(existing.c_str(), &st) != 0) {
+        if (errno != ENOENT) return false;
+        existing.resize(existing.rfind('/'));
+        if (existing.empty()) existing = "/";
+    }
+    char real[PATH_MAX];
+    if (!realpath(existing.c_str(), real)) return false;
+    for (std::string path = real;;) {
+        if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        const bool owned = st.st_uid == geteuid() || st.st_uid == 0;
+        const bool othersWrite = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != getegid());
+        if (!owned || (othersWrite && !(st.st_mode & S_ISVTX))) return false;
+        if (path == "/") return true;
+        path.resize(path.rfind('/'));
+        if (path.empty()) path = "/";
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // mkdir -p with mode 0700 for the folders it creates.
@@ -50,11 +83,17 @@ void RestoreOwnerAccess(const std::string& path) {
 std::string SettingsFolder() {
     // XDG: only an absolute XDG_CONFIG_HOME counts; an empty or relative one is ignored.
     const char* xdg = getenv("XDG_CONFIG_HOME");
-    const std::string base = (xdg && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.config";
-    return base + "/RororuR";
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/RororuR";
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.config/RororuR";
 }
 
-std::string SettingsFilePath() { return SettingsFolder() + "/settings"; }
+std::string SettingsFilePath() {
+    const std::string folder = SettingsFolder();
+    return folder.empty() ? std::string() : folder + "/settings";
+}
+
+bool IsSafeSettingsPath(const std::string& path) { return !path.empty() && IsPrivateFolder(FolderOf(path)); }
 
 // A name or value that the reader would give back differently is not written.
 bool IsStorableSetting(const std::string& name, const std::string& value) {
@@ -67,6 +106,7 @@ bool IsStorableSetting(const std::string& name, const std::string& value) {
 bool ReadSettingsFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& values) {
     values.clear();
     std::string text;
+    if (!IsSafeSettingsPath(path)) return false;
     RestoreOwnerAccess(path);
     if (!ReadFilePrefix(path, text, kMaxFile + 1)) return false;
     // Too large, or not text: the file is there, but says nothing.
@@ -96,8 +136,7 @@ bool WriteSettingsFile(const std::string& path, const std::vector<std::pair<std:
         if (!IsStorableSetting(name, value)) return false;
         text += name + "=" + value + "\n";
     }
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
+    if (!IsSafeSettingsPath(path) || !MakeFolders(FolderOf(path))) return false;
     // Every run ends by storing its choices; unchanged ones leave the file alone, so that
     // ending the program does not wait for the disk.
     return WriteFileIfChanged(path, text, nullptr, ENewFileMode::OwnerOnly);

@@ -28,6 +28,9 @@ private:
 
 std::string SettingsFilePath() { return "Software\\RororuR"; }
 
+// The user's own hive: no other user may write it.
+bool IsSafeSettingsPath(const std::string&) { return true; }
+
 bool IsStorableSetting(const std::string& name, const std::string& value) {
     return !name.empty() && name.size() < kBlock && value.size() < kBlock && value.find('\0') == std::string::npos;
 }

@@ -83,6 +83,8 @@ enum class RadioMode {
     None,    // nothing answered
     Config,  // the radio answered a read command: it is in its configuration mode
     Normal,  // it answered only "control\r": it was in its normal mode, and is left in it
+    LeftInConfig,  // it answered "control\r" but did not confirm "exitcnt\r": it may be left
+                   // in its configuration mode
 };
 struct CRadioProbe {
     RadioMode mode = RadioMode::None;
@@ -149,16 +151,25 @@ public:
     // the others from the fastest down.
     static const std::vector<unsigned int>& ProbeRates();
     // Whether a radio answers at port.nRate, sending read commands and the mode's two only,
-    // never a write: "cfg_firm\r" (a reply means the configuration mode; then "cfg_sern\r"
-    // for the serial number), else "control\r" (answered "into config": the normal mode; then
-    // "exitcnt\r", so that the radio is left in the mode it was found in). A try that finds
-    // nothing costs two reply waits. bOk when a radio answered; PortNotOpened as for the others.
+    // never a write: "cfg_firm\r" for the firmware, and after a reply "cfg_ch_n\r", whose
+    // reply names "current channel" only from a radio in its configuration mode (then
+    // "cfg_sern\r" for the serial number); else "control\r" and, whatever came back,
+    // "exitcnt\r", so that the radio is left in the mode it was found in: the normal mode when
+    // the first is answered "into config" and the second "exit config", LeftInConfig when
+    // "into config" came (also late) without "exit config". A try that finds nothing costs
+    // three reply waits; a stop that comes after "control\r" went waits for "exitcnt\r". bOk
+    // for Config and Normal; PortNotOpened as for the others.
     CRadioResult Probe(const CPortChoice& port, CRadioProbe& probe);
 
     // Uploads a .dwn file to the radio's loader at 115200 baud, whatever port.nRate says.
     CRadioResult Upgrade(const CPortChoice& port, const std::string& path, IUpgradeObserver& observer);
 
 private:
+    // Probe's "control\r" and "exitcnt\r": sets probe.mode to Normal, LeftInConfig or leaves it.
+    void ProbeNormalMode(CRadioResult& result, CRadioProbe& probe);
+    // Sends a read command and records it; true when its reply names a value that the
+    // value's rule takes.
+    bool StepNamesValue(CRadioResult& result, const CRadioCommand& command);
     // Sends the command's text (or the bytes given for it), waits, records the step and its
     // outcome (and the failure when it failed).
     bool Step(CRadioResult& result, const CRadioCommand& command, const void* bytes = nullptr, size_t count = 0);

@@ -32,6 +32,10 @@ public:
 // SetupAPI's answers: one look at the present Ports class devices.
 std::unique_ptr<IPortDevices> SystemPortDevices();
 
+// The number of a port named COM<n> (any case, n of digits alone, from 1); 0 for any other
+// name: LPT1, COM, COM3x, a device path.
+unsigned int ComPortNumber(const std::string& name);
+
 // One value of the serial device map, HKLM\HARDWARE\DEVICEMAP\SERIALCOMM: the system's device
 // name (\Device\VCP0) and the port's name (COM3).
 struct CSerialDeviceMapValue {
@@ -39,7 +43,8 @@ struct CSerialDeviceMapValue {
     std::string sPort;
 };
 
-// The ports of the device map, in its order and without the Nmserial ones, each with what the
+// The ports of the device map, in its order, only values named COM<n>, each number once and
+// without the Nmserial ones, each with what the
 // device manager tells of the device whose PortName is the port's: its friendly name (else
 // the device map's device name), maker, and for a USB adapter the USB device's product
 // string, vendor and product IDs and serial number.

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "SerialPortDevicesWindows.h"
 #include "parameters/TextCodec.h"
 
 namespace {
@@ -101,8 +102,15 @@ bool CSerialPort::OpenPath(const std::string& path, unsigned int port, unsigned 
         m_lastOpenError = SerialOpenError::Missing;
         return false;
     }
+    // Only a COM port, by its name or as \\.\COM<n>: any other device name (a file, the null
+    // device through \\.\GLOBALROOT) would be opened and written to.
+    const std::string name = path.rfind("\\\\.\\", 0) == 0 ? path.substr(4) : path;
+    if (ComPortNumber(name) == 0) {
+        m_lastOpenError = SerialOpenError::NotTerminal;
+        return false;
+    }
     // Not shared: the port is ours alone while it is open.
-    const std::wstring device = Utf8ToUtf16(path);
+    const std::wstring device = Utf8ToUtf16("\\\\.\\" + name);
     const HANDLE h = CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_OVERLAPPED, nullptr);
     if (h == INVALID_HANDLE_VALUE) {

@@ -113,7 +113,10 @@ std::vector<std::string> ScanTtyClass(const CSerialPortMapRoots& roots) {
 
 }  // namespace
 
-std::string SerialPortLinkFolder() { return SettingsFolder() + "/ports"; }
+std::string SerialPortLinkFolder() {
+    const std::string folder = SettingsFolder();
+    return folder.empty() ? std::string() : folder + "/ports";
+}
 
 CSerialPortMapRoots SerialPortMapRoots() {
     return {SerialPortLinkFolder(), EnvOr("QUORIN_SYSFS_ROOT", "/sys/class/tty"), EnvOr("QUORIN_DEV_ROOT", "/dev")};

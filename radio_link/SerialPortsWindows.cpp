@@ -9,6 +9,7 @@
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -33,19 +34,14 @@ std::vector<CSerialDeviceMapValue> ReadDeviceMap() {
     return values;
 }
 
-// The number after "COM"; 0 when there is none.
-unsigned int PortNumber(const std::string& port) {
-    unsigned long n = 0;
-    for (size_t i = 3; i < port.size() && port[i] >= '0' && port[i] <= '9' && n <= 0xFFFFFFFFul / 10; ++i)
-        n = n * 10 + static_cast<unsigned long>(port[i] - '0');
-    return static_cast<unsigned int>(n);
-}
-
-// The map's values that are ports: the system's order, unsorted, duplicates kept.
+// The map's values that are COM ports, each number once (the first value that names it): the
+// system's order, unsorted. A printer port (LPT1) or a name without a number is no COM port.
 std::vector<const CSerialDeviceMapValue*> MapPorts(const std::vector<CSerialDeviceMapValue>& map) {
     std::vector<const CSerialDeviceMapValue*> ports;
+    std::set<unsigned int> seen;
     for (const CSerialDeviceMapValue& v : map) {
-        if (v.sName.find("Nmserial") == std::string::npos) ports.push_back(&v);
+        const unsigned int n = ComPortNumber(v.sPort);
+        if (n != 0 && v.sName.find("Nmserial") == std::string::npos && seen.insert(n).second) ports.push_back(&v);
     }
     return ports;
 }
@@ -122,18 +118,27 @@ std::vector<CSerialPortInfo> ListAnew() {
 
 }  // namespace
 
+unsigned int ComPortNumber(const std::string& name) {
+    if (name.size() < 4 || name.size() > 13 || !StartsWithNoCase(name, "COM")) return 0;
+    unsigned long long n = 0;
+    for (size_t i = 3; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        n = n * 10 + static_cast<unsigned long long>(name[i] - '0');
+    }
+    return n <= 0xFFFFFFFFull ? static_cast<unsigned int>(n) : 0;
+}
+
 std::vector<CSerialPortInfo> DescribeSerialPorts(const std::vector<CSerialDeviceMapValue>& map, IPortDevices& devices) {
     // The first device that holds a name describes it.
     std::map<unsigned int, std::string> holders;
     for (const std::string& instance : devices.PresentPorts()) {
         const std::string name = devices.Value(instance, PortDeviceValue::PortName);
-        if (!StartsWithNoCase(name, "COM")) continue;
-        const unsigned int n = PortNumber(name);
+        const unsigned int n = ComPortNumber(name);
         if (n != 0) holders.emplace(n, instance);
     }
     std::vector<CSerialPortInfo> ports;
     for (const CSerialDeviceMapValue* v : MapPorts(map)) {
-        const unsigned int n = PortNumber(v->sPort);
+        const unsigned int n = ComPortNumber(v->sPort);
         const auto holder = holders.find(n);
         CSerialPortInfo info = holder != holders.end() ? DescribeDevice(devices, holder->second) : CSerialPortInfo{};
         info.nPort = n;
@@ -160,7 +165,7 @@ std::string SerialPortInfoText(const CSerialPortInfo& info) {
 std::vector<unsigned int> ListSerialPorts() {
     const std::vector<CSerialDeviceMapValue> map = ReadDeviceMap();
     std::vector<unsigned int> ports;
-    for (const CSerialDeviceMapValue* v : MapPorts(map)) ports.push_back(PortNumber(v->sPort));
+    for (const CSerialDeviceMapValue* v : MapPorts(map)) ports.push_back(ComPortNumber(v->sPort));
     return ports;
 }
 

@@ -44,6 +44,16 @@ zh=璞拓外置电台配置工具
 msibuild "$out/$name.msi" \
   -q "UPDATE \`Property\` SET \`Value\` = 'Quorin Configuration Tool $zh' WHERE \`Property\` = 'ProductName'" \
   -q "UPDATE \`Shortcut\` SET \`Description\` = '$zh · Quorin Configuration Tool' WHERE \`Shortcut\` = 'StartMenuShortcut'"
+# wixl also drops MajorUpgrade's AllowSameVersionUpgrades: the row that finds an installed
+# version to replace gets its inclusive maximum here (msidbUpgradeAttributesVersionMaxInclusive,
+# 0x200), so that another build of the same version replaces it instead of installing beside
+# it. A newer installed version stays a downgrade, refused.
+# The attributes are part of the table's key, which an UPDATE may not change: the table goes
+# out and back in whole.
+msiinfo export "$out/$name.msi" Upgrade | sed 's/\t1\t\tWIX_UPGRADE_DETECTED/\t513\t\tWIX_UPGRADE_DETECTED/' > "$out/Upgrade.idt"
+grep -q '	513		WIX_UPGRADE_DETECTED' "$out/Upgrade.idt" || { echo "no upgrade row to make inclusive" >&2; exit 1; }
+msibuild "$out/$name.msi" -i "$out/Upgrade.idt"
+rm "$out/Upgrade.idt"
 # One folder in the zip, so that unpacking it does not scatter its files; no extra attributes.
 (cd "$out" && zip -q -X -9 -r "$name-portable.zip" "$name-portable")
 rm -rf "$stage"

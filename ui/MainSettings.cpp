@@ -3,12 +3,14 @@
 // its place in the list ("Port", as files of older versions have it) and by its name
 // ("PortName"), which wins when that port is listed: the list's order changes with the ports
 // plugged in.
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "parameters/RadioParameters.h"
 #include "parameters/SettingsFile.h"
+#include "parameters/UserLanguage.h"
 #include "ui/MainSettings.h"
 
 namespace {
@@ -26,8 +28,19 @@ int SelectStored(CComboBoxUI* list, const std::string& value) {
 }  // namespace
 
 void CMainSettings::Load(const CMainControls& ui, CMainTexts& texts) {
+    const std::string path = SettingsFilePath();
+    if (!IsSafeSettingsPath(path)) {
+        // Said once, here: Save then stores nothing, as the store refuses the place.
+        const std::string where = path.empty() ? std::string() : " (" + path + ")";
+        const std::string text = IsChineseLocale() ? "设置所在的文件夹不安全或没有主文件夹" + where + "：使用默认设置，不保存设置"
+                                                   : "no folder of your own for the settings" + where +
+                                                         ": another user may change it, or there is no home folder; running "
+                                                         "with the defaults, nothing is saved";
+        std::fprintf(stderr, "quorin-config: %s\n", text.c_str());
+        return;
+    }
     std::vector<std::pair<std::string, std::string>> values;
-    if (!ReadSettingsFile(SettingsFilePath(), values)) return;
+    if (!ReadSettingsFile(path, values)) return;
     std::string portName;
     for (const auto& [name, value] : values) {
         if (name == "Baud") {

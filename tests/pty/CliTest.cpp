@@ -106,6 +106,55 @@ std::string FirmwareBytes(int pages) {
     return bytes;
 }
 
+// A device that is not a radio, on a pty linked as a COM port: a GPS streaming its sentences,
+// a modem that answers every line ERROR, or one that answers every line with noise and CRs.
+class CForeignDevice {
+public:
+    enum class Kind { Gps, Modem, Noise };
+    CForeignDevice(unsigned com, Kind kind) : m_line(com), m_thread([this, kind] { Serve(kind); }) {}
+    ~CForeignDevice() {
+        m_bStop = true;
+        m_thread.join();
+    }
+    bool IsOpen() const { return m_line.IsOpen(); }
+    std::string Received() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_sReceived;
+    }
+
+private:
+    void Serve(Kind kind) {
+        unsigned noise = 1;
+        while (!m_bStop) {
+            const std::string got = m_line.Receive(4096, 20);
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_sReceived += got;
+            }
+            if (kind == Kind::Gps) {
+                m_line.Send("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
+                continue;
+            }
+            for (char c : got) {
+                if (c != '\r') continue;
+                if (kind == Kind::Modem) {
+                    m_line.Send("\r\nERROR\r\n");
+                    continue;
+                }
+                std::string bytes = "\r";
+                for (int i = 0; i < 12; ++i) bytes += static_cast<char>(' ' + (noise = noise * 1103515245u + 12345u) % 90);
+                m_line.Send(bytes + "\r");
+            }
+        }
+    }
+
+    CPtyLine m_line;
+    std::atomic<bool> m_bStop{false};
+    std::mutex m_lock;
+    std::string m_sReceived;
+    std::thread m_thread;
+};
+
 class Cli : public testing::Test {
 protected:
     // English unless a case asks for Chinese, whatever the machine's locale.
@@ -657,6 +706,48 @@ TEST_F(Cli, OutputsThatCannotBeWrittenAreReportedOnce) {
     }
 }
 
+// Standard output a pipe whose reader went away, as after "| grep -q": one radio's write ends
+// with 3 (not SIGPIPE's death, 141); with several, the writes still under way end between two
+// commands, and standard error names the radio left half-written.
+TEST_F(Cli, AClosedPipeEndsTheWritesBetweenTwoCommands) {
+    WriteFile(File("sp.cfg"), kSimConfig);
+    const std::string fifo = File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto run = [&](const std::vector<std::string>& args) {
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        CCliProcess cli(args);
+        cli.SetOutputFile(fifo);
+        if (reader < 0 || !cli.Start()) return CCliOutcome{};
+        // The reader goes once the program holds the pipe: a read then no longer sees its end.
+        char byte;
+        for (int i = 0; i < 1000 && ::read(reader, &byte, 1) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        close(reader);
+        return cli.Wait();
+    };
+    const std::string lost = "quorin-cli: cannot write standard output: Broken pipe\n";
+    {
+        CSimProcess sim;
+        ASSERT_TRUE(sim.Start());
+        const CCliOutcome out = run({"-p", "5", "write", File("sp.cfg")});
+        EXPECT_EQ(out.nExit, 3) << out.sErr;
+        EXPECT_EQ(out.sErr, lost);
+    }
+    CSimProcess fast({}, 5), slow({"--delay", "100"}, 6);
+    ASSERT_TRUE(fast.Start());
+    ASSERT_TRUE(slow.Start());
+    const CCliOutcome out = run({"-p", "5", "-p", "6", "write", File("sp.cfg")});
+    EXPECT_EQ(out.nExit, 1) << out.sErr;
+    EXPECT_EQ(out.sErr.find(lost), 0u) << out.sErr;
+    EXPECT_EQ(out.sErr.find("cannot write", lost.size()), std::string::npos) << out.sErr;
+    EXPECT_NE(out.sErr.find("COM6: write failed: stopped as standard output could not be written after "), std::string::npos)
+        << out.sErr;
+    EXPECT_NE(out.sErr.find("the radio is half-written; write again to finish it"), std::string::npos) << out.sErr;
+    const std::vector<std::string> got = slow.Commands();
+    const long written = std::count_if(got.begin(), got.end(), [](const std::string& c) { return c.find(' ') != std::string::npos; });
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, 12);
+}
+
 // Two radios at once, one that drops a setting: the read-back names the value; the other
 // verifies. The worst outcome is the exit code.
 TEST_F(Cli, VerifyCatchesARadioThatIgnoresASetting) {
@@ -1001,7 +1092,7 @@ TEST_F(Cli, SignalsEndAReadOrWriteBetweenTwoCommands) {
 // only; a radio in normal mode is left in it; a silent line, a busy port and JSON.
 TEST_F(Cli, DetectFindsTheRateAndTheMode) {
     const std::vector<std::string> allowed = {"@rate 38400", "@rate 115200", "@rate 57600", "@rate 19200", "@rate 9600",
-                                              "cfg_firm\\r", "cfg_sern\\r", "control\\r", "exitcnt\\r"};
+                                              "cfg_firm\\r", "cfg_ch_n\\r", "cfg_sern\\r", "control\\r", "exitcnt\\r"};
     struct {
         std::vector<std::string> sim;
         std::vector<std::string> args;
@@ -1010,12 +1101,12 @@ TEST_F(Cli, DetectFindsTheRateAndTheMode) {
         std::vector<std::string> last;  // the simulator's last commands
     } cases[] = {
         {{"--rate", "19200"}, {}, 0, "COM5: radio at 19200 baud, in configuration mode, firmware V1.2.0, serial number QR1234567\n",
-         {"@rate 19200", "cfg_firm\\r", "cfg_sern\\r"}},
+         {"@rate 19200", "cfg_firm\\r", "cfg_ch_n\\r", "cfg_sern\\r"}},
         {{"--rate", "9600", "--need-config"}, {}, 0,
          "COM5: radio at 9600 baud, in normal mode (it answered only the request for configuration mode); left in normal mode\n",
          {"@rate 9600", "cfg_firm\\r", "control\\r", "exitcnt\\r"}},
         {{"--rate", "57600"}, {"--baud", "9600", "--baud", "19200"}, 1, "COM5: no radio answered at 9600, 19200 baud\n",
-         {"@rate 19200", "cfg_firm\\r", "control\\r"}},
+         {"@rate 19200", "cfg_firm\\r", "control\\r", "exitcnt\\r"}},
     };
     for (const auto& c : cases) {
         CSimProcess sim(c.sim);
@@ -1033,14 +1124,14 @@ TEST_F(Cli, DetectFindsTheRateAndTheMode) {
         EXPECT_EQ(std::vector<std::string>(got.end() - static_cast<long>(c.last.size()), got.end()), c.last);
     }
 
-    // A line where nothing answers gets the two commands at each rate, and nothing else.
+    // A line where nothing answers gets the three commands at each rate, and nothing else.
     CPtyLine silent(3);
     ASSERT_TRUE(silent.IsOpen());
     const CCliOutcome none = RunCli({"detect", "-p", "3", "--json"});
     EXPECT_EQ(none.nExit, 1);
     const std::string sent = silent.Receive(1000, 200);
     std::string want;
-    for (int rate = 0; rate < 5; ++rate) want += "cfg_firm\rcontrol\r";
+    for (int rate = 0; rate < 5; ++rate) want += "cfg_firm\rcontrol\rexitcnt\r";
     EXPECT_EQ(sent, want);
     const json j = json::parse(none.sOut, nullptr, false);
     EXPECT_EQ(j["found"], false) << none.sOut;
@@ -1058,6 +1149,69 @@ TEST_F(Cli, DetectFindsTheRateAndTheMode) {
     EXPECT_EQ(held.nExit, 2);
     EXPECT_NE(held.sOut.find("COM5: cannot open " + busy.DevicePath() + ": the port is busy"), std::string::npos) << held.sOut;
     EXPECT_TRUE(busy.Commands().empty());
+}
+
+// A line alone is not a radio: a GPS, a modem and noise answer every command, and none of them
+// is taken for a radio in either mode or sent cfg_sern.
+TEST_F(Cli, DetectTakesOnlyTheRadiosOwnReplies) {
+    for (CForeignDevice::Kind kind : {CForeignDevice::Kind::Gps, CForeignDevice::Kind::Modem, CForeignDevice::Kind::Noise}) {
+        CForeignDevice device(3, kind);
+        ASSERT_TRUE(device.IsOpen());
+        const CCliOutcome out = RunCli({"detect", "-p", "3"});
+        EXPECT_EQ(out.nExit, 1) << static_cast<int>(kind) << out.sOut;
+        EXPECT_EQ(out.sOut, "COM3: no radio answered at 38400, 115200, 57600, 19200, 9600 baud\n");
+        const std::string sent = device.Received();
+        EXPECT_NE(sent.find("cfg_firm\r"), std::string::npos);
+        EXPECT_EQ(sent.find("cfg_sern"), std::string::npos) << static_cast<int>(kind);
+    }
+}
+
+// Once control has gone out, exitcnt follows and its reply is checked: a radio that ignores or
+// refuses it, or answers control past the reply wait, is reported as maybe left in
+// configuration mode with what to do; a signal while control waits ends detect after exitcnt.
+TEST_F(Cli, DetectLeavesEachRadioAsItFoundItOrSaysSo) {
+    const std::string left = "COM5: a radio at 38400 baud answered the request for configuration mode but did not confirm "
+                             "leaving it: it may be left in configuration mode; quorin-cli --port COM5 --baud 38400 "
+                             "disconnect takes it out\n";
+    const std::vector<std::vector<std::string>> radios = {
+        {"--need-config", "--silent", "exitcnt"}, {"--need-config", "--refuse", "exitcnt"}, {"--need-config", "--delay", "550"}};
+    for (const auto& args : radios) {
+        CSimProcess sim(args);
+        ASSERT_TRUE(sim.Start());
+        const CCliOutcome out = RunCli({"detect", "-p", "5"});
+        EXPECT_EQ(out.nExit, 1) << args.back() << out.sOut;
+        EXPECT_EQ(out.sOut, left) << args.back();
+        const std::vector<std::string> got = sim.Commands();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back(), "exitcnt\\r") << args.back();
+        EXPECT_EQ(std::count(got.begin(), got.end(), "control\\r"), 1) << args.back();
+    }
+    {
+        CSimProcess quiet({"--need-config", "--silent", "exitcnt"});
+        ASSERT_TRUE(quiet.Start());
+        const CCliOutcome out = RunCli({"detect", "-p", "5", "--json"});
+        const json j = json::parse(out.sOut, nullptr, false);
+        EXPECT_EQ(j["mode"], "maybe-config") << out.sOut;
+        EXPECT_EQ(j["rate"], 38400);
+        EXPECT_EQ(j["exit"], 1);
+    }
+
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        CSimProcess sim({"--need-config", "--delay", "300"});
+        ASSERT_TRUE(sim.Start());
+        CCliProcess cli({"detect", "-p", "5"});
+        ASSERT_TRUE(cli.Start());
+        for (int i = 0; i < 500; ++i) {
+            const std::vector<std::string> got = sim.Commands();
+            if (std::find(got.begin(), got.end(), "control\\r") != got.end()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        cli.Signal(signal);
+        const CCliOutcome ended = cli.Wait();
+        EXPECT_EQ(ended.nExit, 0) << signal << ended.sOut << ended.sErr;
+        EXPECT_NE(ended.sOut.find("left in normal mode"), std::string::npos) << ended.sOut;
+        EXPECT_EQ(sim.Commands().back(), "exitcnt\\r") << signal;
+    }
 }
 
 // Two radios at two rates, found in parallel: each port's search starts before the other's
@@ -1095,6 +1249,36 @@ TEST_F(Cli, DetectOnATerminalShowsTheRateBeingTried) {
     EXPECT_EQ(out.nExit, 0) << out.sOut;
     EXPECT_EQ(out.sOut, "\rCOM5 38400\rCOM5 115200\rCOM5: radio at 115200 baud, in configuration mode, firmware V1.2.0, "
                         "serial number QR1234567\r\nCOM5 found\r\n");
+}
+
+// Twelve ports on an 80-column terminal: the line shows the ports that fit and how many more,
+// so that it never wraps (a wrapped line leaves its old copy behind at each redraw).
+TEST_F(Cli, DetectLineFitsTheTerminal) {
+    std::vector<std::unique_ptr<CPtyLine>> lines;
+    std::vector<std::string> args = {"detect", "--baud", "38400"};
+    for (unsigned com = 1; com <= 12; ++com) {
+        lines.push_back(std::make_unique<CPtyLine>(com));
+        ASSERT_TRUE(lines.back()->IsOpen());
+        args.insert(args.end(), {"-p", std::to_string(com)});
+    }
+    CCliProcess cli(args, {"COLUMNS=80"});
+    cli.SetTerminalOutput();
+    ASSERT_TRUE(cli.Start());
+    const CCliOutcome out = cli.Wait();
+    EXPECT_EQ(out.nExit, 1);
+    std::string piece;
+    for (char c : out.sOut + "\n") {
+        if (c != '\r' && c != '\n') {
+            piece += c;
+            continue;
+        }
+        if (piece.rfind("COM", 0) == 0 && piece.find(": no radio answered") == std::string::npos) {
+            EXPECT_LT(piece.size(), 80u) << piece;
+            EXPECT_NE(piece.find("  +"), std::string::npos) << piece;
+        }
+        piece.clear();
+    }
+    EXPECT_NE(out.sOut.find("COM12: no radio answered at 38400 baud"), std::string::npos) << out.sOut;
 }
 
 // The port list from a device map with the simulator's link and a USB adapter.

@@ -4,6 +4,7 @@
 // label and a field, a status label, a command button) and a host that records the events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "kit/UIAccessibility.h"
 #include "kit/UIContainer.h"
 #include "kit/UIControls.h"
+#include "kit/UIDesktopBase.h"
 #include "kit/UIManager.h"
 #include "kit/UIPlatform.h"
+#include "tests/support/kit/InlinePlatform.h"
 
 namespace {
 
@@ -29,8 +32,8 @@ public:
     void Show(bool) override {}
     bool IsVisible() const override { return true; }
     void Minimize() override {}
-    void SetEnabled(bool) override {}
-    bool IsEnabled() const override { return true; }
+    void SetEnabled(bool enabled) override { m_bEnabled = enabled; }
+    bool IsEnabled() const override { return m_bEnabled; }
     void Activate() override {}
     bool IsActive() const override { return true; }
     CDuiRect GetWindowRect() const override { return {300, 200, 900, 650}; }
@@ -57,6 +60,34 @@ public:
 
     TLog m_log;
     CEditUI* m_pEdit = nullptr;
+    bool m_bEnabled = true;
+};
+
+// No images: the dialogs below need only the UI thread.
+class CImagelessPlatform : public CInlinePlatform {
+public:
+    std::shared_ptr<IUIImage> DecodeImage(const unsigned char*, size_t, UIColor) override { return nullptr; }
+};
+
+// The desktop's dialogs, each of which lets a screen reader act while it is open, as events
+// are handled inside a dialog's own loop.
+class CActingDesktop : public CUIDesktopBase {
+public:
+    explicit CActingDesktop(IPlatform& platform) : CUIDesktopBase(platform) {}
+    std::function<void()> fnWhileOpen;
+
+protected:
+    int ShowMessageBox(const std::string&, const std::string&, unsigned) override {
+        fnWhileOpen();
+        return UIID_OK;
+    }
+    bool ShowFileDialog(WindowImplBase*, bool, const std::string&, const TFileFilter&, const std::string&,
+                        std::string&) override {
+        fnWhileOpen();
+        return false;
+    }
+    bool OpenUrlNow(const std::string&) override { return true; }
+    void ApplyDialogLanguage(const std::string&) override {}
 };
 
 class CLogNotifier : public INotifyUI {
@@ -323,6 +354,34 @@ TEST_F(KitAccessibility, ActionsAndValues) {
     body->SetEnabled(false);
     EXPECT_FALSE(A().SetValue(channelEdit, "410.00000"));
     EXPECT_EQ(channelEdit->GetText(), "450.50000");
+}
+
+// While a modal dialog is open the window's controls refuse assistive technology's actions as
+// they refuse the mouse: a press of Write or Close, a value typed in. The desktop's message
+// box and file dialog, and a dialog of the kit that disables the window; afterwards they act.
+TEST_F(KitAccessibility, ModalDialogsHoldEveryAction) {
+    CImagelessPlatform platform;
+    CActingDesktop desktop(platform);
+    std::vector<bool> acted;
+    desktop.fnWhileOpen = [&] {
+        for (CControlUI* button : {static_cast<CControlUI*>(read), static_cast<CControlUI*>(close)}) {
+            acted.push_back(A().DoDefaultAction(button));
+        }
+        acted.push_back(A().SetValue(channelEdit, "450.50000"));
+    };
+    desktop.MessageBox("Invalid!", "Error", UIMB_OK);
+    std::string path;
+    desktop.ChooseFile(nullptr, false, "Open", {"Firmware(*.dwn)", "*.dwn", {}}, "", path);
+    m_host.SetEnabled(false);
+    desktop.fnWhileOpen();
+    EXPECT_EQ(acted, std::vector<bool>(9, false));
+    EXPECT_TRUE(m_notes.empty()) << m_notes.front();
+    EXPECT_EQ(channelEdit->GetText(), "");
+
+    m_host.SetEnabled(true);
+    EXPECT_TRUE(A().DoDefaultAction(read));
+    EXPECT_EQ(m_notes, (TLog{"setfocus read", "click read"}));
+    EXPECT_TRUE(A().SetValue(channelEdit, "450.50000"));
 }
 
 }  // namespace

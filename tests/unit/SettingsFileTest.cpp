@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -203,6 +206,80 @@ TEST(SettingsFile, AFileItsOwnerCannotReadStillGivesItsValues) {
             return 0;
         });
         EXPECT_EQ(rc, 0);
+    }
+}
+
+// No home folder gives no store at all, never one in a shared folder such as /tmp.
+TEST(SettingsFile, WithoutAHomeFolderNothingIsStored) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a user without a passwd entry";
+    const CScopedEnv home("HOME", nullptr);
+    const CScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+    constexpr uid_t kNoEntry = 54321;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(kNoEntry, kNoEntry, kNoEntry) != 0 ||
+            setresuid(kNoEntry, kNoEntry, kNoEntry) != 0) {
+            _exit(255);
+        }
+        const bool none = SettingsFolder().empty() && SettingsFilePath().empty() && !IsSafeSettingsPath(SettingsFilePath());
+        _exit(none && !WriteSettingsFile(SettingsFilePath(), {{"Port", "1"}}) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The settings folder is used only where no other user may change names in it or above it:
+// one that another user owns (with a link planted to the user's file, or a dangling one), one
+// that anyone or another group may write, one below a folder anyone may write. A folder of
+// the user's own, also below a sticky one as /tmp is, works.
+TEST(SettingsFile, OnlyAFolderOfTheUsersOwnHoldsTheSettings) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    struct {
+        const char* name;
+        mode_t parentMode;  // the folder XDG_CONFIG_HOME names, the user's
+        bool bOthersFolder;  // RororuR made by the other user, with the link planted
+        mode_t folderMode;
+        gid_t folderGroup;
+        bool bDangling;  // the planted link points at no file
+        bool bSafe;
+    } cases[] = {
+        {"another user's folder", 0755, true, 0755, kOtherGid, false, false},
+        {"another user's folder, dangling link", 0755, true, 0755, kOtherGid, true, false},
+        {"anyone may write it", 0755, false, 0777, 0, false, false},
+        {"another group may write it", 0755, false, 0770, kOtherGid, false, false},
+        {"below a folder anyone may write", 0777, false, 0700, 0, false, false},
+        {"the user's own", 0755, false, 0700, 0, false, true},
+        {"the user's own, below a sticky folder", 01777, false, 0700, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        const std::string base = dir.Path() + "/xdg", folder = base + "/RororuR", victim = dir.Path() + "/victim";
+        ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(base.c_str(), c.parentMode), 0);
+        ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+        WriteRaw(victim, "the user's own file\n");
+        if (c.bOthersFolder) {
+            ASSERT_EQ(chown(base.c_str(), kOtherUid, kOtherGid), 0);
+            const int rc = RunAsOtherUser([&] {
+                if (mkdir(folder.c_str(), c.folderMode) != 0) return 1;
+                return symlink(c.bDangling ? (dir.Path() + "/created").c_str() : victim.c_str(), (folder + "/settings").c_str());
+            });
+            ASSERT_EQ(rc, 0);
+        } else {
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+            ASSERT_EQ(chown(folder.c_str(), 0, c.folderGroup), 0);
+            ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        }
+        const CScopedEnv xdg("XDG_CONFIG_HOME", base.c_str());
+        EXPECT_EQ(IsSafeSettingsPath(SettingsFilePath()), c.bSafe);
+        EXPECT_EQ(WriteSettingsFile(SettingsFilePath(), {{"Port", "1"}}), c.bSafe);
+        Values values;
+        EXPECT_EQ(ReadSettingsFile(SettingsFilePath(), values), c.bSafe);
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own file\n");
+        EXPECT_NE(access((dir.Path() + "/created").c_str(), F_OK), 0);
     }
 }
 

@@ -159,6 +159,8 @@ TEST_F(TempFolder, AStaleTemporaryFileOfACutOffWriteIsRemovedAFreshOneKept) {
 }
 
 // The device map is the system's; the test adds values of its own and takes them out again.
+// Only values named COM<n> are ports, each number once: not a printer port, a name without a
+// number or with more after it, nor a second value of a port already listed.
 TEST(SerialPortList, FollowsTheDeviceMapWithoutNmserial) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr,
@@ -166,7 +168,9 @@ TEST(SerialPortList, FollowsTheDeviceMapWithoutNmserial) {
               ERROR_SUCCESS);
     const std::vector<unsigned int> before = ListSerialPorts();
     const std::pair<const char*, const char*> added[] = {
-        {"\\Device\\QuorinTest12", "COM12"}, {"\\Device\\QuorinNmserial3", "COM33"}, {"\\Device\\QuorinTest4", "COM4"}};
+        {"\\Device\\QuorinTest12", "COM12"}, {"\\Device\\QuorinNmserial3", "COM33"}, {"\\Device\\QuorinTest4", "COM4"},
+        {"\\Device\\QuorinLpt", "LPT61"},  {"\\Device\\QuorinBare", "COM"},       {"\\Device\\QuorinTest12b", "COM12"},
+        {"\\Device\\QuorinOdd", "COM62x"}};
     for (const auto& [name, port] : added)
         RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(port), DWORD(strlen(port) + 1));
     const std::vector<unsigned int> after = ListSerialPorts();

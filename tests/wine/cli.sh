@@ -1,6 +1,7 @@
 #!/bin/bash
 # quorin-cli.exe under Wine against the Linux simulator on COM7: ports lists it with its name, read prints
-# the radio's values, write by the device path \\.\COM7 sends the changed channel.
+# the radio's values, write by the device path \\.\COM7 sends the changed channel, and a device
+# path that is no COM port is refused.
 # Args: quorin-cli.exe path, Linux quorin-radiosim path. WINEPREFIX is the test run's prefix.
 set -euo pipefail
 EXE=$1
@@ -28,4 +29,11 @@ grep -q 'COM7: read succeeded' <<< "$out" || fail "read: $out"
 out=$(wine "$EXE" --port '\\.\COM7' write --set channel1=451.00000 2>> "$log" | tr -d '\r')
 grep -q 'write succeeded' <<< "$out" || fail "write: $out"
 grep -q '^cfg_ch_1 451.00000' "$work/transcript.txt" || fail "write did not send channel 1"
+# A device that is not a COM port is not opened: exit 2, and nothing written to it.
+set +e
+out=$(wine "$EXE" --port '\\.\GLOBALROOT\Device\Null' write --set channel1=451.00000 2>> "$log" | tr -d '\r')
+code=$?
+set -e
+[ "$code" = 2 ] || fail "a device that is not a COM port: exit $code: $out"
+grep -Fq 'the device is not a serial port' <<< "$out" || fail "a device that is not a COM port: $out"
 echo "ports, read and write under Wine"

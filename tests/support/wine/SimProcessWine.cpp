@@ -185,7 +185,9 @@ bool CSimProcess::Start() {
         Stop();
         return false;
     }
-    m_sDevice = text.substr(0, eol);
+    // The device as a Windows program opens it: the simulator's pty is Wine's COM port there,
+    // and the Windows build opens nothing but COM ports.
+    m_sDevice = "\\\\.\\COM" + std::to_string(m_nCom);
     return true;
 }
 
