@@ -35,13 +35,25 @@ QImage DecodeUIImage(const unsigned char* data, size_t size, UIColor mask) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+namespace {
+
+// The installed families, as Qt listed them once: asking QFontDatabase::hasFamily for a face
+// that is not installed makes fontconfig resolve it as an alias, each time.
+const QStringList& InstalledFamilies() {
+    static const QStringList families = QFontDatabase::families();
+    return families;
+}
+
+bool IsInstalled(const QString& family) { return InstalledFamilies().contains(family, Qt::CaseInsensitive); }
+
+}  // namespace
+
 void InstallUIFontSubstitutions() {
     // The skin names the Windows face; one installed CJK face for the whole string keeps
     // Chinese and Latin glyphs on the same baseline (per-glyph fallback does not).
-    const QStringList families = QFontDatabase::families();
     QStringList substitutes;
     for (const char* name : {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Noto Sans CJK TC"})
-        if (families.contains(QString::fromUtf8(name))) substitutes << QString::fromUtf8(name);
+        if (InstalledFamilies().contains(QString::fromUtf8(name))) substitutes << QString::fromUtf8(name);
     if (substitutes.isEmpty()) substitutes << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("WenQuanYi Micro Hei");
     for (const char* skinName : {"微软雅黑", "Microsoft YaHei", "宋体", "SimSun"})
         QFont::insertSubstitutions(QString::fromUtf8(skinName), substitutes);
@@ -60,9 +72,9 @@ QFont MakeUIFont(const TFontInfo& font) {
     // weight, to sort all fonts for a stand-in.
     const QString name = font.sName.empty() ? QStringLiteral("微软雅黑") : ToQString(font.sName);
     QString family = name;
-    if (!QFontDatabase::hasFamily(name)) {
+    if (!IsInstalled(name)) {
         for (const QString& substitute : QFont::substitutes(name)) {
-            if (!QFontDatabase::hasFamily(substitute)) continue;
+            if (!IsInstalled(substitute)) continue;
             family = substitute;
             break;
         }
