@@ -208,14 +208,20 @@ unsigned CAccessibilityUI::StatesOf(CControlUI* pControl, UIAccRole role) const 
     return states;
 }
 
-TAccDescription CAccessibilityUI::Describe(CControlUI* pControl) const {
+TAccDescription CAccessibilityUI::DescribeTracked(CControlUI* pControl) const {
     TAccDescription d;
     if (!pControl) return d;
     d.role = RoleOf(pControl);
     d.sName = NameOf(pControl, d.role);
     if (d.role == UIAccRole::EditableText || d.role == UIAccRole::ComboBox) d.sValue = pControl->GetText();
-    if (pControl->GetToolTip() != d.sName) d.sDescription = pControl->GetToolTip();
     d.uStates = StatesOf(pControl, d.role);
+    return d;
+}
+
+TAccDescription CAccessibilityUI::Describe(CControlUI* pControl) const {
+    TAccDescription d = DescribeTracked(pControl);
+    if (!pControl) return d;
+    if (pControl->GetToolTip() != d.sName) d.sDescription = pControl->GetToolTip();
     // The entries are laid out only in the host's popup: they are placed at their list.
     d.rcScreen = d.role == UIAccRole::ListItem && pControl->GetParent() ? pControl->GetParent()->GetPos() : pControl->GetPos();
     if (IWindowHost* host = m_pm.GetHost()) {

@@ -47,6 +47,9 @@ public:
     // otherwise the kit's focus; null when neither is a node.
     CControlUI* FocusNode() const;
     TAccDescription Describe(CControlUI* pControl) const;
+    // The part that change events compare: role, name, value and states. The description is
+    // left out: a tooltip may be made only when first asked for, by a look at the system.
+    TAccDescription DescribeTracked(CControlUI* pControl) const;
 
     // The default action, as a mouse press would do it: the control takes the focus (a header
     // with a popup has the window hear of the mouse at its centre, which opens the drop-down),

@@ -51,7 +51,7 @@ void CAccessibleTrackerUI::Flush() {
     };
     std::vector<TChange> changes;
     for (CControlUI* p : nodes) {
-        const TAccDescription d = m_model.Describe(p);
+        const TAccDescription d = m_model.DescribeTracked(p);
         auto [it, added] = m_snapshots.try_emplace(p, TSnapshot{d.sName, d.sValue, d.uStates});
         if (added) continue;
         TSnapshot& s = it->second;

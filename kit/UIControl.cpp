@@ -38,6 +38,25 @@ void CControlUI::CopySettingsTo(CControlUI& o) const {
     o.m_sBkImage = m_sBkImage;
     o.m_sText = m_sText;
     o.m_sToolTip = m_sToolTip;
+    o.m_toolTipSource = m_toolTipSource;
+}
+
+const std::string& CControlUI::GetToolTip() const {
+    if (m_toolTipSource) {
+        m_sToolTip = m_toolTipSource();
+        m_toolTipSource = nullptr;
+    }
+    return m_sToolTip;
+}
+
+void CControlUI::SetToolTip(const std::string& tip) {
+    m_sToolTip = tip;
+    m_toolTipSource = nullptr;
+}
+
+void CControlUI::SetToolTipSource(std::function<std::string()> source) {
+    m_sToolTip.clear();
+    m_toolTipSource = std::move(source);
 }
 
 void CControlUI::SetAttribute(const std::string& name, const std::string& value) {

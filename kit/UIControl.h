@@ -1,6 +1,7 @@
 // The base of every control: settings, position, state and painting.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -112,8 +113,11 @@ public:
 
     virtual std::string GetText() const { return m_sText; }
     virtual void SetText(const std::string& text);
-    const std::string& GetToolTip() const { return m_sToolTip; }
-    void SetToolTip(const std::string& tip) { m_sToolTip = tip; }
+    const std::string& GetToolTip() const;
+    void SetToolTip(const std::string& tip);
+    // A tooltip that costs a look at the system is made when it is first asked for (shown,
+    // or read by a screen reader), not each time it might change; kept from then on.
+    void SetToolTipSource(std::function<std::string()> source);
 
     // Keyboard focus: only controls that accept it get "setfocus"/"killfocus".
     virtual bool IsFocusable() const { return false; }
@@ -174,7 +178,8 @@ protected:
     UIColor m_dwBorderColor = 0;
     std::string m_sBkImage;
     std::string m_sText;
-    std::string m_sToolTip;
+    mutable std::string m_sToolTip;
+    mutable std::function<std::string()> m_toolTipSource;  // empty once the tooltip is made
 
     CDuiRect m_rcItem;
     CContainerUI* m_pParent = nullptr;

@@ -7,15 +7,96 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
 
-namespace fs = std::filesystem;
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// Plain POSIX calls on path strings: the window's start-up lists the ports, and the C++
+// filesystem library would page in its code for these few looks.
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool ExistsAsIs(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool ReadLink(const std::string& path, std::string& target) {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof buffer) return false;
+    target.assign(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty() || (!name.empty() && name[0] == '/')) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The folder part, as a path's parent: "/a/b" gives "/a", "/a" gives "/", "a" gives "".
+std::string ParentOf(const std::string& path) {
+    const size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos) return path.empty() ? "" : "/";
+    const size_t slash = path.rfind('/', end);
+    if (slash == std::string::npos) return "";
+    const size_t keep = path.find_last_not_of('/', slash);
+    return keep == std::string::npos ? "/" : path.substr(0, keep + 1);
+}
+
+std::string LastPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "." and "name/.." taken out, and repeated slashes; ".." above the root is the root.
+std::string LexicallyNormal(const std::string& path) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= path.size();) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == ".." && !parts.empty() && parts.back() != "..") parts.pop_back();
+        else if (part != ".." || !absolute) parts.push_back(part);
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+    return out.empty() ? "." : out;
+}
+
+// A link's target, relative ones taken from the link's folder.
+bool LinkTarget(const std::string& link, std::string& target) {
+    if (!ReadLink(link, target)) return false;
+    target = LexicallyNormal(Join(ParentOf(link), target));
+    return true;
+}
 
 std::string EnvOr(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
@@ -65,13 +146,17 @@ bool NaturalLess(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+// The real path of the longest part that exists, and the rest as written.
 std::string Canonical(const std::string& path) {
-    std::error_code ec;
-    const fs::path p = fs::weakly_canonical(path, ec);
-    return ec ? path : p.string();
+    char buffer[PATH_MAX];
+    if (realpath(path.c_str(), buffer)) return buffer;
+    if (errno != ENOENT && errno != ENOTDIR) return path;
+    const std::string parent = ParentOf(path);
+    if (parent.empty() || parent == path) return LexicallyNormal(path);
+    return LexicallyNormal(Join(Canonical(parent), LastPart(path)));
 }
 
-std::string ReadFirstLine(const fs::path& file) {
+std::string ReadFirstLine(const std::string& file) {
     std::ifstream in(file);
     std::string line;
     if (in) std::getline(in, line);
@@ -82,8 +167,8 @@ std::string ReadFirstLine(const fs::path& file) {
 // An on-board UART entry exists for every possible port; only one with a UART type is real.
 // The type comes from sysfs: opening the device to ask would raise and drop DTR and RTS on
 // whatever is cabled there, and would hide a port the user may not open.
-bool IsRealSerial8250(const fs::path& classEntry) {
-    const std::string type = ReadFirstLine(classEntry / "type");
+bool IsRealSerial8250(const std::string& classEntry) {
+    const std::string type = ReadFirstLine(classEntry + "/type");
     // A decimal number, 0 for no port (PORT_UNKNOWN).
     return !type.empty() && type.find_first_not_of("0123456789") == std::string::npos &&
            type.find_first_not_of('0') != std::string::npos;
@@ -92,18 +177,17 @@ bool IsRealSerial8250(const fs::path& classEntry) {
 // Real serial devices of the tty class, in name order.
 std::vector<std::string> ScanTtyClass(const CSerialPortMapRoots& roots) {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(roots.sSysClassTty, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : FolderNames(roots.sSysClassTty)) {
         if (name.find("Nmserial") != std::string::npos) continue;
-        const fs::path device = entry.path() / "device";
-        std::error_code ec2;
-        if (!fs::exists(fs::symlink_status(device, ec2))) continue;
-        const std::string real = Canonical(entry.path().string());
+        const std::string entry = Join(roots.sSysClassTty, name);
+        const std::string device = entry + "/device";
+        if (!ExistsAsIs(device)) continue;
+        const std::string real = Canonical(entry);
         if (real.find("/virtual/") != std::string::npos) continue;
-        const std::string driver = fs::read_symlink(device / "driver", ec2).filename().string();
-        if (driver == "serial8250" || name.rfind("ttyS", 0) == 0) {
-            if (!IsRealSerial8250(entry.path())) continue;
+        std::string driver;
+        if (!ReadLink(device + "/driver", driver)) driver.clear();
+        if (LastPart(driver) == "serial8250" || name.rfind("ttyS", 0) == 0) {
+            if (!IsRealSerial8250(entry)) continue;
         }
         names.push_back(name);
     }
@@ -124,17 +208,13 @@ CSerialPortMapRoots SerialPortMapRoots() {
 
 std::vector<CSerialPortMapEntry> BuildSerialPortMap(const CSerialPortMapRoots& roots, CSerialPortNumbering* numbering) {
     std::vector<CSerialPortMapEntry> map;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(roots.sLinkFolder, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : FolderNames(roots.sLinkFolder)) {
         unsigned int port = 0;
         if (name.find("Nmserial") != std::string::npos || !ParseLinkName(name, port)) continue;
-        std::error_code ec2;
-        if (!entry.is_symlink(ec2)) continue;
-        fs::path target = fs::read_symlink(entry.path(), ec2);
-        if (ec2) continue;
-        if (target.is_relative()) target = entry.path().parent_path() / target;
-        map.push_back({port, target.lexically_normal().string(), {}});
+        const std::string link = Join(roots.sLinkFolder, name);
+        std::string target;
+        if (!IsLink(link) || !LinkTarget(link, target)) continue;
+        map.push_back({port, target, {}});
     }
     std::sort(map.begin(), map.end(),
               [](const CSerialPortMapEntry& a, const CSerialPortMapEntry& b) { return a.nPort < b.nPort; });
@@ -185,15 +265,15 @@ CSerialPortInfo SerialPortInfoOf(const CSerialPortMapEntry& entry, const CSerial
         if (real.rfind(devRoot, 0) == 0) sysName = real.substr(devRoot.size());
     }
     if (sysName.empty() || sysName.find('/') != std::string::npos) return info;
-    std::error_code ec;
-    fs::path dir = fs::canonical(fs::path(roots.sSysClassTty) / sysName / "device", ec);
-    if (ec) return info;
+    char buffer[PATH_MAX];
+    if (!realpath(Join(Join(roots.sSysClassTty, sysName), "device").c_str(), buffer)) return info;
+    std::string dir = buffer;
     // Up from the interface to the USB device, which holds the maker's strings.
-    for (int depth = 0; depth < 8 && dir.has_relative_path(); ++depth, dir = dir.parent_path()) {
-        info.sMaker = ReadFirstLine(dir / "manufacturer");
-        info.sProduct = ReadFirstLine(dir / "product");
+    for (int depth = 0; depth < 8 && dir != "/" && !dir.empty(); ++depth, dir = ParentOf(dir)) {
+        info.sMaker = ReadFirstLine(dir + "/manufacturer");
+        info.sProduct = ReadFirstLine(dir + "/product");
         if (info.sMaker.empty() && info.sProduct.empty()) continue;
-        info.sSerialNumber = ReadFirstLine(dir / "serial");
+        info.sSerialNumber = ReadFirstLine(dir + "/serial");
         break;
     }
     return info;
@@ -260,13 +340,11 @@ namespace {
 // that is gone is no port, even if its old target now belongs to another program), else the
 // device the latest listing gave the number.
 bool FindPort(unsigned int port, const CSerialPortMapRoots& roots, CSerialPortMapEntry& found) {
-    const fs::path link = fs::path(roots.sLinkFolder) / ("com" + std::to_string(port));
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(link, ec))) {
-        fs::path target = fs::read_symlink(link, ec);
-        if (ec) return false;
-        if (target.is_relative()) target = link.parent_path() / target;
-        found = {port, target.lexically_normal().string(), {}};
+    const std::string link = Join(roots.sLinkFolder, "com" + std::to_string(port));
+    if (IsLink(link)) {
+        std::string target;
+        if (!LinkTarget(link, target)) return false;
+        found = {port, target, {}};
         return true;
     }
     for (const CSerialPortMapEntry& e : LatestListing(roots)) {

@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n libxcb1-dev
-  libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libpugixml-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-noto-cjk fonts-wqy-microhei
   xvfb xdotool imagemagick x11-utils xauth openbox
   python3 python3-pil

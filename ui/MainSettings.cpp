@@ -39,10 +39,10 @@ void CMainSettings::Load(const CMainControls& ui, CMainTexts& texts) {
         std::fprintf(stderr, "quorin-config: %s\n", text.c_str());
         return;
     }
-    std::vector<std::pair<std::string, std::string>> values;
-    if (!ReadSettingsFile(path, values)) return;
+    if (!ReadSettingsFile(path, m_stored)) return;
+    m_bStoredKnown = true;
     std::string portName;
-    for (const auto& [name, value] : values) {
+    for (const auto& [name, value] : m_stored) {
         if (name == "Baud") {
             const int n = SelectStored(ui.pRateList, value);
             if (n >= 0) m_nStoredBaud = n;
@@ -72,7 +72,7 @@ void CMainSettings::ApplyStored(const CMainControls& ui) const {
     }
 }
 
-void CMainSettings::Save(const CMainControls& ui, const CMainTexts& texts) const {
+void CMainSettings::Save(const CMainControls& ui, const CMainTexts& texts) {
     if (!ui.pPortList || !ui.pRateList) return;  // the window was never built
     // A failure leaves the old file as it was; nothing is reported.
     std::vector<std::pair<std::string, std::string>> values{{"Port", std::to_string(ui.pPortList->GetCurSel())},
@@ -82,5 +82,8 @@ void CMainSettings::Save(const CMainControls& ui, const CMainTexts& texts) const
     if (!portName.empty()) values.emplace_back("PortName", portName);
     // A folder the store cannot hold (too long a path) is left out rather than losing the rest.
     if (!m_sFileFolder.empty() && IsStorableSetting("Folder", m_sFileFolder)) values.emplace_back("Folder", m_sFileFolder);
-    (void)WriteSettingsFile(SettingsFilePath(), values);
+    if (m_bStoredKnown && values == m_stored) return;
+    if (!WriteSettingsFile(SettingsFilePath(), values)) return;
+    m_stored = std::move(values);
+    m_bStoredKnown = true;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/MainControls.h"
 #include "ui/MainTexts.h"
@@ -14,8 +16,10 @@ public:
     void Load(const CMainControls& ui, CMainTexts& texts);
     // Selects the stored rate and port again once the language is applied, as at the start.
     void ApplyStored(const CMainControls& ui) const;
-    // A failure leaves the old file as it was; nothing is reported.
-    void Save(const CMainControls& ui, const CMainTexts& texts) const;
+    // Writes only when the choices differ from what Load read or the last Save wrote, so that
+    // ending the program does not touch the disk for nothing. A failure leaves the old file as
+    // it was; nothing is reported.
+    void Save(const CMainControls& ui, const CMainTexts& texts);
 
     // The folder of the last file chosen in a file dialog, stored as "Folder" (empty: none).
     // Only the UI thread touches it: the worker's dialog runs there too.
@@ -26,4 +30,7 @@ private:
     // Stored connection indices found by Load (-1: none valid).
     int m_nStoredPort = -1;
     int m_nStoredBaud = -1;
+    // The file's values as read or last written; false while the file's content is unknown.
+    std::vector<std::pair<std::string, std::string>> m_stored;
+    bool m_bStoredKnown = false;
 };

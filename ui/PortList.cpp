@@ -17,6 +17,8 @@ void CPortList::Refresh() {
     const std::vector<CSerialPortListing> ports = ListSerialPortDevices();
     for (auto& [port, info] : m_portInfo) info.bPresent = false;
     for (const CSerialPortListing& port : ports) m_portInfo[port.nPort] = {port.sDevice, true};
+    // An adapter may have changed behind a number: describe it afresh when next asked.
+    m_pDescriptions->clear();
 
     // The entries already shown keep their places, so that the selection and the stored index
     // keep meaning the same port; new numbers come after them.
@@ -42,7 +44,11 @@ void CPortList::UpdateToolTip() {
     if (info == m_portInfo.end()) {
         m_ui.pPortList->SetToolTip("");
     } else if (info->second.bPresent) {
-        m_ui.pPortList->SetToolTip(SerialPortDescription(static_cast<unsigned int>(port)));
+        m_ui.pPortList->SetToolTipSource([descriptions = m_pDescriptions, number = static_cast<unsigned int>(port)] {
+            auto known = descriptions->find(number);
+            if (known == descriptions->end()) known = descriptions->emplace(number, SerialPortDescription(number)).first;
+            return known->second;
+        });
     } else {
         m_ui.pPortList->SetToolTip(m_texts.Tr("设备已不存在（已拔出）：", "The device is gone (unplugged): ") + info->second.sDevice);
     }

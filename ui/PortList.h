@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "radio_link/RadioLink.h"
@@ -23,7 +24,8 @@ public:
     // an entry after the others; the selection stays.
     void Refresh();
     // The tooltip: the selected entry's device (and USB maker and product), or that it is
-    // gone. Called after every selection of the list.
+    // gone. Called after every selection of the list; a present port is described when the
+    // tooltip is first asked for, once per listing.
     void UpdateToolTip();
     // The port and rate chosen in the connection lists (115200 for the firmware).
     CPortChoice ChosenPort(bool forFirmware) const;
@@ -39,4 +41,8 @@ private:
     const CMainTexts& m_texts;
     CMainView& m_view;
     std::map<unsigned int, CPortInfo> m_portInfo;
+    // The descriptions made since the latest listing, by port number; shared with the
+    // tooltip's source, which may be asked after this object is gone.
+    std::shared_ptr<std::map<unsigned int, std::string>> m_pDescriptions =
+        std::make_shared<std::map<unsigned int, std::string>>();
 };

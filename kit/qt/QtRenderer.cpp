@@ -1,28 +1,43 @@
 #include "kit/qt/QtRenderer.h"
 
-#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QStringList>
+#include <QSysInfo>
 
-#include <climits>
 #include <map>
 #include <tuple>
 
+#include <png.h>
+
+namespace {
+
+// libpng's reader state, freed on every way out.
+struct CPngRead {
+    png_image png{};
+    CPngRead() { png.version = PNG_IMAGE_VERSION; }
+    ~CPngRead() { png_image_free(&png); }
+    CPngRead(const CPngRead&) = delete;
+    CPngRead& operator=(const CPngRead&) = delete;
+};
+
+// Far above any image of the skin; keeps bytes that claim a huge size from a huge allocation.
+constexpr png_uint_32 kMaxSide = 0x4000;
+
+}  // namespace
+
 QImage DecodeUIImage(const unsigned char* data, size_t size, UIColor mask) {
-    if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return {};
-    // Qt's own PNG reader, named outright: QImage::loadFromData would first load every image
-    // format plugin (and their libraries) to ask whether one of them wants the bytes.
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    if (image.isNull()) return {};
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    if (!data || size == 0) return {};
+    CPngRead read;
+    if (!png_image_begin_read_from_memory(&read.png, data, size)) return {};
+    if (read.png.width > kMaxSide || read.png.height > kMaxSide) return {};
+    // QImage's ARGB32 is one 32-bit word per pixel, so its byte order follows the machine's.
+    read.png.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage image(static_cast<int>(read.png.width), static_cast<int>(read.png.height), QImage::Format_ARGB32);
+    if (image.isNull() || !png_image_finish_read(&read.png, nullptr, image.bits(),
+                                                 static_cast<png_int_32>(image.bytesPerLine()), nullptr))
+        return {};
     if (mask != 0) {
         // Colour keying compares the colour only: the sprite's key pixels are opaque anyway.
         const QRgb key = mask & 0x00FFFFFFu;
@@ -35,13 +50,25 @@ QImage DecodeUIImage(const unsigned char* data, size_t size, UIColor mask) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+namespace {
+
+// The installed families, as Qt listed them once: asking QFontDatabase::hasFamily for a face
+// that is not installed makes fontconfig resolve it as an alias, each time.
+const QStringList& InstalledFamilies() {
+    static const QStringList families = QFontDatabase::families();
+    return families;
+}
+
+bool IsInstalled(const QString& family) { return InstalledFamilies().contains(family, Qt::CaseInsensitive); }
+
+}  // namespace
+
 void InstallUIFontSubstitutions() {
     // The skin names the Windows face; one installed CJK face for the whole string keeps
     // Chinese and Latin glyphs on the same baseline (per-glyph fallback does not).
-    const QStringList families = QFontDatabase::families();
     QStringList substitutes;
     for (const char* name : {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Noto Sans CJK TC"})
-        if (families.contains(QString::fromUtf8(name))) substitutes << QString::fromUtf8(name);
+        if (InstalledFamilies().contains(QString::fromUtf8(name))) substitutes << QString::fromUtf8(name);
     if (substitutes.isEmpty()) substitutes << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("WenQuanYi Micro Hei");
     for (const char* skinName : {"微软雅黑", "Microsoft YaHei", "宋体", "SimSun"})
         QFont::insertSubstitutions(QString::fromUtf8(skinName), substitutes);
@@ -60,9 +87,9 @@ QFont MakeUIFont(const TFontInfo& font) {
     // weight, to sort all fonts for a stand-in.
     const QString name = font.sName.empty() ? QStringLiteral("微软雅黑") : ToQString(font.sName);
     QString family = name;
-    if (!QFontDatabase::hasFamily(name)) {
+    if (!IsInstalled(name)) {
         for (const QString& substitute : QFont::substitutes(name)) {
-            if (!QFontDatabase::hasFamily(substitute)) continue;
+            if (!IsInstalled(substitute)) continue;
             family = substitute;
             break;
         }

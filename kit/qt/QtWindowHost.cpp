@@ -17,7 +17,6 @@
 #include <cmath>
 
 #include "kit/UIControls.h"
-#include "kit/UIResource.h"
 #include "kit/WindowImplBase.h"
 #include "kit/qt/QtAccessibleWindow.h"
 #include "kit/qt/QtHostInternal.h"
@@ -110,10 +109,11 @@ void CQtWindowHost::SetTitle(const std::string& title) {
 }
 
 void CQtWindowHost::SetIcon(int resourceId) {
-    const TResourceData data = FindUIResource(resourceId);
-    if (!m_pWidget || !data.pData) return;
-    const QImage image = DecodeUIImage(data.pData, data.nSize, 0);
-    if (!image.isNull()) m_pWidget->setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    if (!m_pWidget) return;
+    // The paint manager's copy: the skin draws the same image, decoded once for both.
+    const std::shared_ptr<IUIImage> image = Manager().GetImage(resourceId, 0);
+    if (const auto* qtImage = dynamic_cast<const CQtImage*>(image.get()))
+        m_pWidget->setWindowIcon(QIcon(QPixmap::fromImage(qtImage->Image())));
 }
 
 void CQtWindowHost::Resize(int cx, int cy) {

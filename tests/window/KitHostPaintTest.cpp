@@ -281,6 +281,31 @@ TEST(KitHostRenderer, DecodingKeysOutTheMaskAndKeepsOtherPixels) {
     EXPECT_TRUE(DecodeUIImage(data, 3, 0).isNull());  // truncated bytes
 }
 
+// The decoder gives every kind of PNG the pixels Qt's own reader gives it: colour with and
+// without alpha (half-transparent pixels too), a palette, grey.
+TEST(KitHostRenderer, DecodingMatchesQtsReaderForEveryKindOfPng) {
+    QImage argb(3, 2, QImage::Format_ARGB32);
+    const QRgb pixels[] = {kMagenta, kOrange, qRgba(10, 200, 30, 128), qRgba(250, 5, 90, 1), qRgba(0, 0, 0, 0),
+                           qRgba(1, 2, 3, 255)};
+    for (int i = 0; i < 6; ++i) argb.setPixel(i % 3, i / 3, pixels[i]);
+    const QImage kinds[] = {argb, argb.convertToFormat(QImage::Format_RGB32),
+                            argb.convertToFormat(QImage::Format_Indexed8), argb.convertToFormat(QImage::Format_Grayscale8)};
+    for (const QImage& src : kinds) {
+        SCOPED_TRACE(src.format());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(src.save(&buffer, "PNG"));
+        const QImage expected = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage decoded =
+            DecodeUIImage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()), 0);
+        ASSERT_EQ(decoded.size(), expected.size());
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                EXPECT_EQ(decoded.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+    }
+}
+
 // Offscreen ignores the mask, so the region itself is what is checked.
 TEST(KitHostShape, RoundCornerRegionIsBuiltRowByRow) {
     const QRegion region = BuildRoundRegion(588, 489, 5, 5);

@@ -317,3 +317,29 @@ TEST_F(Lifecycle, TheStoredPortNameWinsOverItsOldPlace) {
     }
     EXPECT_NE(ReadSettings().find("PortName=COM5\n"), std::string::npos) << ReadSettings();
 }
+
+// The end writes the file only when a choice differs from what the start read: a file that
+// another copy of the program rewrote meanwhile is left as it is when nothing changed here.
+TEST_F(Lifecycle, ClosingWritesOnlyChangedChoices) {
+    struct Case {
+        const char* name;
+        bool switchLanguage;
+        const char* expected;
+    };
+    const char* const stored = "Port=0\nBaud=2\nChinese=1\nPortName=COM5\n";
+    const char* const meanwhile = "Port=0\nBaud=4\nChinese=1\nPortName=COM5\n";
+    const Case cases[] = {
+        {"unchanged", false, meanwhile},
+        {"language switched", true, "Port=0\nBaud=2\nChinese=0\nPortName=COM5\n"},
+    };
+    StartSim();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(stored);
+        DlgMain& dlg = CreateWindow();
+        if (c.switchLanguage) Ui(dlg).SwitchLanguage();
+        WriteSettings(meanwhile);
+        DestroyWindow();
+        EXPECT_EQ(ReadSettings(), c.expected);
+    }
+}

@@ -1,6 +1,8 @@
 // The port list: one look at the system's ports per listing, and the list brought up to
 // date when the user opens it, with the simulated radio plugged in and pulled out.
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,30 @@ Lines Entries(CComboBoxUI* list) {
 }
 
 class PortListTest : public CMainWindowFixture {};
+
+namespace fs = std::filesystem;
+
+// A fake sysfs tty class with one USB adapter, ttyUSB0, whose maker can be changed.
+class CFakeUsbAdapter {
+public:
+    CFakeUsbAdapter() {
+        const fs::path root = m_dir.Path();
+        const fs::path iface = root / "devices/usb1/1-1/1-1:1.0";
+        fs::create_directories(iface / "tty/ttyUSB0");
+        fs::create_directories(root / "class/tty");
+        fs::create_symlink(iface, iface / "tty/ttyUSB0/device");
+        fs::create_symlink(iface / "tty/ttyUSB0", root / "class/tty/ttyUSB0");
+        std::ofstream(root / "devices/usb1/1-1/product") << "UART\n";
+        SetMaker("Acme");
+        setenv("QUORIN_SYSFS_ROOT", (root / "class/tty").c_str(), 1);
+    }
+    void SetMaker(const std::string& maker) {
+        std::ofstream(fs::path(m_dir.Path()) / "devices/usb1/1-1/manufacturer") << maker << "\n";
+    }
+
+private:
+    CTempDir m_dir;
+};
 
 // Start-up lists the ports once: the tooltip and the stored selection take that listing
 // rather than scanning the system again.
@@ -74,6 +100,22 @@ TEST_F(PortListTest, OpeningTheListBringsItUpToDate) {
     Ui(dlg).Click("ConnectButton");
     EXPECT_EQ(Ui(dlg).Status(), "Connect Success");
     EXPECT_EQ(three.Commands(), Lines{radio_seq::kConnect});
+}
+
+// The selected adapter is described when its tooltip is first asked for, not at start-up,
+// and once per listing: a new look at its maker waits for the list to be opened again.
+TEST_F(PortListTest, ThePortIsDescribedWhenFirstAskedOncePerListing) {
+    CFakeUsbAdapter adapter;
+    DlgMain& dlg = CreateWindow();
+    CComboBoxUI* list = Ui(dlg).List("PortList");
+    ASSERT_EQ(list->GetText(), " COM1");
+    adapter.SetMaker("Later");
+    EXPECT_EQ(list->GetToolTip(), "/dev/ttyUSB0 (Later UART)");
+    adapter.SetMaker("Again");
+    list->SelectItem(0);
+    EXPECT_EQ(list->GetToolTip(), "/dev/ttyUSB0 (Later UART)");
+    list->DropDown();
+    EXPECT_EQ(list->GetToolTip(), "/dev/ttyUSB0 (Again UART)");
 }
 
 // Without a port at start the radio commands are off; the first port found turns them on.
