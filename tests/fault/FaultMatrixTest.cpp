@@ -325,15 +325,6 @@ protected:
     }
 
     // Valid values in every field that a write checks.
-    void FillValid() {
-        CFaultWindow& dlg = *m_pWindow;
-        for (int i = 1; i <= 8; ++i) Ui(dlg).Channel(i)->SetText("45" + std::to_string(i) + ".12500");
-        Ui(dlg).List("ProtocolList")->SelectItem(1);
-        Ui(dlg).List("CurrentChannelList")->SelectItem(2);
-        Ui(dlg).List("PortBaudList")->SelectItem(1);
-        Ui(dlg).List("LinkBaudList")->SelectItem(1);
-    }
-
     std::string WriteImage() {
         // No CR byte in the pages, nor in their sums (0x5A00): an echo of a page must not
         // start a reply.
@@ -460,7 +451,7 @@ TEST_P(FaultMatrix, EndsInTimeReportsAndRecovers) {
     }
     CFaultWindow& dlg = Window();
     ASSERT_EQ(Ui(dlg).List("PortList")->GetText(), " COM" + std::to_string(kCom)) << "the port list did not list the port";
-    if (op == Op::Write) FillValid();
+    if (op == Op::Write) Ui(*m_pWindow).FillValid();
     if (op == Op::ImportDuringUpgrade || op == Op::ExportDuringUpgrade) ClickLockedFileButtonDuringUpgrade(op);
     std::string image;
     if (IsFileChange(fault)) {

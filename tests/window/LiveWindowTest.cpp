@@ -29,14 +29,6 @@ protected:
         return Page().Status().rfind(prefix, 0) == 0;
     }
 
-    void FillValid() {
-        for (size_t i = 1; i <= 8; ++i) Page().Channel(i)->SetText("45" + std::to_string(i) + ".12500");
-        Page().List("ProtocolList")->SelectItem(1);
-        Page().List("CurrentChannelList")->SelectItem(2);
-        Page().List("PortBaudList")->SelectItem(1);
-        Page().List("LinkBaudList")->SelectItem(1);
-    }
-
     // What an operation locks, besides the commands: the values, the port and the buttons
     // that change them.
     std::vector<CControlUI*> Locked() {
@@ -53,7 +45,7 @@ TEST_F(LiveWindowTest, TheBusyStateIsShownAndTakesNoCommand) {
     CSimProcess& sim = StartSim({"--delay", "40"});
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    FillValid();
+    Page().FillValid();
     ClickAndGoOn(Page().Button("ReadButton"));
     ASSERT_TRUE(dlg.IsOperationRunning());
     ASSERT_TRUE(WaitForStatus("Reading… ")) << Page().Status();
@@ -97,7 +89,7 @@ TEST_F(LiveWindowTest, ClosingDuringAWriteAsks) {
         WriteSettings("Chinese=0\n");
         DlgMain& dlg = CreateWindow();
         if (answer == UIID_YES) Page().List("PortList")->SelectItem(Page().List("PortList")->GetCount() - 1);
-        FillValid();
+        Page().FillValid();
         ClickAndGoOn(Page().Button("WriteButton"));
         ASSERT_TRUE(WaitForStatus("Writing… ")) << Page().Status();
         EXPECT_NE(Page().Status().find("/12"), std::string::npos) << Page().Status();

@@ -30,25 +30,6 @@ class ValueRulesTest : public CMainWindowFixture {
 protected:
     void SetUp() override { WriteSettings("Chinese=0\n"); }
 
-    // Valid values in every field a Write checks; TRANSMDS offers 4800/9600/19200.
-    void FillValid() {
-        DlgMain& dlg = Dlg();
-        for (int i = 1; i <= 8; ++i) Ui(dlg).Channel(i)->SetText("45" + std::to_string(i) + ".12500");
-        Ui(dlg).List("ProtocolList")->SelectItem(1);
-        Ui(dlg).List("CurrentChannelList")->SelectItem(2);
-        Ui(dlg).List("PortBaudList")->SelectItem(1);
-        Ui(dlg).List("LinkBaudList")->SelectItem(1);  // " 9600"
-    }
-    // What FillValid writes.
-    static radio_seq::CWrite Filled() {
-        radio_seq::CWrite w;
-        for (int i = 1; i <= 8; ++i) w.channels[static_cast<size_t>(i - 1)] = "45" + std::to_string(i) + ".12500";
-        w.currentChannel = "3";
-        w.portRate = "2";
-        w.linkRate = "2";
-        w.protocol = "2";
-        return w;
-    }
 
     QLineEdit* LineEdit() {
         auto* host = dynamic_cast<CQtWindowHost*>(Dlg().GetHost());
@@ -92,7 +73,7 @@ TEST_F(ValueRulesTest, TypedChannelIsRefusedWholeOrSentInTheRadiosForm) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(leave == Leave::ClickWrite ? "Write at once: " : "Tab, then Write: ") + "\"" + c.typed + "\"");
             Desktop().Clear();
-            FillValid();
+            Page().FillValid();
             const Lines before = sim.Commands();
             TypeInto(Ui(dlg).Channel(1), c.typed);
             if (leave == Leave::TabThenWrite) {
@@ -113,7 +94,7 @@ TEST_F(ValueRulesTest, TypedChannelIsRefusedWholeOrSentInTheRadiosForm) {
             Lines sent = sim.Commands();
             sent.erase(sent.begin(), sent.begin() + static_cast<long>(before.size()));
             if (c.sent != nullptr) {
-                radio_seq::CWrite expected = Filled();
+                radio_seq::CWrite expected = CMainPage::ValidWritten();
                 expected.channels[0] = c.sent;
                 EXPECT_EQ(sent, radio_seq::Write(expected));
                 EXPECT_TRUE(Desktop().MessageBoxes().empty());
@@ -156,7 +137,7 @@ TEST_F(ValueRulesTest, TextsThatBreakTheirRuleAreRefusedByTheWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Desktop().Clear();
-        FillValid();
+        Page().FillValid();
         Click(Ui(dlg).Button("SnUnlockButton"));
         Ui(dlg).Edit("SnEdit")->SetText("QR1234567");
         CControlUI* edit = AccessibleEdit(c.edit);

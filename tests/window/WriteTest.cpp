@@ -14,27 +14,6 @@ using Lines = std::vector<std::string>;
 
 class WriteTest : public CMainWindowFixture {
 protected:
-    // Valid values in every field that a write checks; TRANSMDS offers 4800/9600/19200.
-    void FillValid() {
-        DlgMain& dlg = Dlg();
-        for (int i = 1; i <= 8; ++i) Ui(dlg).Channel(i)->SetText("45" + std::to_string(i) + ".12500");
-        Ui(dlg).List("ProtocolList")->SelectItem(1);
-        Ui(dlg).List("CurrentChannelList")->SelectItem(2);
-        Ui(dlg).List("PortBaudList")->SelectItem(1);
-        Ui(dlg).List("LinkBaudList")->SelectItem(1);  // " 9600"
-    }
-
-    // What FillValid writes: TRANSMDS is protocol 2, " 9600" link code 2, 19200 port rate 2.
-    static radio_seq::CWrite Filled() {
-        radio_seq::CWrite w;
-        for (int i = 1; i <= 8; ++i) w.channels[static_cast<size_t>(i - 1)] = "45" + std::to_string(i) + ".12500";
-        w.currentChannel = "3";
-        w.portRate = "2";
-        w.linkRate = "2";
-        w.protocol = "2";
-        return w;
-    }
-
     static Lines Concat(Lines a, const Lines& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -44,14 +23,14 @@ protected:
 TEST_F(WriteTest, SendsEveryValueInOrderAndLocksTheUnlockedFields) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    FillValid();
+    Page().FillValid();
     Click(Ui(dlg).Button("SnUnlockButton"));
     Click(Ui(dlg).Button("HardwareUnlockButton"));
     Ui(dlg).Edit("SnEdit")->SetText("AB1234567");
     Ui(dlg).Edit("HardwareEdit")->SetText("H3.0");
 
     Click(Ui(dlg).Button("WriteButton"));
-    radio_seq::CWrite unlocked = Filled();
+    radio_seq::CWrite unlocked = CMainPage::ValidWritten();
     unlocked.serialNumber = "AB1234567";
     unlocked.hardware = "H3.0";
     const Lines first = radio_seq::Write(unlocked);
@@ -66,12 +45,12 @@ TEST_F(WriteTest, SendsEveryValueInOrderAndLocksTheUnlockedFields) {
 
     // Locked again: the second write sends neither, until Unlock is clicked once more.
     Click(Ui(dlg).Button("WriteButton"));
-    const Lines second = Concat(first, radio_seq::Write(Filled()));
+    const Lines second = Concat(first, radio_seq::Write(CMainPage::ValidWritten()));
     EXPECT_EQ(sim.Commands(), second);
 
     Click(Ui(dlg).Button("SnUnlockButton"));
     Click(Ui(dlg).Button("WriteButton"));
-    radio_seq::CWrite snOnly = Filled();
+    radio_seq::CWrite snOnly = CMainPage::ValidWritten();
     snOnly.serialNumber = "AB1234567";
     EXPECT_EQ(sim.Commands(), Concat(second, radio_seq::Write(snOnly)));
 }
@@ -102,12 +81,12 @@ TEST_F(WriteTest, UnknowIsNotWrittenAndTheNextReadOfARateReplacesIt) {
 TEST_F(WriteTest, ListsWithoutSelectionAreSkippedAndLinkRateSendsItsCode) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    FillValid();
+    Page().FillValid();
     // SATEL: " 9600" / " 19200"; " 19200" is code 3, not its index.
     Ui(dlg).List("ProtocolList")->SelectItem(8);
     ASSERT_EQ(Ui(dlg).List("LinkBaudList")->GetText(), " 19200");
     Click(Ui(dlg).Button("WriteButton"));
-    radio_seq::CWrite satel = Filled();
+    radio_seq::CWrite satel = CMainPage::ValidWritten();
     satel.linkRate = "3";
     satel.protocol = "9";
     EXPECT_EQ(sim.Commands(), radio_seq::Write(satel));
@@ -117,12 +96,12 @@ TEST_F(WriteTest, RefusedChannelThreeEndsTheWrite) {
     CSimProcess& sim = StartSim({"--refuse", "cfg_ch_3"});
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    FillValid();
+    Page().FillValid();
     Click(Ui(dlg).Button("SnUnlockButton"));
     Ui(dlg).Edit("SnEdit")->SetText("X1");
 
     Click(Ui(dlg).Button("WriteButton"));
-    EXPECT_EQ(sim.Commands(), radio_seq::First(radio_seq::Write(Filled()), 3));
+    EXPECT_EQ(sim.Commands(), radio_seq::First(radio_seq::Write(CMainPage::ValidWritten()), 3));
     EXPECT_EQ(Ui(dlg).Status(), "Write Failure");
     EXPECT_EQ(Ui(dlg).StatusColour(), 0xFFFF9999u);
     EXPECT_FALSE(Ui(dlg).Get("SnRow")->IsEnabled());
@@ -142,14 +121,14 @@ TEST_P(WriteFrequencyTest, OnlyFrom410To470) {
     CSimProcess& sim = StartSim();
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    FillValid();
+    Page().FillValid();
     Ui(dlg).Channel(5)->SetText(GetParam().text);
     Click(Ui(dlg).Button("WriteButton"));
 
     const auto boxes = Desktop().MessageBoxes();
     if (GetParam().sent != nullptr) {
         EXPECT_TRUE(boxes.empty());
-        radio_seq::CWrite expected = Filled();
+        radio_seq::CWrite expected = CMainPage::ValidWritten();
         expected.channels[4] = GetParam().sent;
         EXPECT_EQ(sim.Commands(), radio_seq::Write(expected));
         EXPECT_EQ(Ui(dlg).Status(), "Write Success");
@@ -177,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, WriteFrequencyTest,
 TEST_F(WriteTest, ChineseMessageNamesOnlyTheFirstBadChannel) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    FillValid();
+    Page().FillValid();
     Click(Ui(dlg).Button("SnUnlockButton"));
     Ui(dlg).Channel(3)->SetText("400");
     Ui(dlg).Channel(6)->SetText("480");
@@ -201,7 +180,7 @@ TEST_F(WriteTest, SerialNumberOutsideTheRadiosCodePageIsRefused) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
     for (const char* sn : {"QR\xF0\x9F\x98\x80" "1", "QR\xE2\x80\xAE" "1", "QR\xC2\x9B" "1"}) {
-        FillValid();
+        Page().FillValid();
         Click(Ui(dlg).Button("SnUnlockButton"));
         Ui(dlg).Edit("SnEdit")->SetText(sn);
         Click(Ui(dlg).Button("WriteButton"));
@@ -228,7 +207,7 @@ TEST_P(WriteEmptyFieldTest, ReportsTheFirstAndSendsNothing) {
     CSimProcess& sim = StartSim();
     WriteSettings(c.chinese ? "Chinese=1\n" : "Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    FillValid();
+    Page().FillValid();
     if (c.clearCurrent) Ui(dlg).List("CurrentChannelList")->SelectItem(-1);
     if (c.clearPort) Ui(dlg).List("PortBaudList")->SelectItem(-1);
     if (c.clearLink) Ui(dlg).List("LinkBaudList")->SelectItem(-1);
@@ -242,7 +221,7 @@ TEST_P(WriteEmptyFieldTest, ReportsTheFirstAndSendsNothing) {
     const auto boxes = Desktop().MessageBoxes();
     if (c.message[0] == '\0') {
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(sim.Commands(), radio_seq::Write(Filled()));
+        EXPECT_EQ(sim.Commands(), radio_seq::Write(CMainPage::ValidWritten()));
         return;
     }
     ASSERT_EQ(boxes.size(), 1u);
@@ -268,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WriteTest, PortThatCannotBeOpenedFails) {
     CSimProcess& sim = StartSim();
     DlgMain& dlg = CreateWindow();
-    FillValid();
+    Page().FillValid();
     sim.Stop();
     Click(Ui(dlg).Button("WriteButton"));
     EXPECT_EQ(Ui(dlg).Status(), "写入失败");

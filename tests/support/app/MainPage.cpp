@@ -78,6 +78,25 @@ void CMainPage::TypeInto(CEditUI* edit, const std::string& text) {
     line->insert(QString::fromStdString(text));
 }
 
+void CMainPage::FillValid() {
+    for (size_t i = 1; i <= 8; ++i) Channel(i)->SetText("45" + std::to_string(i) + ".12500");
+    List("ProtocolList")->SelectItem(1);
+    List("CurrentChannelList")->SelectItem(2);
+    List("PortBaudList")->SelectItem(1);
+    List("LinkBaudList")->SelectItem(1);  // " 9600"
+}
+
+radio_seq::CWrite CMainPage::ValidWritten() {
+    radio_seq::CWrite w;
+    for (size_t i = 1; i <= 8; ++i) w.channels[i - 1] = "45" + std::to_string(i) + ".12500";
+    // TRANSMDS is protocol 2, " 9600" link code 2, 19200 port rate 2.
+    w.currentChannel = "3";
+    w.portRate = "2";
+    w.linkRate = "2";
+    w.protocol = "2";
+    return w;
+}
+
 void CMainPage::ChooseItem(const std::string& header, const std::string& item) {
     CControlUI* const headerControl = Find(header);
     Click(headerControl);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/UIControls.h"
+#include "tests/support/core/RadioSequences.h"
 #include "ui/DlgMain.h"
 
 class CMainPage {
@@ -48,6 +49,11 @@ public:
     // Focuses the edit as a click does and types the text over its content in the native
     // line edit, which stays open: the edit gets the text when the host writes it back.
     void TypeInto(CEditUI* edit, const std::string& text);
+    // Valid values in every field a Write checks: channels 451.12500 to 458.12500, TRANSMDS
+    // (which offers 4800, 9600, 19200) at 9600, current channel 3, port rate 19200; and what
+    // a Write of them sends.
+    void FillValid();
+    static radio_seq::CWrite ValidWritten();
     // Chooses a menu item as the user does: a click on its header, then on the item.
     void ChooseItem(const std::string& header, const std::string& item);
     // The Language menu's item.
