@@ -31,7 +31,8 @@ grep -q 'write succeeded' <<< "$out" || fail "write: $out"
 grep -q '^cfg_ch_1 451.00000' "$work/transcript.txt" || fail "write did not send channel 1"
 # A device that is not a COM port is not opened: exit 2, and nothing written to it.
 set +e
-out=$(wine "$EXE" --port '\\.\GLOBALROOT\Device\Null' write --set channel1=451.00000 2>> "$log" | tr -d '\r')
+# (A port's failure goes to standard error.)
+out=$(wine "$EXE" --port '\\.\GLOBALROOT\Device\Null' write --set channel1=451.00000 2>&1 >/dev/null | tr -d '\r')
 code=$?
 set -e
 [ "$code" = 2 ] || fail "a device that is not a COM port: exit $code: $out"
