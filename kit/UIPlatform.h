@@ -86,7 +86,7 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // Open mode accepts only an existing file in an existing folder; save mode asks before it
     // overwrites an existing file and before it creates a new one. Returns false on cancel.
-    // An empty startFolder leaves the folder to the host (Win32: the program's own).
+    // An empty startFolder leaves the folder to the host (Qt: home; Win32: the system's choice).
     virtual bool ChooseFile(WindowImplBase* owner, bool save, const std::string& title,
                             const TFileFilter& filter, const std::string& startFolder,
                             std::string& path) = 0;

@@ -16,6 +16,7 @@
 
 #include "parameters/TextCodec.h"
 #include "tests/support/app/MainWindowFixture.h"
+#include "ui/StartFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -118,9 +119,9 @@ TEST_F(ConfigTest, DialogsAskWithTheFilterTitlesAndStartFolder) {
         EXPECT_EQ(d.filter.sName, "Config File(*.cfg)");
         EXPECT_EQ(d.filter.sPattern, "*.cfg");
     }
-    // The test program's folder is writable, so the first dialog starts there; the next one
-    // where the file was saved (FileFolderTest has the rest of the rule).
-    EXPECT_EQ(dialogs[0].sStartFolder, fs::canonical("/proc/self/exe").parent_path().string() + "/");
+    // The first dialog starts in the documents folder, though the test program's folder is
+    // writable; the next one where the file was saved (FileFolderTest has the rest of the rule).
+    EXPECT_EQ(dialogs[0].sStartFolder, DocumentsFolder());
     EXPECT_EQ(dialogs[1].sStartFolder, m_dir.Path() + "/");
     // In Chinese the titles follow the language.
     Ui(Dlg()).SwitchLanguage();
