@@ -2,6 +2,7 @@
 #include "kit/win32/Win32Desktop.h"
 
 #include <iterator>
+#include <string>
 
 #include "kit/WindowImplBase.h"
 #include "kit/win32/Win32Api.h"
@@ -42,6 +43,10 @@ bool CWin32Desktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::
     // Without a folder the system picks one (the last one used, else the documents).
     const std::wstring folder = WideText(startFolder);
     wchar_t file[MAX_PATH * 4] = {};
+    if (save) {
+        const std::wstring suggested = WideText(path);
+        if (suggested.size() < std::size(file)) suggested.copy(file, suggested.size());
+    }
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = DialogOwner(owner);
