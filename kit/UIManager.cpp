@@ -166,8 +166,10 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     ev.Type = UIEventType::SetFocus;
     p->DoEvent(ev);
     SendNotify(p, "setfocus");
-    if (target && m_pFocus == p)
+    if (!target) return;
+    if (m_pFocus == p)
         if (auto* edit = dynamic_cast<CEditUI*>(p)) BeginEdit(edit);
+    m_menus.OnFocusNotified(p);
 }
 
 void CPaintManagerUI::MoveFocus(bool forward) {

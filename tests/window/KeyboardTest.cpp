@@ -159,3 +159,39 @@ TEST_F(KeyboardTest, SpaceAndEnterClickTheFocusedButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a drop-down or a dialog closes the focus is where it was, so that Tab goes on from
+// there: a menu closed with Escape, a menu item that ran (the language switch, Import's
+// dialog cancelled), a list's own popup.
+TEST_F(KeyboardTest, TheFocusComesBackAfterADropDownOrADialog) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> keys;  // Qt key, modifiers
+    };
+    const Case cases[] = {
+        {"File closed with Escape", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Escape, 0}}},
+        {"the language item", {{Qt::Key_L, Qt::AltModifier}, {Qt::Key_Return, 0}}},
+        {"Import's dialog cancelled",
+         {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Return, 0}}},
+    };
+    DlgMain& dlg = CreateWindow();
+    CComboBoxUI* rates = Ui(dlg).List("RateList");
+    rates->SetFocus();
+    KitKey(Widget(), Qt::Key_Tab);
+    CControlUI* const next = dlg.GetManager().GetFocus();
+    ASSERT_NE(next, rates);
+    for (const Case& c : cases) {
+        rates->SetFocus();
+        Desktop().Clear();
+        for (const auto& [key, modifiers] : c.keys) KitKey(Widget(), key, modifiers);
+        PumpEvents();
+        EXPECT_EQ(dlg.GetManager().GetFocus(), rates) << c.name;
+        KitKey(Widget(), Qt::Key_Tab);
+        EXPECT_EQ(dlg.GetManager().GetFocus(), next) << c.name << ": Tab goes on from the list";
+    }
+    EXPECT_EQ(Desktop().FileDialogs().size(), 1u) << "Import's dialog came up";
+}
+
+}  // namespace
