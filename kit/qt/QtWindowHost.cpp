@@ -444,10 +444,11 @@ void CQtWindowHost::OnEditKey(QKeyEvent* e, bool& handled) {
     bool shift = false;
     bool alt = false;
     const int key = KeyOf(e, shift, alt);
-    if (key == UIKEY_RETURN && !alt) {
+    if ((key == UIKEY_RETURN || key == UIKEY_ESCAPE) && !alt) {
+        // Escape ends the typing, not the program: the text stays and the edit the focus.
         handled = true;
         FinishEdit();
-    } else if (key == UIKEY_TAB || key == UIKEY_ESCAPE || key == UIKEY_F10 || (alt && IsUIKeyChar(key))) {
+    } else if (key == UIKEY_TAB || key == UIKEY_F10 || (alt && IsUIKeyChar(key))) {
         // Keys of the window rather than of the text: focus, close, the menus.
         handled = true;
         FinishEdit();

@@ -194,4 +194,36 @@ TEST_F(KeyboardTest, TheFocusComesBackAfterADropDownOrADialog) {
     EXPECT_EQ(Desktop().FileDialogs().size(), 1u) << "Import's dialog came up";
 }
 
+// Escape while a channel or a text is typed in ends the typing: the text stays as typed, the
+// edit keeps the focus and is checked when it is left, and the program goes on; the next
+// Escape, with nothing typed in, ends it.
+TEST_F(KeyboardTest, EscapeInAnEditEndsTheTypingNotTheProgram) {
+    DlgMain& dlg = CreateWindow();
+    auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
+    ASSERT_NE(host, nullptr);
+    Ui(dlg).Click("SnUnlockButton");
+    for (CEditUI* edit : {Ui(dlg).Edit("SnEdit"), Ui(dlg).Channel(3)}) {
+        SCOPED_TRACE(edit->GetName());
+        Ui(dlg).TypeInto(edit, "4x5");
+        ASSERT_NE(host->LineEdit(), nullptr);
+        KitKey(host->LineEdit(), Qt::Key_Escape);
+        PumpEvents(50);
+        EXPECT_EQ(TakeQuit(), -1) << "the program ended";
+        EXPECT_EQ(dlg.GetManager().GetEditing(), nullptr);
+        EXPECT_EQ(edit->GetText(), "4x5");
+        EXPECT_EQ(dlg.GetManager().GetFocus(), edit);
+    }
+    EXPECT_TRUE(Desktop().MessageBoxes().empty());
+    // Channel3's check comes when it is left.
+    KitKey(Widget(), Qt::Key_Tab);
+    const auto boxes = Desktop().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].sText.find("3"), std::string::npos) << boxes[0].sText;
+    Desktop().Clear();
+    dlg.GetManager().SetFocus(Ui(dlg).Button("DefaultButton"));
+    KitKey(Widget(), Qt::Key_Escape);
+    PumpEvents(50);
+    EXPECT_EQ(TakeQuit(), 0) << "Escape with nothing typed in ends the program";
+}
+
 }  // namespace
