@@ -131,7 +131,7 @@ void CPaintManagerUI::Paint(IRenderer& r, const CDuiRect& rcPaint) {
     if (m_pRoot) m_pRoot->DoPaint(r, rcPaint);
     if (m_bFocusMark && m_pFocus && m_pFocus->IsReallyVisible() && !m_menus.IsMenuOpen()) {
         r.PushClip(rcPaint);
-        r.DrawBorder(m_pFocus->GetPos(), 1, kFocusMarkColor);
+        r.DrawBorder(FocusMarkRect(m_pFocus->GetPos()), kFocusMarkWidth, kFocusMarkColor);
         r.PopClip();
     }
 }
@@ -146,7 +146,7 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     m_menus.OnFocusChange(m_pFocus, pControl);
     if (m_pFocus) {
         CControlUI* old = m_pFocus;
-        old->Invalidate();  // its focus mark
+        Invalidate(FocusMarkRect(old->GetPos()));  // its focus mark
         // The host writes the edited text back before anyone hears of the focus change.
         if (m_pEditing == old) EndEdit();
         m_pFocus = nullptr;
@@ -161,13 +161,15 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     CControlUI* p = target.Get();
     if (!p || !p->IsReallyEnabled() || !p->IsReallyVisible()) return;
     m_pFocus = p;
-    p->Invalidate();
+    Invalidate(FocusMarkRect(p->GetPos()));
     TEventUI ev;
     ev.Type = UIEventType::SetFocus;
     p->DoEvent(ev);
     SendNotify(p, "setfocus");
-    if (target && m_pFocus == p)
+    if (!target) return;
+    if (m_pFocus == p)
         if (auto* edit = dynamic_cast<CEditUI*>(p)) BeginEdit(edit);
+    m_menus.OnFocusNotified(p);
 }
 
 void CPaintManagerUI::MoveFocus(bool forward) {
@@ -279,7 +281,7 @@ bool CPaintManagerUI::OnKeyDown(int key, bool shift, bool alt) {
 void CPaintManagerUI::ShowFocusMark(bool show) {
     if (m_bFocusMark == show) return;
     m_bFocusMark = show;
-    if (m_pFocus) m_pFocus->Invalidate();
+    if (m_pFocus) Invalidate(FocusMarkRect(m_pFocus->GetPos()));
 }
 
 void CPaintManagerUI::SetHot(CControlUI* pControl, CDuiPoint pt) {

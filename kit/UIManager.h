@@ -92,7 +92,13 @@ public:
     // The focus mark: a frame around the focused control, shown from the first key the kit
     // takes until the next mouse press (and not while a drop-down menu is open).
     bool IsFocusMarkShown() const { return m_bFocusMark; }
-    static constexpr UIColor kFocusMarkColor = 0xFF3D8EE6;
+    // Two pixels wide, one on the control's edge and one outside it, in a dark blue that
+    // stands out at least 3:1 from white, the window's light blue and the group boxes' grey lines.
+    static constexpr UIColor kFocusMarkColor = 0xFF053570;
+    static constexpr int kFocusMarkWidth = 2;
+    static CDuiRect FocusMarkRect(const CDuiRect& control) {
+        return {control.left - 1, control.top - 1, control.right + 1, control.bottom + 1};
+    }
 
     // The window's menu bar (null: none); the kit handles its keys and the presses that close
     // its drop-downs (CMenuNavigator).

@@ -70,9 +70,29 @@ bool CMenuNavigator::OnMouseDown(CControlUI* hit) {
     return true;
 }
 
+bool CMenuNavigator::IsItem(const CControlUI* pControl) const {
+    if (!m_pBar || !pControl) return false;
+    for (int i = 0; i < m_pBar->GetMenuCount(); ++i)
+        if (const CContainerUI* dropDown = m_pBar->GetMenuDropDown(i); dropDown && pControl->IsDescendantOf(dropDown)) return true;
+    return false;
+}
+
 void CMenuNavigator::OnFocusChange(CControlUI* old, CControlUI* now) {
-    if (HeaderIndex(now) < 0) m_pReturnFocus = nullptr;
-    else if (HeaderIndex(old) < 0) m_pReturnFocus = old;
+    // From a header to an item the return focus is kept, for the item's work to end with.
+    if (HeaderIndex(now) >= 0) {
+        if (HeaderIndex(old) < 0 && !IsItem(old)) m_pReturnFocus = old;
+    } else if (!IsItem(now)) {
+        m_pReturnFocus = nullptr;
+    }
+}
+
+void CMenuNavigator::OnFocusNotified(CControlUI* pControl) {
+    if (!IsItem(pControl)) return;
+    CControlUI* back = m_pReturnFocus;
+    m_pReturnFocus = nullptr;
+    // The work may have dropped the focus (an item reset) but not put it elsewhere.
+    CControlUI* now = m_pm.GetFocus();
+    if (back && (now == pControl || !now)) m_pm.SetFocus(back);
 }
 
 void CMenuNavigator::Forget(const CControlUI* pControl) {

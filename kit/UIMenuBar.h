@@ -34,7 +34,9 @@ public:
 //   Tab closes it and goes on;
 // - a press with a drop-down open that is neither on one of its items nor on another header
 //   closes it and goes no further (on its own header too);
-// - closing gives the focus back to the control that had it before a header took it.
+// - closing gives the focus back to the control that had it before a header took it, and so
+//   does an item once its "setfocus" has done the window's work, unless that work moved the
+//   focus itself.
 class CMenuNavigator {
 public:
     explicit CMenuNavigator(CPaintManagerUI& pm) : m_pm(pm) {}
@@ -48,11 +50,14 @@ public:
     bool OnMouseDown(CControlUI* hit);
     // The focus went from old to now (either may be null).
     void OnFocusChange(CControlUI* old, CControlUI* now);
+    // The control's "setfocus" was sent; when it is an item, its work is done.
+    void OnFocusNotified(CControlUI* pControl);
     // A control that no longer exists.
     void Forget(const CControlUI* pControl);
 
 private:
     int HeaderIndex(const CControlUI* pControl) const;
+    bool IsItem(const CControlUI* pControl) const;
     void Open(int i);
     void Close();
     void MoveHighlight(int menu, int step);

@@ -85,8 +85,9 @@ public:
     // (UIID_*); a box closed without a choice gives No for Yes/No, OK otherwise.
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // Open mode accepts only an existing file in an existing folder; save mode asks before it
-    // overwrites an existing file and before it creates a new one. Returns false on cancel.
-    // An empty startFolder leaves the folder to the host (Win32: the program's own).
+    // overwrites an existing file and before it creates a new one, and offers the file name
+    // that path holds on entry (none when empty). Returns false on cancel.
+    // An empty startFolder leaves the folder to the host (Qt: home; Win32: the system's choice).
     virtual bool ChooseFile(WindowImplBase* owner, bool save, const std::string& title,
                             const TFileFilter& filter, const std::string& startFolder,
                             std::string& path) = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -178,4 +179,16 @@ std::string ConfigSaveName(const std::string& path) {
     static const std::string kExt = ".cfg";
     if (path.size() >= 5 && path.compare(path.size() - kExt.size(), kExt.size(), kExt) == 0) return path;
     return path + kExt;
+}
+
+std::string ConfigSuggestedName(const std::string& serialNumber) {
+    std::string name;
+    for (const char c : serialNumber) {
+        const bool reserved = static_cast<unsigned char>(c) < 0x20 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        name += reserved ? '_' : c;
+    }
+    // Windows drops trailing spaces and dots from a name; "." and ".." name folders.
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+    if (name.empty()) name = "radio";
+    return ConfigSaveName(name);
 }

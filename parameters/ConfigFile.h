@@ -72,3 +72,7 @@ bool ReadConfigFile(const std::string& path, std::string& bytes, EConfigReadFail
 
 // ".cfg" appended unless the name already ends in it (lower case, at least 5 characters).
 std::string ConfigSaveName(const std::string& path);
+// The name Export suggests: the radio's serial number when there is one, else "radio.cfg".
+// A character no file name may hold (a separator, a Windows reserved one, a control) becomes
+// '_', and names made only of dots are none.
+std::string ConfigSuggestedName(const std::string& serialNumber);

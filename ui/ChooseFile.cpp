@@ -7,7 +7,7 @@
 
 bool ChooseFile(std::string& path, const TFileFilter& filter, const std::string& title, bool save,
                 WindowImplBase* owner, std::string& folder) {
-    std::string chosen;
+    std::string chosen = path;
     if (!GetDesktopServices().ChooseFile(owner, save, title, filter, FileDialogStartFolder(folder), chosen)) {
         return false;
     }

@@ -10,9 +10,11 @@
 
 namespace {
 
-// A typed save name gets its extension in the dialog, so that the dialog's questions are
-// about the file that is written.
-const TFileFilter kConfigFilter{"Config File(*.cfg)", "*.cfg", ConfigSaveName};
+// In the window's language. A typed save name gets its extension in the dialog, so that the
+// dialog's questions are about the file that is written.
+TFileFilter ConfigFilter(const CMainTexts& texts) {
+    return {texts.Tr("配置文件(*.cfg)", "Config File(*.cfg)"), "*.cfg", ConfigSaveName};
+}
 
 // Why an export was not written, in the language in force, for the status label's tooltip.
 std::string WriteFailureText(EFileWriteFailure why, bool chinese) {
@@ -34,11 +36,10 @@ std::string WriteFailureText(EFileWriteFailure why, bool chinese) {
 }  // namespace
 
 void DlgMain::ExportConfig() {
-    std::string path;
-    const std::string title = m_texts.Tr("导出配置", "Export Config");
-    if (!ChooseFile(path, kConfigFilter, title, true, this, m_settings.FileFolder())) return;
-
     const RadioParameters p = m_view.CollectParameters();
+    std::string path = ConfigSuggestedName(p.SerialNumber);
+    const std::string title = m_texts.Tr("导出配置", "Export Config");
+    if (!ChooseFile(path, ConfigFilter(m_texts), title, true, this, m_settings.FileFolder())) return;
 
     // Success only once the whole file is on disk; a failed write leaves the old file as it was.
     EFileWriteFailure why = EFileWriteFailure::None;
@@ -49,7 +50,7 @@ void DlgMain::ExportConfig() {
 void DlgMain::ImportConfig() {
     std::string path;
     const std::string title = m_texts.Tr("导入配置", "Import Config");
-    if (!ChooseFile(path, kConfigFilter, title, false, this, m_settings.FileFolder())) return;
+    if (!ChooseFile(path, ConfigFilter(m_texts), title, false, this, m_settings.FileFolder())) return;
 
     std::string bytes;
     EConfigReadFailure why = EConfigReadFailure::None;

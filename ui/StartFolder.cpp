@@ -2,7 +2,6 @@
 
 std::string PickStartFolder(const CStartFolderFacts& facts) {
     if (!facts.sLastFolder.empty() && facts.bLastIsFolder) return facts.sLastFolder;
-    if (!facts.sProgramFolder.empty() && facts.bProgramWritable) return facts.sProgramFolder;
     return facts.sDocumentsFolder;
 }
 
@@ -19,8 +18,6 @@ std::string FileDialogStartFolder(const std::string& lastFolder) {
     CStartFolderFacts facts;
     facts.sLastFolder = lastFolder;
     facts.bLastIsFolder = !lastFolder.empty() && IsFolder(lastFolder);
-    facts.sProgramFolder = ProgramFolder();
-    facts.bProgramWritable = !facts.sProgramFolder.empty() && IsWritableFolder(facts.sProgramFolder);
     facts.sDocumentsFolder = DocumentsFolder();
     return PickStartFolder(facts);
 }

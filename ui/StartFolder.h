@@ -7,14 +7,11 @@
 struct CStartFolderFacts {
     std::string sLastFolder;      // the folder of the last file chosen, empty for none
     bool bLastIsFolder = false;   // it still exists as a folder
-    std::string sProgramFolder;   // the executable's folder, empty when unknown
-    bool bProgramWritable = false;
-    std::string sDocumentsFolder; // the user's documents (Windows) or home folder
+    std::string sDocumentsFolder; // the user's documents folder (on Linux home without one)
 };
 
-// The last file's folder while it exists; else the program's folder when the user may write
-// there (a copy run from a stick keeps its files beside it); else the user's documents, since
-// an installed program's folder belongs to the system.
+// The last file's folder while it exists; else the user's documents. Never the program's
+// folder, even where the user may write there: a configuration is the user's own file.
 std::string PickStartFolder(const CStartFolderFacts& facts);
 
 // The folder part of a full path, with its separator; empty when the path names none.
@@ -25,7 +22,5 @@ std::string FileDialogStartFolder(const std::string& lastFolder);
 
 // Each system's answers (StartFolderPosix.cpp, StartFolderWin32.cpp). Folders end with their
 // separator, as the dialogs expect a folder.
-std::string ProgramFolder();
 bool IsFolder(const std::string& path);
-bool IsWritableFolder(const std::string& folder);
 std::string DocumentsFolder();

@@ -8,14 +8,19 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -111,6 +116,25 @@ private:
     QString m_sChosen;
 };
 
+// Qt sizes the detail view's columns for Latin samples ("128.88 GB"), so that sizes, types
+// and dates in Chinese or in the program's face were cut: once a folder is read each column
+// takes its widest entry, and the dialog widens to show them all (within its screen).
+void FitDetailColumns(QFileDialog& dlg) {
+    auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dlg.findChild<QFileSystemModel*>();
+    if (!view || !model) return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [&dlg, view] {
+        QHeaderView* header = view->header();
+        const QAbstractItemView* items = view;  // QTreeView hides its column hint
+        for (int c = 1; c < header->count(); ++c)
+            header->resizeSection(c, std::max({header->sectionSize(c), header->sectionSizeHint(c), items->sizeHintForColumn(c)}));
+        const int missing = header->length() - view->viewport()->width();
+        if (missing <= 0) return;
+        const int room = dlg.screen() ? dlg.screen()->availableGeometry().width() : dlg.width() + missing;
+        dlg.resize(std::min(dlg.width() + missing, room), dlg.height());
+    });
+}
+
 // Qt's dialogs run event loops of their own, which a quit does not end: each one is cancelled,
 // the innermost first (the save dialog's create prompt before the save dialog), as is any
 // popup open in them. Bounded, in case a widget refuses to go.
@@ -198,10 +222,12 @@ bool CQtDesktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::str
     if (save) {
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
+        if (!path.empty()) dlg.selectFile(ToQString(path));
     } else {
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
     }
+    FitDetailColumns(dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     const QString file = dlg.ChosenFile();
     if (file.isEmpty()) return false;

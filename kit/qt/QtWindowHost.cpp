@@ -1,5 +1,6 @@
 #include "kit/qt/QtWindowHost.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -401,9 +402,15 @@ void CQtWindowHost::BeginEdit(CEditUI* edit) {
     m_pLineEdit->selectAll();
     // A screen reader follows the typing in the line edit: it goes by the edit's name.
     m_pLineEdit->setAccessibleName(ToQString(pm.GetAccessibility().Describe(edit).sName));
+    const bool handedOver = m_pLineEdit->isVisible() && m_pLineEdit->hasFocus();
     m_pLineEdit->show();
     m_pLineEdit->raise();
     m_pLineEdit->setFocus(Qt::OtherFocusReason);
+    // Qt tells no focus change to a widget that had the focus already.
+    if (handedOver) {
+        QAccessibleEvent e(m_pLineEdit.data(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 void CQtWindowHost::EndEdit() { CommitEdit(); }
@@ -417,12 +424,17 @@ void CQtWindowHost::CommitEdit() {
     QString text;
     if (m_pLineEdit) {
         text = m_pLineEdit->text();
-        const bool hadFocus = m_pLineEdit->hasFocus();
-        m_pLineEdit->hide();
-        if (hadFocus && m_pWidget) m_pWidget->setFocus(Qt::OtherFocusReason);
+        if (!m_bHandingOver) HideLineEdit();
     }
     if (edit) edit->SetText(ToStdString(text));
     m_bCommitting = false;
+}
+
+void CQtWindowHost::HideLineEdit() {
+    if (!m_pLineEdit || !m_pLineEdit->isVisible()) return;
+    const bool hadFocus = m_pLineEdit->hasFocus();
+    m_pLineEdit->hide();
+    if (hadFocus && m_pWidget) m_pWidget->setFocus(Qt::OtherFocusReason);
 }
 
 void CQtWindowHost::FinishEdit() {
@@ -444,14 +456,20 @@ void CQtWindowHost::OnEditKey(QKeyEvent* e, bool& handled) {
     bool shift = false;
     bool alt = false;
     const int key = KeyOf(e, shift, alt);
-    if (key == UIKEY_RETURN && !alt) {
+    if ((key == UIKEY_RETURN || key == UIKEY_ESCAPE) && !alt) {
+        // Escape ends the typing, not the program: the text stays and the edit the focus.
         handled = true;
         FinishEdit();
-    } else if (key == UIKEY_TAB || key == UIKEY_ESCAPE || key == UIKEY_F10 || (alt && IsUIKeyChar(key))) {
-        // Keys of the window rather than of the text: focus, close, the menus.
+    } else if (key == UIKEY_TAB || key == UIKEY_F10 || (alt && IsUIKeyChar(key))) {
+        // Keys of the window rather than of the text: focus, the menus. The line edit keeps
+        // the Qt focus meanwhile, so that when the key moves on to another edit a screen
+        // reader goes from edit to edit and never hears the window's frame in between.
         handled = true;
+        m_bHandingOver = true;
         FinishEdit();
+        m_bHandingOver = false;
         OnKey(key, shift, alt);
+        if (!m_pEdit) HideLineEdit();
     }
 }
 

@@ -102,8 +102,11 @@ public:
 
 private:
     void TearDown();
-    // Writes the line edit's text back into the edit and hides the line edit.
+    // Writes the line edit's text back into the edit and hides the line edit (unless a key
+    // of the window is handing it over to the next edit).
     void CommitEdit();
+    // Hides the line edit; the host widget takes the Qt focus it had.
+    void HideLineEdit();
     // Ends editing through the manager, so that its state follows; the manager calls EndEdit.
     void FinishEdit();
     void UpdateShape();
@@ -128,6 +131,7 @@ private:
     bool m_bPainting = false;
     bool m_bActive = false;
     bool m_bCommitting = false;
+    bool m_bHandingOver = false;  // a window's key runs with the line edit kept for the next edit
     std::shared_ptr<int> m_pDepth = std::make_shared<int>(0);
     // Dragging by the caption without a window manager.
     bool m_bDragging = false;

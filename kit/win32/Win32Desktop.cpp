@@ -2,6 +2,7 @@
 #include "kit/win32/Win32Desktop.h"
 
 #include <iterator>
+#include <string>
 
 #include "kit/WindowImplBase.h"
 #include "kit/win32/Win32Api.h"
@@ -39,16 +40,13 @@ bool CWin32Desktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::
     // "Name\0Pattern\0\0"
     std::wstring filterText = WideText(filter.sName) + L'\0' + WideText(filter.sPattern) + L'\0' + L'\0';
     const std::wstring titleText = WideText(title);
-    std::wstring folder = WideText(startFolder);
-    if (folder.empty()) {
-        // The program's own folder, as the tool's dialogs start there.
-        wchar_t exe[MAX_PATH * 4] = {};
-        const DWORD n = GetModuleFileNameW(nullptr, exe, static_cast<DWORD>(std::size(exe)));
-        folder.assign(exe, n);
-        const size_t slash = folder.find_last_of(L"\\/");
-        folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
-    }
+    // Without a folder the system picks one (the last one used, else the documents).
+    const std::wstring folder = WideText(startFolder);
     wchar_t file[MAX_PATH * 4] = {};
+    if (save) {
+        const std::wstring suggested = WideText(path);
+        if (suggested.size() < std::size(file)) suggested.copy(file, suggested.size());
+    }
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = DialogOwner(owner);

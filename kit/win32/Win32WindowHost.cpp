@@ -503,11 +503,12 @@ LRESULT CALLBACK CWin32WindowHost::EditProc(HWND hwnd, UINT msg, WPARAM w, LPARA
         return DLGC_WANTALLKEYS | DefSubclassProc(hwnd, msg, w, l);
     case WM_KEYDOWN: {
         const int key = KeyOf(w);
-        if (key == UIKEY_RETURN) {
+        // Escape ends the typing, not the program: the text stays and the edit the focus.
+        if (key == UIKEY_RETURN || key == UIKEY_ESCAPE) {
             self->FinishEdit();
             return 0;
         }
-        if (key == UIKEY_TAB || key == UIKEY_ESCAPE) {
+        if (key == UIKEY_TAB) {
             const bool shift = ShiftDown();
             self->FinishEdit();
             if (self->m_hWnd) self->m_pWindow->OnHostKeyDown(key, shift);

@@ -154,4 +154,17 @@ TEST(ConfigFile, SaveNameGetsTheExtension) {
     for (const auto& [typed, used] : cases) EXPECT_EQ(ConfigSaveName(typed), used) << typed;
 }
 
+TEST(ConfigFile, SuggestedNameIsTheSerialNumber) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"QR2405117", "QR2405117.cfg"},
+        {"", "radio.cfg"},
+        {"A/B\\C:D*", "A_B_C_D_.cfg"},
+        {"?\"<>|\t", "______.cfg"},
+        {"..", "radio.cfg"},
+        {"SN. ", "SN.cfg"},
+        {"电台07", "电台07.cfg"},
+    };
+    for (const auto& [serial, name] : cases) EXPECT_EQ(ConfigSuggestedName(serial), name) << serial;
+}
+
 }  // namespace

@@ -540,7 +540,7 @@ TEST(KitLayout, FocusMarkFramesTheFocusedControlFromAKeyToThePress) {
     EXPECT_EQ(w.pm.GetFocus(), first);
     EXPECT_EQ(marks(), std::vector<CDuiRect>{}) << "focused by the mouse";
     w.pm.OnKeyDown(UIKEY_TAB, false);
-    EXPECT_EQ(marks(), std::vector<CDuiRect>{second->GetPos()});
+    EXPECT_EQ(marks(), std::vector<CDuiRect>{CPaintManagerUI::FocusMarkRect(second->GetPos())});
     w.pm.OnMouseDown({5, 5});
     EXPECT_EQ(marks(), std::vector<CDuiRect>{});
 }

@@ -16,6 +16,7 @@
 
 #include "parameters/TextCodec.h"
 #include "tests/support/app/MainWindowFixture.h"
+#include "ui/StartFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -118,16 +119,27 @@ TEST_F(ConfigTest, DialogsAskWithTheFilterTitlesAndStartFolder) {
         EXPECT_EQ(d.filter.sName, "Config File(*.cfg)");
         EXPECT_EQ(d.filter.sPattern, "*.cfg");
     }
-    // The test program's folder is writable, so the first dialog starts there; the next one
-    // where the file was saved (FileFolderTest has the rest of the rule).
-    EXPECT_EQ(dialogs[0].sStartFolder, fs::canonical("/proc/self/exe").parent_path().string() + "/");
+    // The first dialog starts in the documents folder, though the test program's folder is
+    // writable; the next one where the file was saved (FileFolderTest has the rest of the rule).
+    EXPECT_EQ(dialogs[0].sStartFolder, DocumentsFolder());
     EXPECT_EQ(dialogs[1].sStartFolder, m_dir.Path() + "/");
-    // In Chinese the titles follow the language.
+    // Export suggests a name: radio.cfg without a serial number, else the serial number.
+    EXPECT_EQ(dialogs[0].sSuggestedName, "radio.cfg");
+    EXPECT_EQ(dialogs[1].sSuggestedName, "");
+    // In Chinese the titles and the filter follow the language.
     Ui(Dlg()).SwitchLanguage();
+    Ui(Dlg()).Edit("SnEdit")->SetText("QR2405117");
     Export(File("b.cfg"));
     Import(File("b.cfg"));
-    EXPECT_EQ(Desktop().FileDialogs()[2].sTitle, "导出配置");
-    EXPECT_EQ(Desktop().FileDialogs()[3].sTitle, "导入配置");
+    const auto chinese = Desktop().FileDialogs();
+    ASSERT_EQ(chinese.size(), 4u);
+    EXPECT_EQ(chinese[2].sTitle, "导出配置");
+    EXPECT_EQ(chinese[3].sTitle, "导入配置");
+    EXPECT_EQ(chinese[2].sSuggestedName, "QR2405117.cfg");
+    for (size_t i = 2; i < 4; ++i) {
+        EXPECT_EQ(chinese[i].filter.sName, "配置文件(*.cfg)");
+        EXPECT_EQ(chinese[i].filter.sPattern, "*.cfg");
+    }
     EXPECT_EQ(Status(), "导入配置成功");
 }
 

@@ -10,19 +10,16 @@
 
 namespace fs = std::filesystem;
 
-TEST(StartFolderRule, LastFolderThenWritableProgramFolderThenDocuments) {
+TEST(StartFolderRule, LastFolderThenDocuments) {
     struct Case {
         const char* name;
         CStartFolderFacts facts;
         const char* expected;
     };
     const Case cases[] = {
-        {"last folder first", {"/data/radios/", true, "/opt/q/", true, "/home/u/"}, "/data/radios/"},
-        {"last folder gone", {"/media/stick/", false, "/opt/q/", true, "/home/u/"}, "/opt/q/"},
-        {"none yet, program folder writable", {"", false, "/opt/q/", true, "/home/u/"}, "/opt/q/"},
-        {"installed: program folder read-only", {"", false, "/usr/bin/", false, "/home/u/"}, "/home/u/"},
-        {"last gone and installed", {"/media/stick/", false, "/usr/bin/", false, "/home/u/"}, "/home/u/"},
-        {"program folder unknown", {"", false, "", true, "/home/u/"}, "/home/u/"},
+        {"last folder first", {"/data/radios/", true, "/home/u/Documents/"}, "/data/radios/"},
+        {"last folder gone", {"/media/stick/", false, "/home/u/Documents/"}, "/home/u/Documents/"},
+        {"none yet", {"", false, "/home/u/Documents/"}, "/home/u/Documents/"},
     };
     for (const Case& c : cases) EXPECT_EQ(PickStartFolder(c.facts), c.expected) << c.name;
 }
@@ -38,8 +35,14 @@ namespace {
 class FileFolderTest : public CMainWindowFixture {
 protected:
     void SetUp() override {
+        if (const char* home = std::getenv("HOME")) m_sOldHome = home;
+        setenv("HOME", fs::path(Home()).parent_path().c_str(), 1);
         WriteSettings("Chinese=0\n");
         CreateWindow();
+    }
+    void TearDown() override {
+        CMainWindowFixture::TearDown();
+        setenv("HOME", m_sOldHome.c_str(), 1);
     }
 
     // A folder of the test's own; with a name, a subfolder of it.
@@ -48,7 +51,9 @@ protected:
         fs::create_directories(folder);
         return folder;
     }
-    static std::string ProgramFolder() { return fs::canonical("/proc/self/exe").parent_path().string() + "/"; }
+    // The test's home folder; xdg-user-dirs' file in the test's config folder names its documents.
+    std::string Home() const { return Folder("home"); }
+    void WriteUserDirs(const std::string& line) const { std::ofstream(ConfigHome().Path() + "/user-dirs.dirs") << line << "\n"; }
 
     // A click on Export Config or Import Config, whose dialog answers with the path ("" cancels).
     void ClickAnswering(CButtonUI* button, const std::string& answer) {
@@ -75,6 +80,7 @@ protected:
     }
 
     CTempDir m_dir;
+    std::string m_sOldHome;
 };
 
 }  // namespace
@@ -84,7 +90,7 @@ protected:
 TEST_F(FileFolderTest, EveryDialogStartsInTheFolderOfTheLastFileChosen) {
     const std::string a = Folder("a"), b = Folder("b b"), c = Folder("固件");
     Import("");
-    EXPECT_EQ(LastStart(), ProgramFolder()) << "a first start, from a folder the user may write to";
+    EXPECT_EQ(LastStart(), Home()) << "a first start, without a documents folder";
 
     Export(a + "values.cfg");
     EXPECT_EQ(Ui(Dlg()).Status(), "Export Config Success");
@@ -102,6 +108,29 @@ TEST_F(FileFolderTest, EveryDialogStartsInTheFolderOfTheLastFileChosen) {
     ASSERT_EQ(dialogs.size(), 7u);
     EXPECT_EQ(dialogs[4].sStartFolder, a) << "Import after a cancelled firmware dialog";
     EXPECT_EQ(dialogs[5].sStartFolder, b) << "the firmware's dialog after Import";
+}
+
+// Without a last file the dialogs start in the user's documents folder as xdg-user-dirs names
+// it, else at home; never in the program's folder, though the tests may write there.
+TEST_F(FileFolderTest, AFirstDialogStartsInTheDocumentsFolder) {
+    const std::string documents = Folder("home/文档");
+    struct Case {
+        const char* name;
+        std::string userDirs;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no user-dirs file", "", Home()},
+        {"documents under $HOME", "XDG_DOCUMENTS_DIR=\"$HOME/文档\"", documents},
+        {"an absolute documents folder", "XDG_DOCUMENTS_DIR=\"" + documents.substr(0, documents.size() - 1) + "\"", documents},
+        {"a documents folder that is gone", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"", Home()},
+        {"documents set to home itself", "XDG_DOCUMENTS_DIR=\"$HOME/\"", Home()},
+    };
+    for (const Case& c : cases) {
+        WriteUserDirs(c.userDirs);
+        Import("");
+        EXPECT_EQ(LastStart(), c.expected) << c.name;
+    }
 }
 
 // The folder is stored beside the other settings and used at the next start while it exists;
@@ -131,7 +160,7 @@ TEST_F(FileFolderTest, TheFolderIsRememberedAcrossRuns) {
     fs::remove_all(a);
     CreateWindow();
     Import("");
-    EXPECT_EQ(LastStart(), ProgramFolder()) << "the remembered folder is gone";
+    EXPECT_EQ(LastStart(), Home()) << "the remembered folder is gone";
 
     // A path longer than the store holds: the other settings are still written.
     std::string deep = m_dir.Path();

@@ -1,6 +1,7 @@
 // The main window from the keyboard alone: the Tab order, the focus mark, the lists' keys
 // with their side effects, and Space and Enter on the buttons.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -15,6 +16,16 @@
 #include "tests/support/app/MainWindowFixture.h"
 
 namespace {
+
+// WCAG's relative luminance and the contrast of two colours (1 to 21).
+double Luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class KeyboardTest : public CMainWindowFixture {
 protected:
@@ -76,6 +87,44 @@ TEST_F(KeyboardTest, TheFocusMarkShowsAfterAKey) {
     EXPECT_TRUE(SaveScreenshot("screenshots/keyboard_focus_mark.png"));
     Click(Ui(dlg).Channel(1));
     EXPECT_FALSE(dlg.GetManager().IsFocusMarkShown());
+}
+
+// The focus mark stands out on every kind of control: across the middle of each side it is
+// at least two pixels wide, 3:1 or more against the pixels on both sides of it.
+TEST_F(KeyboardTest, TheFocusMarkIsClearlyVisibleOnEveryKindOfControl) {
+    StartSim();
+    DlgMain& dlg = CreateWindow();
+    std::filesystem::create_directories("screenshots");
+    const QColor mark = QColor::fromRgba(CPaintManagerUI::kFocusMarkColor);
+    for (const char* name : {"ChannelEdit1", "DefaultButton", "ProtocolList", "SnUnlockButton", "PortList", "ConnectButton"}) {
+        SCOPED_TRACE(name);
+        CControlUI* control = Ui(dlg).Get(name);
+        ASSERT_NE(control, nullptr);
+        // Tab away and back, so that the mark shows.
+        control->SetFocus();
+        KitKey(Widget(), Qt::Key_Tab);
+        KitKey(Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(dlg.GetManager().GetFocus(), control);
+        const QImage marked = Grab();
+        EXPECT_TRUE(SaveScreenshot(std::string("screenshots/keyboard_focus_mark_") + name + ".png"));
+        const CDuiRect& pos = control->GetPos();
+        const int midX = (pos.left + pos.right) / 2, midY = (pos.top + pos.bottom) / 2;
+        // From outside inwards across each side: {start x, start y, step x, step y}.
+        const int sides[4][4] = {{pos.left - 4, midY, 1, 0}, {pos.right + 3, midY, -1, 0}, {midX, pos.top - 4, 0, 1}, {midX, pos.bottom + 3, 0, -1}};
+        for (const auto& side : sides) {
+            const QPoint step(side[2], side[3]);
+            QPoint p(side[0], side[1]);
+            int i = 0;
+            while (i < 8 && marked.pixelColor(p) != mark) p += step, ++i;
+            const QPoint outside = p - step;
+            int width = 0;
+            while (width < 8 && marked.pixelColor(p) == mark) p += step, ++width;
+            SCOPED_TRACE("side from " + std::to_string(side[0]) + "," + std::to_string(side[1]));
+            ASSERT_GE(width, 2);
+            EXPECT_GE(Contrast(mark, marked.pixelColor(outside)), 3.0) << "outside";
+            EXPECT_GE(Contrast(mark, marked.pixelColor(p)), 3.0) << "inside";
+        }
+    }
 }
 
 // Keys on the protocol list select as the mouse does: the link-rate list follows at once.
@@ -156,6 +205,74 @@ TEST_F(KeyboardTest, SpaceAndEnterClickTheFocusedButton) {
         KitKey(Widget(), key);
         EXPECT_TRUE(Ui(dlg).Get(key == Qt::Key_Space ? "SnRow" : "HardwareRow")->IsEnabled());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// After a drop-down or a dialog closes the focus is where it was, so that Tab goes on from
+// there: a menu closed with Escape, a menu item that ran (the language switch, Import's
+// dialog cancelled), a list's own popup.
+TEST_F(KeyboardTest, TheFocusComesBackAfterADropDownOrADialog) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> keys;  // Qt key, modifiers
+    };
+    const Case cases[] = {
+        {"File closed with Escape", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Escape, 0}}},
+        {"the language item", {{Qt::Key_L, Qt::AltModifier}, {Qt::Key_Return, 0}}},
+        {"Import's dialog cancelled",
+         {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Return, 0}}},
+    };
+    DlgMain& dlg = CreateWindow();
+    CComboBoxUI* rates = Ui(dlg).List("RateList");
+    rates->SetFocus();
+    KitKey(Widget(), Qt::Key_Tab);
+    CControlUI* const next = dlg.GetManager().GetFocus();
+    ASSERT_NE(next, rates);
+    for (const Case& c : cases) {
+        rates->SetFocus();
+        Desktop().Clear();
+        for (const auto& [key, modifiers] : c.keys) KitKey(Widget(), key, modifiers);
+        PumpEvents();
+        EXPECT_EQ(dlg.GetManager().GetFocus(), rates) << c.name;
+        KitKey(Widget(), Qt::Key_Tab);
+        EXPECT_EQ(dlg.GetManager().GetFocus(), next) << c.name << ": Tab goes on from the list";
+    }
+    EXPECT_EQ(Desktop().FileDialogs().size(), 1u) << "Import's dialog came up";
+}
+
+// Escape while a channel or a text is typed in ends the typing: the text stays as typed, the
+// edit keeps the focus and is checked when it is left, and the program goes on; the next
+// Escape, with nothing typed in, ends it.
+TEST_F(KeyboardTest, EscapeInAnEditEndsTheTypingNotTheProgram) {
+    DlgMain& dlg = CreateWindow();
+    auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
+    ASSERT_NE(host, nullptr);
+    Ui(dlg).Click("SnUnlockButton");
+    for (CEditUI* edit : {Ui(dlg).Edit("SnEdit"), Ui(dlg).Channel(3)}) {
+        SCOPED_TRACE(edit->GetName());
+        Ui(dlg).TypeInto(edit, "4x5");
+        ASSERT_NE(host->LineEdit(), nullptr);
+        KitKey(host->LineEdit(), Qt::Key_Escape);
+        PumpEvents(50);
+        EXPECT_EQ(TakeQuit(), -1) << "the program ended";
+        EXPECT_EQ(dlg.GetManager().GetEditing(), nullptr);
+        EXPECT_EQ(edit->GetText(), "4x5");
+        EXPECT_EQ(dlg.GetManager().GetFocus(), edit);
+    }
+    EXPECT_TRUE(Desktop().MessageBoxes().empty());
+    // Channel3's check comes when it is left.
+    KitKey(Widget(), Qt::Key_Tab);
+    const auto boxes = Desktop().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].sText.find("3"), std::string::npos) << boxes[0].sText;
+    Desktop().Clear();
+    dlg.GetManager().SetFocus(Ui(dlg).Button("DefaultButton"));
+    KitKey(Widget(), Qt::Key_Escape);
+    PumpEvents(50);
+    EXPECT_EQ(TakeQuit(), 0) << "Escape with nothing typed in ends the program";
 }
 
 }  // namespace

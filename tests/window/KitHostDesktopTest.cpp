@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,8 +17,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -189,6 +193,60 @@ TEST(KitHostDesktop, OpenDialogReturnsTheFullPathOfAnExistingFile) {
     EXPECT_EQ(path, dir.filePath("radio.cfg").toStdString());
     EXPECT_EQ(title, QStringLiteral("导入配置"));
     EXPECT_EQ(filters, QStringLiteral("Config File(*.cfg)"));
+}
+
+// Pumps the events until the condition holds, for at most ten seconds; the caller then looks.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// The width a detail column needs for its widest entry and its title (QTreeView hides the
+// entries' hint that its base offers).
+int Needed(const QTreeView* view, int column) {
+    const QAbstractItemView* items = view;
+    return std::max(items->sizeHintForColumn(column), view->header()->sectionSizeHint(column));
+}
+
+// The save dialog offers the suggested name; in Chinese, in the window's face, the detail
+// columns (size, type, date) each show their widest entry whole, and the dialog is wide
+// enough for every column.
+TEST(KitHostDesktop, SaveDialogOffersTheNameAndShowsWholeColumns) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("base-station-north.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(275, 'x'));
+    file.close();
+    Desktop().SetDialogLanguage("zh_CN");
+    QString offered;
+    std::vector<std::pair<int, int>> columns;  // shown, needed
+    int headerLength = 0, viewportWidth = 0;
+    CModalScript script({{false, [&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        offered = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        auto fits = [view] {
+            for (int c = 0; c < view->header()->count(); ++c)
+                if (view->header()->sectionSize(c) < Needed(view, c)) return false;
+            return view->model()->rowCount(view->rootIndex()) == 1 && view->header()->length() <= view->viewport()->width();
+        };
+        PumpUntil(fits);
+        for (int c = 0; c < view->header()->count(); ++c) columns.emplace_back(view->header()->sectionSize(c), Needed(view, c));
+        headerLength = view->header()->length();
+        viewportWidth = view->viewport()->width();
+        static_cast<QDialog*>(w)->reject();
+    }}});
+    std::string path = "QR2405117.cfg";
+    EXPECT_FALSE(Desktop().ChooseFile(nullptr, true, "导出配置", kFilter, dir.path().toStdString(), path));
+    Desktop().SetDialogLanguage("en");
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(offered.toStdString(), "QR2405117.cfg");
+    ASSERT_EQ(columns.size(), 4u);
+    for (size_t c = 0; c < columns.size(); ++c) EXPECT_GE(columns[c].first, columns[c].second) << "column " << c << " is cut";
+    EXPECT_LE(headerLength, viewportWidth) << "the columns run past the dialog's edge";
 }
 
 TEST(KitHostDesktop, CancelReturnsFalseAndLeavesThePath) {

@@ -122,6 +122,9 @@ stop_events
 
 grep -q "^focus: text 'Channel3'" "$work/events.txt" || fail "no focus event for Channel3"
 grep -q "^focus: text 'Channel4'" "$work/events.txt" || fail "no focus event for Channel4 after Tab"
+# Tab goes from edit to edit: the reader hears nothing in between (the window's frame).
+between=$(sed -n "/^focus: text 'Channel3'/,/^focus: text 'Channel4'/p" "$work/events.txt" | grep '^focus: ' | sed '1d;$d')
+[ -z "$between" ] || fail "the focus passed through other objects from Channel3 to Channel4: $between"
 grep -q "^focus: combo box 'Protocol Type'" "$work/events.txt" || fail "no focus event for the opened list"
 # F10 opens File and highlights its first item, which the reader hears at once; Escape gives
 # the focus back to the list.

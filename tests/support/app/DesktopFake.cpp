@@ -28,7 +28,7 @@ bool CDesktopFake::ChooseFile(WindowImplBase* owner, bool save, const std::strin
                               std::string& path) {
     (void)owner;
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_dialogs.push_back({save, title, filter, startFolder});
+    m_dialogs.push_back({save, title, filter, startFolder, path});
     // No answer queued is a cancel, like an empty one.
     if (m_fileAnswers.empty()) return false;
     std::string answer = m_fileAnswers.front();

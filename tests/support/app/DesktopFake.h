@@ -22,6 +22,7 @@ public:
         std::string sTitle;
         TFileFilter filter;
         std::string sStartFolder;
+        std::string sSuggestedName;  // the path given on entry
     };
 
     // Installs itself as the desktop services override; removes itself on destruction.
