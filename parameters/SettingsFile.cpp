@@ -36,7 +36,8 @@ bool IsPrivateFolder(const std::string& folder) {
     while (stat(existing.c_str(), &st) != 0) {
         if (errno != ENOENT) return false;
         existing.resize(existing.rfind('/'));
-        if (existing.empty()) existing = "/";
+        // A character, not a literal: GCC 12 at -O3 warns wrongly of the literal's copy.
+        if (existing.empty()) existing.push_back('/');
     }
     char real[PATH_MAX];
     if (!realpath(existing.c_str(), real)) return false;
@@ -47,7 +48,7 @@ bool IsPrivateFolder(const std::string& folder) {
         if (!owned || (othersWrite && !(st.st_mode & S_ISVTX))) return false;
         if (path == "/") return true;
         path.resize(path.rfind('/'));
-        if (path.empty()) path = "/";
+        if (path.empty()) path.push_back('/');
     }
 }
 
