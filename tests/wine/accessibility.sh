@@ -2,7 +2,7 @@
 # The main window on the kit's Win32 host as a screen reader sees it through MSAA, under Wine
 # on a virtual X server, against the Linux simulator on COM7: the test program walks the
 # tree from AccessibleObjectFromWindow in English, presses Connect and Read by their default
-# action, switches the language by the menu's and walks the tree in Chinese. Checked here:
+# action, switches the language by the menu's (the pressed Read keeps the focus through it) and walks the tree in Chinese. Checked here:
 # roles (as Wine's GetRoleText words them), names, values and actions of the trees, the status after the Read, the commands on
 # the line. The output goes to the screenshot folder.
 # Args: wine_accessible_tree.exe path, Linux quorin-radiosim path, screenshot folder.
@@ -56,7 +56,7 @@ expect "== en" \
     "status bar 'Read Success (success)'" \
     "text 'Channel3' value='460.25000' [focusable]" \
     "== zh" \
-    "  push button '读取' [focusable] action=Press" \
+    "  push button '读取' [focused focusable] action=Press" \
     "    text '频道3' value='460.25000' [focusable]" \
     "  grouping '端口设置'"
 mapfile -t got < <(grep -v '^@rate' "$work/transcript.txt")
