@@ -145,27 +145,27 @@ ValueFault TakeChannel(const std::string& reply, int channel, RadioParameters& p
 const std::vector<CRadioValue>& RadioValues() {
     using P = RadioParameters;
     static const std::vector<CRadioValue> table = {
-        {RadioField::CurrentChannel, ValueKind::List, "cfg_ch_n", true, "CurrentChannel", "current-channel", 0,
+        {RadioField::CurrentChannel, ValueKind::List, true, "CurrentChannel", "current-channel", 0,
          &P::CurrentChannel, nullptr, CurrentChannelValues, IndexPlusOne, TakeCurrentChannel},
-        {RadioField::ProtocolType, ValueKind::List, "cfg_prtl", true, "ProtocolType", "protocol", 0, &P::ProtocolType,
+        {RadioField::ProtocolType, ValueKind::List, true, "ProtocolType", "protocol", 0, &P::ProtocolType,
          nullptr, ProtocolValues, IndexPlusOne, TakeProtocol},
-        {RadioField::PortBaudRate, ValueKind::List, "cfg_sbau", true, "PortBaudRate", "port-rate", 0, &P::PortBaudRate,
+        {RadioField::PortBaudRate, ValueKind::List, true, "PortBaudRate", "port-rate", 0, &P::PortBaudRate,
          nullptr, PortRateValues, IndexPlusOne, TakePortRate},
-        {RadioField::LinkBaudRate, ValueKind::List, "cfg_baud", true, "LinkBaudRate", "link-rate", 0, &P::LinkBaudRate,
+        {RadioField::LinkBaudRate, ValueKind::List, true, "LinkBaudRate", "link-rate", 0, &P::LinkBaudRate,
          nullptr, LinkRateValues, LinkRateNumber, TakeLinkRate},
-        {RadioField::FirmwareVersion, ValueKind::Text, "cfg_firm", false, nullptr, "firmware", 0, nullptr,
+        {RadioField::FirmwareVersion, ValueKind::Text, false, nullptr, "firmware", 0, nullptr,
          &P::FirmwareVersion, nullptr, nullptr, TakeFirmware},
-        {RadioField::HardwareVersion, ValueKind::Text, "cfg_hard", true, nullptr, "hardware", 4, nullptr,
+        {RadioField::HardwareVersion, ValueKind::Text, true, nullptr, "hardware", 4, nullptr,
          &P::HardwareVersion, nullptr, nullptr, TakeHardware},
-        {RadioField::SerialNumber, ValueKind::Text, "cfg_sern", true, nullptr, "sn", 9, nullptr, &P::SerialNumber,
+        {RadioField::SerialNumber, ValueKind::Text, true, nullptr, "sn", 9, nullptr, &P::SerialNumber,
          nullptr, nullptr, TakeSerial},
-        {RadioField::SubFirmwareVersion, ValueKind::Text, "SREV", false, nullptr, "sub-firmware", 0, nullptr,
+        {RadioField::SubFirmwareVersion, ValueKind::Text, false, nullptr, "sub-firmware", 0, nullptr,
          &P::SubFirmwareVersion, nullptr, nullptr, TakeSubFirmware},
-        {RadioField::Channel, ValueKind::Frequency, "cfg_ch_", true, "Channel", "channel", 0, nullptr, nullptr, nullptr,
+        {RadioField::Channel, ValueKind::Frequency, true, "Channel", "channel", 0, nullptr, nullptr, nullptr,
          nullptr, TakeChannel},
-        {RadioField::HighPower, ValueKind::List, nullptr, false, "HighPower", "high-power", 0, &P::HighPower, nullptr,
+        {RadioField::HighPower, ValueKind::List, false, "HighPower", "high-power", 0, &P::HighPower, nullptr,
          HighPowerValues, nullptr, nullptr},
-        {RadioField::LowPower, ValueKind::List, nullptr, false, "LowPower", "low-power", 0, &P::LowPower, nullptr,
+        {RadioField::LowPower, ValueKind::List, false, "LowPower", "low-power", 0, &P::LowPower, nullptr,
          LowPowerValues, nullptr, nullptr},
     };
     return table;
@@ -203,7 +203,6 @@ std::string WithSlot(const char* name, RadioField field, int channel) {
 
 }  // namespace
 
-std::string RadioNameOf(RadioField field, int channel) { return WithSlot(RadioValueOf(field).pszRadioName, field, channel); }
 std::string ConfigKeyOf(RadioField field, int channel) { return WithSlot(RadioValueOf(field).pszConfigKey, field, channel); }
 std::string CliKeyOf(RadioField field, int channel) { return WithSlot(RadioValueOf(field).pszCliKey, field, channel); }
 

@@ -1,5 +1,5 @@
-// Every value of a radio, defined once: which member of the record holds it, the radio's name
-// for it, how a reply names it, the rule a value must meet wherever it comes from (typed, a
+// Every value of a radio, defined once: which member of the record holds it, how a reply
+// names it, the rule a value must meet wherever it comes from (typed, a
 // .cfg file, --set, the accessibility interface, a reply), the form it takes on the line, its
 // key in a .cfg file and its key on the command line. Read, Write, the .cfg reader and writer
 // and both front ends go through this table; the words a front end shows for a value (its
@@ -50,9 +50,6 @@ enum class ValueFault {
 struct CRadioValue {
     RadioField field;
     ValueKind kind;
-    // The radio's name: read as NAME\r, set as NAME ARGUMENT\r; a channel's slot follows the
-    // name ("cfg_ch_3"). Null when no command carries the value (the powers).
-    const char* pszRadioName;
     bool bWritten;             // a Write sends it (the versions are only read)
     const char* pszConfigKey;  // the .cfg key, a channel's slot following; null: not in the file
     const char* pszCliKey;     // the command line's and JSON's key, a channel's slot following
@@ -82,8 +79,8 @@ const std::vector<RadioField>& ConfigOrder();
 // The channel slots of the record and of the file; 1 to kRadioChannels are the radio's.
 constexpr int kChannelSlotCount = 10;
 
-// A value's names with a channel's slot appended: "cfg_ch_3", "Channel3", "channel3".
-std::string RadioNameOf(RadioField field, int channel);
+// A value's names with a channel's slot appended: "Channel3", "channel3". (The radio's own
+// names for the values are the core's, in radio_link/RadioCommands.)
 std::string ConfigKeyOf(RadioField field, int channel);
 std::string CliKeyOf(RadioField field, int channel);
 

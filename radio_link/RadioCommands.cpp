@@ -2,6 +2,32 @@
 
 namespace {
 
+// The radio's name for a value: read as NAME\r, set as NAME ARGUMENT\r; a channel's slot
+// follows the name ("cfg_ch_3"). Null when no command carries the value (the powers).
+const char* NameOf(RadioField field) {
+    switch (field) {
+    case RadioField::CurrentChannel: return "cfg_ch_n";
+    case RadioField::ProtocolType: return "cfg_prtl";
+    case RadioField::PortBaudRate: return "cfg_sbau";
+    case RadioField::LinkBaudRate: return "cfg_baud";
+    case RadioField::FirmwareVersion: return "cfg_firm";
+    case RadioField::HardwareVersion: return "cfg_hard";
+    case RadioField::SerialNumber: return "cfg_sern";
+    case RadioField::SubFirmwareVersion: return "SREV";
+    case RadioField::Channel: return "cfg_ch_";
+    case RadioField::HighPower:
+    case RadioField::LowPower:
+    case RadioField::None: break;
+    }
+    return nullptr;
+}
+
+std::string RadioNameOf(RadioField field, int channel) {
+    const char* name = NameOf(field);
+    if (name == nullptr) return {};
+    return field == RadioField::Channel ? name + std::to_string(channel) : std::string(name);
+}
+
 CRadioCommand ReadCommand(RadioField field, const std::string& expected, int channel = 0) {
     return {RadioNameOf(field, channel) + "\r", expected, field, channel, RadioStepKind::ReadValue};
 }
@@ -35,7 +61,7 @@ const std::vector<CRadioCommand>& ReadCommands() {
     static const std::vector<CRadioCommand> commands = [] {
         std::vector<CRadioCommand> list;
         for (const CRadioValue& value : RadioValues()) {
-            if (value.pszRadioName == nullptr) continue;
+            if (NameOf(value.field) == nullptr) continue;
             if (value.field != RadioField::Channel) {
                 list.push_back(ReadCommand(value.field, ExpectedOf(value.field, 0)));
                 continue;

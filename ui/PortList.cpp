@@ -57,7 +57,11 @@ void CPortList::UpdateToolTip() {
 CPortChoice CPortList::ChosenPort(bool forFirmware) const {
     CPortChoice port;
     port.nPort = static_cast<unsigned int>(PortOfEntry(m_ui.pPortList->GetText()));
-    const int rate = forFirmware ? static_cast<int>(CRadioLink::kFirmwareRate) : LeadingInt(m_ui.pRateList->GetText());
+    // The rate list shows the port rates in their order: the chosen entry's value, by its index.
+    const int sel = m_ui.pRateList->GetCurSel();
+    const std::vector<std::string>& rates = PortRates();
+    const int chosen = sel >= 0 && static_cast<size_t>(sel) < rates.size() ? LeadingInt(rates[static_cast<size_t>(sel)]) : 0;
+    const int rate = forFirmware ? static_cast<int>(CRadioLink::kFirmwareRate) : chosen;
     port.nRate = rate > 0 ? static_cast<unsigned int>(rate) : 0;
     return port;
 }
