@@ -134,7 +134,7 @@ CJson PortsJson(const std::vector<CSerialPortInfo>& ports) {
 CJson ResultJson(const CPortChoice& port, CliCommand command, const CRadioResult& result, const CCliTexts& t) {
     CJson json = {{"port", port.Name()},
                   {"device", result.sDevice},
-                  {"command", CCliTexts(false).CommandName(command)},
+                  {"command", CCliTexts(Language::English).CommandName(command)},
                   {"ok", result.bOk},
                   {"exit", static_cast<int>(ExitOf(result))}};
     if (!result.bOk) {

@@ -234,7 +234,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
     const CCliTexts& t = s.t;
     EFileWriteFailure traceWhy = EFileWriteFailure::None;
     if (!o.sTrace.empty() && !s.sink.Open(o.sTrace, &traceWhy)) {
-        s.console.Complain(TraceOpenFailureText(ShownText(o.sTrace), traceWhy, t.IsChinese()));
+        s.console.Complain(TraceOpenFailureText(ShownText(o.sTrace), traceWhy, t.GetLanguage()));
         code = kExitBadInput;
         return false;
     }
@@ -259,7 +259,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
             const CConfigImport import = ImportConfigFile(bytes, s.fileRecord);
             if (!import.problems.empty()) {
                 for (const CConfigProblem& problem : import.problems) {
-                    s.console.Complain(ShownText(o.sFile) + ": " + ConfigProblemText(problem, t.IsChinese()));
+                    s.console.Complain(ShownText(o.sFile) + ": " + ConfigProblemText(problem, t.GetLanguage()));
                 }
                 return false;
             }

@@ -74,7 +74,7 @@ bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool un
         switch (rule.kind) {
         case ValueKind::Frequency: {
             const ValueFault fault = CheckFrequency(value, &s.sValue);
-            if (fault != ValueFault::None) return bad(ValueFaultText(fault, s.field, t.IsChinese()));
+            if (fault != ValueFault::None) return bad(ValueFaultText(fault, s.field, t.GetLanguage()));
             break;
         }
         case ValueKind::List: {
@@ -92,7 +92,7 @@ bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool un
                                 : t.Tr("--set hardware 需要 --unlock-hw", "--set hardware needs --unlock-hw"));
             }
             const ValueFault fault = CheckRadioText(value, rule.nMaxBytes);
-            if (fault != ValueFault::None) return bad(ValueFaultText(fault, s.field, t.IsChinese()));
+            if (fault != ValueFault::None) return bad(ValueFaultText(fault, s.field, t.GetLanguage()));
             s.sValue = value;
             break;
         }
@@ -136,5 +136,5 @@ std::string DescribeRefusal(const CRadioResult& check, const RadioParameters& p,
                    : key + t.Tr(" 没有值", " has no value");
     }
     return key + " \"" + ShownText(ValueText(p, check.field, check.nChannel)) + "\"" + t.Tr(" 无效：", " is not valid: ") +
-           ValueFaultText(check.valueFault, check.field, t.IsChinese());
+           ValueFaultText(check.valueFault, check.field, t.GetLanguage());
 }

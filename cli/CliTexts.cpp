@@ -21,7 +21,7 @@ std::string CCliTexts::CommandName(CliCommand command) const {
     return {};
 }
 
-std::string CCliTexts::WriteFailure(EFileWriteFailure why) const { return FileWriteFailureReason(why, m_bChinese); }
+std::string CCliTexts::WriteFailure(EFileWriteFailure why) const { return FileWriteFailureReason(why, m_language); }
 
 const std::vector<CCliTexts::CValueWords>& CCliTexts::ValueWords() {
     // In the order read and printed; a channel's label takes its slot and a colon.
@@ -41,7 +41,7 @@ const std::vector<CCliTexts::CValueWords>& CCliTexts::ValueWords() {
 
 std::string CCliTexts::Failure(const CRadioResult& result) const {
     // A port or device name as given may hold bytes a terminal would obey.
-    return ShownText(RadioFailureText(result, m_bChinese, FailureReader::CommandLine, &CliKeyOf));
+    return ShownText(RadioFailureText(result, m_language, FailureReader::CommandLine, &CliKeyOf));
 }
 
 std::string CCliTexts::SignalName(int signal) {
@@ -130,7 +130,7 @@ std::string CCliTexts::SummaryLine(CliCommand command, size_t succeeded, size_t 
 }
 
 std::string CCliTexts::Help() const {
-    if (m_bChinese) {
+    if (m_language == Language::Chinese) {
         return R"(用法: quorin-cli ports [--json]
       quorin-cli detect [--port P ...] [--baud R ...] [--json]
       quorin-cli --port P [--port P ...] [--baud R] 命令 [选项]

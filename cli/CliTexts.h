@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "CliOptions.h"
+#include "language/Language.h"
 #include "parameters/AtomicFile.h"
 #include "parameters/ShownText.h"
 #include "radio_link/RadioLink.h"
 
 class CCliTexts {
 public:
-    explicit CCliTexts(bool chinese) : m_bChinese(chinese) {}
+    explicit CCliTexts(Language language) : m_language(language) {}
 
-    std::string Tr(const std::string& zh, const std::string& en) const { return m_bChinese ? zh : en; }
-    bool IsChinese() const { return m_bChinese; }
+    std::string Tr(const std::string& zh, const std::string& en) const { return m_language == Language::Chinese ? zh : en; }
+    Language GetLanguage() const { return m_language; }
 
     // "read", "读取", ...
     std::string CommandName(CliCommand command) const;
@@ -52,5 +53,5 @@ public:
     std::string Help() const;
 
 private:
-    bool m_bChinese;
+    Language m_language;
 };

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
 #endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string lang = FindLangOption(args);
-    const CCliTexts texts(lang.empty() ? IsChineseLocale() : lang == "zh");
+    const CCliTexts texts(lang.empty() ? LocaleLanguage() : lang == "zh" ? Language::Chinese : Language::English);
     CConsole console(texts);
 
     CCliOptions options;

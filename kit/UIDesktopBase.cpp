@@ -60,6 +60,6 @@ void CUIDesktopBase::SetDialogLanguage(const std::string& locale) {
         m_platform.RunOnUiThread([&] { SetDialogLanguage(locale); }, true);
         return;
     }
-    m_bChinese = locale.rfind("zh", 0) == 0;
+    m_language = locale.rfind("zh", 0) == 0 ? Language::Chinese : Language::English;
     ApplyDialogLanguage(locale);
 }

@@ -29,12 +29,12 @@ protected:
     virtual bool ShowFileDialog(WindowImplBase* owner, bool save, const std::string& title,
                                 const TFileFilter& filter, const std::string& startFolder, std::string& path) = 0;
     virtual bool OpenUrlNow(const std::string& url) = 0;
-    // After the language was taken (IsChinese tells it): the host's own translation, if any.
+    // After the language was taken (DialogLanguage tells it): the host's own translation, if any.
     virtual void ApplyDialogLanguage(const std::string& locale) = 0;
 
     IPlatform& Platform() const { return m_platform; }
-    // Whether the dialogs' own questions are asked in Chinese (UI thread).
-    bool IsChinese() const { return m_bChinese; }
+    // The language the dialogs' own questions are asked in (UI thread).
+    Language DialogLanguage() const { return m_language; }
 
 private:
     // The hooks, counted open while they run.
@@ -43,5 +43,5 @@ private:
                                const std::string& startFolder, std::string& path);
 
     IPlatform& m_platform;
-    bool m_bChinese = false;
+    Language m_language = Language::English;
 };

@@ -28,8 +28,8 @@ int DefaultMessageBoxAnswer(unsigned flags) {
     return (flags & UIMB_DEFBUTTON2) ? UIID_NO : UIID_YES;
 }
 
-const char* CreateFileQuestion(bool chinese) {
-    return chinese ? "文件不存在，是否创建？" : "The file does not exist. Create it?";
+const char* CreateFileQuestion(Language language) {
+    return language == Language::Chinese ? "文件不存在，是否创建？" : "The file does not exist. Create it?";
 }
 
 IPlatform* GetUIPlatform() { return g_platform.load(); }

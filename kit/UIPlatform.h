@@ -12,6 +12,7 @@
 #include "UIAccessibleTypes.h"
 #include "UIDefs.h"
 #include "UIRender.h"
+#include "language/Language.h"
 
 class WindowImplBase;
 class CEditUI;
@@ -102,7 +103,7 @@ public:
 // The button that Enter chooses in a message box of these flags.
 int DefaultMessageBoxAnswer(unsigned flags);
 // The save dialogs' question before they create a new file, in Chinese or English.
-const char* CreateFileQuestion(bool chinese);
+const char* CreateFileQuestion(Language language);
 
 class IPlatform {
 public:

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-bool IsChineseLocale() {
+Language LocaleLanguage() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value && *value) return std::string(value).rfind("zh", 0) == 0;
+        if (value && *value) return std::string(value).rfind("zh", 0) == 0 ? Language::Chinese : Language::English;
     }
-    return false;
+    return Language::English;
 }

@@ -2,7 +2,8 @@
 
 #include "ShownText.h"
 
-std::string ValueFaultText(ValueFault fault, RadioField field, bool chinese) {
+std::string ValueFaultText(ValueFault fault, RadioField field, Language language) {
+    const bool chinese = language == Language::Chinese;
     auto tr = [chinese](const std::string& zh, const std::string& en) { return chinese ? zh : en; };
     switch (fault) {
     case ValueFault::None: break;
@@ -23,9 +24,10 @@ std::string ValueFaultText(ValueFault fault, RadioField field, bool chinese) {
     return {};
 }
 
-std::string ConfigProblemText(const CConfigProblem& problem, bool chinese) {
+std::string ConfigProblemText(const CConfigProblem& problem, Language language) {
+    const bool chinese = language == Language::Chinese;
     const std::string line = std::to_string(problem.nLine);
     const std::string what = problem.sKey + " \"" + ShownText(problem.sValue) + "\"";
-    const std::string why = ValueFaultText(problem.fault, problem.field, chinese);
+    const std::string why = ValueFaultText(problem.fault, problem.field, language);
     return chinese ? "第 " + line + " 行：" + what + "：" + why : "line " + line + ": " + what + ": " + why;
 }

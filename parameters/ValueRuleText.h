@@ -6,8 +6,9 @@
 
 #include "ConfigFile.h"
 #include "RadioValues.h"
+#include "language/Language.h"
 
 // What a value of field must be, said for a fault: "410.00000–470.00000, such as 450.12500".
-std::string ValueFaultText(ValueFault fault, RadioField field, bool chinese);
+std::string ValueFaultText(ValueFault fault, RadioField field, Language language);
 // One refused line of a .cfg file: "line 3: Channel2 "999": 410.00000–470.00000, such as 450.12500".
-std::string ConfigProblemText(const CConfigProblem& problem, bool chinese);
+std::string ConfigProblemText(const CConfigProblem& problem, Language language);

@@ -1,6 +1,7 @@
 #include "FileFailureText.h"
 
-std::string FileWriteFailureReason(EFileWriteFailure why, bool chinese) {
+std::string FileWriteFailureReason(EFileWriteFailure why, Language language) {
+    const bool chinese = language == Language::Chinese;
     auto tr = [chinese](const char* zh, const char* en) { return std::string(chinese ? zh : en); };
     switch (why) {
     case EFileWriteFailure::UnsafeLink:
@@ -13,7 +14,8 @@ std::string FileWriteFailureReason(EFileWriteFailure why, bool chinese) {
     return tr("文件夹不存在、磁盘已满或只读", "no such folder, no room, or a read-only disk");
 }
 
-std::string TraceOpenFailureText(const std::string& shownName, EFileWriteFailure why, bool chinese) {
+std::string TraceOpenFailureText(const std::string& shownName, EFileWriteFailure why, Language language) {
+    const bool chinese = language == Language::Chinese;
     return (chinese ? "无法打开跟踪文件 " : "cannot open the trace file ") + shownName + ": " +
-           FileWriteFailureReason(why, chinese);
+           FileWriteFailureReason(why, language);
 }

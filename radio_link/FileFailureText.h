@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "language/Language.h"
 #include "parameters/AtomicFile.h"
 
 // The reason alone: "the name is a link another user put in a shared folder", ...
-std::string FileWriteFailureReason(EFileWriteFailure why, bool chinese);
+std::string FileWriteFailureReason(EFileWriteFailure why, Language language);
 // "cannot open the trace file NAME: REASON", NAME as given (already shown escaped).
-std::string TraceOpenFailureText(const std::string& shownName, EFileWriteFailure why, bool chinese);
+std::string TraceOpenFailureText(const std::string& shownName, EFileWriteFailure why, Language language);

@@ -45,13 +45,13 @@ bool IsUpload(RadioStepKind kind) {
 
 class CReason {
 public:
-    CReason(const CRadioResult& result, bool chinese, const FieldNamer& fieldName)
-        : r(result), m_bChinese(chinese), m_fieldName(fieldName) {}
+    CReason(const CRadioResult& result, Language language, const FieldNamer& fieldName)
+        : r(result), m_language(language), m_fieldName(fieldName) {}
 
-    std::string Tr(const std::string& zh, const std::string& en) const { return m_bChinese ? zh : en; }
+    std::string Tr(const std::string& zh, const std::string& en) const { return m_language == Language::Chinese ? zh : en; }
 
     // What a rule asks of the value named.
-    std::string Rule() const { return ValueFaultText(r.valueFault, r.field, m_bChinese); }
+    std::string Rule() const { return ValueFaultText(r.valueFault, r.field, m_language); }
 
     // A Read names the first value it did not read: the screen shows it from before. A reply
     // the radio gave but the value's rule refused is quoted with the rule.
@@ -87,7 +87,7 @@ private:
         switch (r.failure) {
         case RadioFailure::None: break;
         case RadioFailure::PortNotOpened: {
-            std::string reason = SerialOpenErrorText(r.openError, m_bChinese);
+            std::string reason = SerialOpenErrorText(r.openError, m_language);
             if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
             // Without a port number or a rate nothing was opened, and there is no device to name.
             if (port.nPort == 0 || port.nRate == 0) return reason;
@@ -156,7 +156,7 @@ private:
                 return port.Name() + Tr(" 不在串口列表中（quorin-cli ports 列出现有串口）",
                                         " is not in the port list (quorin-cli ports lists the ports)");
             }
-            std::string why = SerialOpenErrorText(r.openError, m_bChinese);
+            std::string why = SerialOpenErrorText(r.openError, m_language);
             if (r.openError == SerialOpenError::Missing) {
                 why += Tr("（quorin-cli ports 列出现有串口）", " (quorin-cli ports lists the ports)");
             }
@@ -199,14 +199,14 @@ private:
     }
 
     const CRadioResult& r;
-    bool m_bChinese;
+    Language m_language;
     const FieldNamer& m_fieldName;
 };
 
 }  // namespace
 
-std::string RadioFailureText(const CRadioResult& result, bool chinese, FailureReader reader, const FieldNamer& fieldName) {
+std::string RadioFailureText(const CRadioResult& result, Language language, FailureReader reader, const FieldNamer& fieldName) {
     if (result.bOk) return {};
-    const CReason reason(result, chinese, fieldName);
+    const CReason reason(result, language, fieldName);
     return reader == FailureReader::Window ? reason.ForWindow() : reason.ForCommandLine();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RadioLink.h"
+#include "language/Language.h"
 
 // Who reads the reason: the window says what to check in its own lists, the command line
 // points at its options and at the step's number.
@@ -17,5 +18,5 @@ enum class FailureReader { Window, CommandLine };
 using FieldNamer = std::function<std::string(RadioField field, int channel)>;
 
 // The reason for a failed result; empty on success.
-std::string RadioFailureText(const CRadioResult& result, bool chinese, FailureReader reader,
+std::string RadioFailureText(const CRadioResult& result, Language language, FailureReader reader,
                              const FieldNamer& fieldName);

@@ -1,23 +1,28 @@
 #include "SerialOpenErrorText.h"
 
-std::string SerialOpenErrorText(SerialOpenError error, bool chinese) {
+#include "parameters/CoreTexts.h"
+
+namespace {
+
+CoreText MessageOf(SerialOpenError error) {
     switch (error) {
         case SerialOpenError::Missing:
-            return chinese ? "串口不存在：设备已拔出或未连接" : "the port does not exist: the device is missing or unplugged";
+            return CoreText::PortMissing;
         case SerialOpenError::Busy:
-            return chinese ? "串口被占用：另一个程序正在使用它（例如 ModemManager 或 brltty）"
-                           : "the port is busy: another program holds it (for example ModemManager or brltty)";
+            return CoreText::PortBusy;
         case SerialOpenError::Permission:
-            return chinese ? "没有打开串口的权限：请把用户加入 dialout 组后重新登录"
-                           : "no permission to open the port: join the dialout group and log in again";
+            return CoreText::PortNoPermission;
         case SerialOpenError::NotTerminal:
-            return chinese ? "该设备不是串口" : "the device is not a serial port";
+            return CoreText::PortNotSerial;
         case SerialOpenError::SessionTerminal:
-            return chinese ? "该设备是一个会话正在使用的终端（本程序的或别的），不是连接电台的串口"
-                           : "the device is a terminal a session works in (this program's or another), not a serial line to a radio";
+            return CoreText::PortSessionTerminal;
         case SerialOpenError::None:
         case SerialOpenError::Other:
             break;
     }
-    return chinese ? "无法打开串口" : "the port could not be opened";
+    return CoreText::PortNotOpened;
 }
+
+}  // namespace
+
+std::string SerialOpenErrorText(SerialOpenError error, Language language) { return Text(MessageOf(error), language); }

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "SerialPort.h"
+#include "language/Language.h"
 
 // A sentence that starts in lower case ("the port is busy: ..."), so that a caller can put it
 // after a port's name or start a line with it.
-std::string SerialOpenErrorText(SerialOpenError error, bool chinese);
+std::string SerialOpenErrorText(SerialOpenError error, Language language);

@@ -30,8 +30,8 @@ const char* const kDisplayZh =
     "  QT_QPA_PLATFORM     Qt 的窗口系统插件（xcb、wayland）\n";
 #endif
 
-std::string Usage(bool bChinese) {
-    if (bChinese) {
+std::string Usage(Language language) {
+    if (language == Language::Chinese) {
         return std::string(
                    "用法：quorin-config [--help | --version]\n"
                    "\n"
@@ -62,13 +62,13 @@ bool IsHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::st
 
 }  // namespace
 
-CStartRequest ParseStartCommandLine(int argc, const char* const* argv, bool bChinese) {
+CStartRequest ParseStartCommandLine(int argc, const char* const* argv, Language language) {
     CStartRequest request;
     if (argc < 2) return request;
     const bool bKnown = IsHelp(argv[1]) || std::strcmp(argv[1], "--version") == 0;
     if (argc == 2 && bKnown) {
         request.nAction = CStartRequest::PrintText;
-        request.sText = IsHelp(argv[1]) ? Usage(bChinese) : std::string("quorin-config ") + QUORIN_VERSION + "\n";
+        request.sText = IsHelp(argv[1]) ? Usage(language) : std::string("quorin-config ") + QUORIN_VERSION + "\n";
         return request;
     }
     // The first argument that is not one of them, escaped as the trace shows bytes, so that
@@ -76,7 +76,8 @@ CStartRequest ParseStartCommandLine(int argc, const char* const* argv, bool bChi
     const std::string shown = CRadioTrace::Printable(argv[bKnown ? 2 : 1]);
     request.nAction = CStartRequest::UsageError;
     request.nExitCode = 64;
-    request.sText = bChinese ? "quorin-config：未知的选项或参数：" + shown + "（见 quorin-config --help）\n"
-                             : "quorin-config: unknown option or argument: " + shown + " (see quorin-config --help)\n";
+    request.sText = language == Language::Chinese
+                        ? "quorin-config：未知的选项或参数：" + shown + "（见 quorin-config --help）\n"
+                        : "quorin-config: unknown option or argument: " + shown + " (see quorin-config --help)\n";
     return request;
 }

@@ -4,6 +4,8 @@
 // are answered, without a display, and anything else is refused before a window opens.
 #include <string>
 
+#include "language/Language.h"
+
 struct CStartRequest {
     enum EAction { Run, PrintText, UsageError };
     EAction nAction = Run;
@@ -11,5 +13,5 @@ struct CStartRequest {
     int nExitCode = 0;  // for PrintText and UsageError
 };
 
-// bChinese: the texts' language (the user's locale, as for quorin-cli's messages).
-CStartRequest ParseStartCommandLine(int argc, const char* const* argv, bool bChinese);
+// language: the texts' language (the user's locale, as for quorin-cli's messages).
+CStartRequest ParseStartCommandLine(int argc, const char* const* argv, Language language);

@@ -18,9 +18,9 @@ std::atomic<DlgAbout*> g_pOpenDialog{nullptr};
 
 }  // namespace
 
-DlgAbout::DlgAbout(WindowImplBase* owner, bool chinese)
-    : WindowImplBase(kWidth, kHeight), m_bChinese(chinese) {
-    Create(owner, m_bChinese ? "关于..." : "About...");
+DlgAbout::DlgAbout(WindowImplBase* owner, Language language)
+    : WindowImplBase(kWidth, kHeight), m_language(language) {
+    Create(owner, m_language == Language::Chinese ? "关于..." : "About...");
     CenterWindow();
     ShowWindow(true);
     g_pOpenDialog = this;
@@ -45,11 +45,11 @@ void DlgAbout::InitWindow() {
 }
 
 std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildTitleBar() {
-    auto bar = ::BuildTitleBar(88, m_bChinese ? "关于..." : "About...", nullptr, {{45, 185, &m_pCloseButton}});
+    auto bar = ::BuildTitleBar(88, m_language == Language::Chinese ? "关于..." : "About...", nullptr, {{45, 185, &m_pCloseButton}});
     // A screen reader hears a title bar with a close button, not an unnamed picture.
     CAccessibilityUI& a = m_pm.GetAccessibility();
     a.SetRole(bar.get(), UIAccRole::TitleBar);
-    const std::string closeName = m_bChinese ? "关闭" : "Close";
+    const std::string closeName = m_language == Language::Chinese ? "关闭" : "Close";
     a.SetNameSource(m_pCloseButton, [closeName] { return closeName; });
     return bar;
 }
@@ -87,7 +87,7 @@ std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildContent() {
     AddNew<CControlUI>(buttons);
     m_pOkButton = AddNew<CButtonUI>(buttons);
     m_pOkButton->SetFixedHeight(22);
-    m_pOkButton->SetText(m_bChinese ? "确定" : "OK");
+    m_pOkButton->SetText(m_language == Language::Chinese ? "确定" : "OK");
     m_pOkButton->SetNormalImage("res='160' restype='png' corner='2,2,2,2'");
     m_pOkButton->SetHotImage("res='161' restype='png' corner='2,2,2,2'");
     m_pOkButton->SetPushedImage("res='162' restype='png' corner='2,2,2,2'");

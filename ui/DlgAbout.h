@@ -6,6 +6,7 @@
 
 #include "kit/UIControls.h"
 #include "kit/WindowImplBase.h"
+#include "language/Language.h"
 
 class DlgAbout : public WindowImplBase {
 public:
@@ -14,7 +15,7 @@ public:
 
     // Creates the dialog over its owner, shows it and runs it modally: returns once it has
     // been closed.
-    DlgAbout(WindowImplBase* owner, bool chinese);
+    DlgAbout(WindowImplBase* owner, Language language);
     ~DlgAbout() override;
 
     std::string GetSkinText() const override;
@@ -42,7 +43,7 @@ public:
     static const char* const kMailAddress;
 
 private:
-    const bool m_bChinese;
+    const Language m_language;
     CButtonUI* m_pCloseButton = nullptr;
     CButtonUI* m_pOkButton = nullptr;
     CButtonUI* m_pWebLink = nullptr;

@@ -19,7 +19,7 @@ DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
             m_pTrace = std::make_unique<CRadioTrace>(m_traceSink, "quorin-config");
             m_link.SetTrace(m_pTrace.get());
         } else {
-            const std::string line = "quorin-config: " + TraceOpenFailureText(ShownText(path), why, IsChineseLocale()) + "\n";
+            const std::string line = "quorin-config: " + TraceOpenFailureText(ShownText(path), why, LocaleLanguage()) + "\n";
             std::fwrite(line.data(), 1, line.size(), stderr);
         }
     }
@@ -60,7 +60,7 @@ void DlgMain::InitWindow() {
     m_view.DescribeForAssistiveTechnology(m_pm.GetAccessibility(), m_texts);
     m_texts.BuildTable(m_ui, m_view);
     m_portList.Init();
-    m_view.InitParameterControls(m_texts.IsChinese());
+    m_view.InitParameterControls(m_texts.GetLanguage());
     m_settings.Load(m_ui, m_texts);
     m_texts.Apply(m_ui, *this);
     m_settings.ApplyStored(m_ui);

@@ -114,10 +114,10 @@ void DlgMain::OnControlFocused(CControlUI* sender) {
     PostMessage(WM_OPERATION, reinterpret_cast<UIWPARAM>(sender), OPERATION_RESET_MENU_ITEM);
 }
 
-void DlgMain::ShowAbout() { DlgAbout dlg(this, m_texts.IsChinese()); }
+void DlgMain::ShowAbout() { DlgAbout dlg(this, m_texts.GetLanguage()); }
 
 void DlgMain::SwitchLanguage() {
-    m_texts.SetChinese(!m_texts.IsChinese());
+    m_texts.SetLanguage(m_texts.GetLanguage() == Language::Chinese ? Language::English : Language::Chinese);
     m_texts.Apply(m_ui, *this);
     if (m_outcome.bShown) ShowOutcome();
     ShowBusy();  // an operation under way says so in the new language

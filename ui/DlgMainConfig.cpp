@@ -17,7 +17,8 @@ TFileFilter ConfigFilter(const CMainTexts& texts) {
 }
 
 // Why an export was not written, in the language in force, for the status label's tooltip.
-std::string WriteFailureText(EFileWriteFailure why, bool chinese) {
+std::string WriteFailureText(EFileWriteFailure why, Language language) {
+    const bool chinese = language == Language::Chinese;
     switch (why) {
         case EFileWriteFailure::UnsafeLink:
             return chinese ? "该文件名是其他用户放在共享文件夹中的链接，为安全起见不予写入"
@@ -44,7 +45,7 @@ void DlgMain::ExportConfig() {
     // Success only once the whole file is on disk; a failed write leaves the old file as it was.
     EFileWriteFailure why = EFileWriteFailure::None;
     const bool ok = WriteFileAtomically(path, FormatConfigFile(p), &why);
-    ReportStatus(ok, m_ui.pExportButton, [this, ok, why] { return ok ? std::string() : WriteFailureText(why, m_texts.IsChinese()); });
+    ReportStatus(ok, m_ui.pExportButton, [this, ok, why] { return ok ? std::string() : WriteFailureText(why, m_texts.GetLanguage()); });
 }
 
 void DlgMain::ImportConfig() {
@@ -73,7 +74,7 @@ void DlgMain::ImportConfig() {
             std::string reason = m_texts.Tr("文件中有无效的值，未导入任何内容：", "The file holds values that are not valid, so nothing was imported:");
             for (const CConfigProblem& problem : problems) {
                 reason += '\n';
-                reason += ConfigProblemText(problem, m_texts.IsChinese());
+                reason += ConfigProblemText(problem, m_texts.GetLanguage());
             }
             return reason;
         });

@@ -11,7 +11,7 @@ void DlgMain::ReportStatus(bool ok, CControlUI* source, std::function<std::strin
 
 void DlgMain::ShowOutcome() {
     const COutcome& o = m_outcome;
-    m_view.ShowStatus(o.bOk, o.pSource ? o.pSource->GetText() : std::string(), m_texts.IsChinese(),
+    m_view.ShowStatus(o.bOk, o.pSource ? o.pSource->GetText() : std::string(), m_texts.GetLanguage(),
                       o.reason ? o.reason() : std::string());
 }
 

@@ -13,5 +13,5 @@ std::string DlgMain::FailureReason(const CRadioResult& result) const {
         if (!text.empty() && text.back() == ':') text.pop_back();
         return text;
     };
-    return RadioFailureText(result, m_texts.IsChinese(), FailureReader::Window, caption);
+    return RadioFailureText(result, m_texts.GetLanguage(), FailureReader::Window, caption);
 }

@@ -9,7 +9,7 @@ std::string DlgMain::ChannelInvalidText(int slot) const {
     const std::string n = std::to_string(slot);
     // Whatever was wrong, the rule of a frequency says what is taken.
     return m_texts.Tr("频道" + n + ": 无效！", "Channel" + n + ": Invalid!") + "\n" +
-           ValueFaultText(ValueFault::NotFrequency, RadioField::Channel, m_texts.IsChinese());
+           ValueFaultText(ValueFault::NotFrequency, RadioField::Channel, m_texts.GetLanguage());
 }
 
 void DlgMain::CheckNotEmpty(const std::string& caption, RadioField field, ValueFault fault) {
@@ -17,7 +17,7 @@ void DlgMain::CheckNotEmpty(const std::string& caption, RadioField field, ValueF
     // An empty value needs no more words; a refused text says what the radio takes.
     if (fault != ValueFault::Empty) {
         text += '\n';
-        text += ValueFaultText(fault, field, m_texts.IsChinese());
+        text += ValueFaultText(fault, field, m_texts.GetLanguage());
     }
     GetDesktopServices().MessageBox(text, m_texts.Tr("错误", "Error"), UIMB_ICONERROR);
 }

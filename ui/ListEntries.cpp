@@ -12,9 +12,9 @@ std::vector<std::string> EntryTexts(const std::vector<std::string>& values) {
 
 std::string ValueOfEntry(const std::string& entry) { return !entry.empty() && entry[0] == ' ' ? entry.substr(1) : entry; }
 
-std::vector<std::string> CurrentChannelEntries(bool chinese) {
+std::vector<std::string> CurrentChannelEntries(Language language) {
     std::vector<std::string> entries;
-    for (int i = 1; i <= kRadioChannels; ++i) entries.push_back((chinese ? " 频道" : " Channel") + std::to_string(i));
+    for (int i = 1; i <= kRadioChannels; ++i) entries.push_back((language == Language::Chinese ? " 频道" : " Channel") + std::to_string(i));
     return entries;
 }
 

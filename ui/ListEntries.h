@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "language/Language.h"
+
 // " " + value; the "UNKNOW" link rate is shown as it is.
 std::string EntryText(const std::string& value);
 std::vector<std::string> EntryTexts(const std::vector<std::string>& values);
 // The value an entry shows (without its blank).
 std::string ValueOfEntry(const std::string& entry);
 // " Channel%d" / " 频道%d" for 1..8.
-std::vector<std::string> CurrentChannelEntries(bool chinese);
+std::vector<std::string> CurrentChannelEntries(Language language);
 // The port list's entry for a COM number, " COM%d", and the number an entry names (the number
 // from its fifth character; 0 when there is none).
 std::string PortEntry(unsigned int port);

@@ -32,7 +32,7 @@ void CMainSettings::Load(const CMainControls& ui, CMainTexts& texts) {
     if (!IsSafeSettingsPath(path)) {
         // Said once, here: Save then stores nothing, as the store refuses the place.
         const std::string where = path.empty() ? std::string() : " (" + path + ")";
-        const std::string text = IsChineseLocale() ? "设置所在的文件夹不安全或没有主文件夹" + where + "：使用默认设置，不保存设置"
+        const std::string text = LocaleLanguage() == Language::Chinese ? "设置所在的文件夹不安全或没有主文件夹" + where + "：使用默认设置，不保存设置"
                                                    : "no folder of your own for the settings" + where +
                                                          ": another user may change it, or there is no home folder; running "
                                                          "with the defaults, nothing is saved";
@@ -50,7 +50,7 @@ void CMainSettings::Load(const CMainControls& ui, CMainTexts& texts) {
             const int n = SelectStored(ui.pPortList, value);
             if (n >= 0) m_nStoredPort = n;
         } else if (name == "Chinese") {
-            texts.SetChinese(LeadingInt(value) == 1);
+            texts.SetLanguage(LeadingInt(value) == 1 ? Language::Chinese : Language::English);
         } else if (name == "Folder") {
             m_sFileFolder = value;
         } else if (name == "PortName") {
@@ -77,7 +77,7 @@ void CMainSettings::Save(const CMainControls& ui, const CMainTexts& texts) {
     // A failure leaves the old file as it was; nothing is reported.
     std::vector<std::pair<std::string, std::string>> values{{"Port", std::to_string(ui.pPortList->GetCurSel())},
                                                             {"Baud", std::to_string(ui.pRateList->GetCurSel())},
-                                                            {"Chinese", texts.IsChinese() ? "1" : "0"}};
+                                                            {"Chinese", texts.GetLanguage() == Language::Chinese ? "1" : "0"}};
     const std::string portName = TrimBlanks(ui.pPortList->GetText());
     if (!portName.empty()) values.emplace_back("PortName", portName);
     // A folder the store cannot hold (too long a path) is left out rather than losing the rest.

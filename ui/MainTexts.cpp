@@ -121,7 +121,7 @@ void CMainTexts::Apply(const CMainControls& ui, WindowImplBase& window) const {
     // Of the lists only the current channel's entries have a language: they are renamed in
     // place, so that every list keeps its entries and its selection (values just read from a
     // radio, the connection rate that is saved at the end).
-    const std::vector<std::string> channels = CurrentChannelEntries(zh);
+    const std::vector<std::string> channels = CurrentChannelEntries(GetLanguage());
     for (int i = 0; i < ui.pCurrentChannelList->GetCount() && i < static_cast<int>(channels.size()); ++i) {
         ui.pCurrentChannelList->GetItemAt(i)->SetText(channels[static_cast<size_t>(i)]);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "language/Language.h"
 #include "ui/MainControls.h"
 
 class CMainView;
@@ -23,10 +24,10 @@ public:
     // Shows every text, width and place of the language in force.
     void Apply(const CMainControls& ui, WindowImplBase& window) const;
 
-    bool IsChinese() const { return m_bChinese; }
-    void SetChinese(bool chinese) { m_bChinese = chinese; }
-    // The language's member of a pair.
-    const std::string& Tr(const std::string& chinese, const std::string& english) const {
+    Language GetLanguage() const { return m_bChinese ? Language::Chinese : Language::English; }
+    void SetLanguage(Language language) { m_bChinese = language == Language::Chinese; }
+    // The language's member of a pair (a copy: a temporary argument may not outlive the call).
+    std::string Tr(const std::string& chinese, const std::string& english) const {
         return m_bChinese ? chinese : english;
     }
 
@@ -41,5 +42,6 @@ private:
     void SetWidthRun(CControlUI* first, CControlUI* last, int width) const;
 
     std::vector<CEntry> m_table;
+    // The window's language, as its setting stores it ("Chinese=1").
     bool m_bChinese = true;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "language/Language.h"
+
 #include "parameters/RadioValues.h"
 #include "ui/MainControls.h"
 
@@ -37,7 +39,7 @@ public:
 
     // The lists' entries (the current channel's in the language given), the Rate list at
     // 38400, and the edits' limits and shown-only rows.
-    void InitParameterControls(bool chinese);
+    void InitParameterControls(Language language);
     // A protocol chosen in its list offers its link rates and selects its usual one, and is
     // the radio's to be written from then on.
     void ApplyProtocolLinkRates();
@@ -52,7 +54,7 @@ public:
 
     // The outcome on the status line: the caption and Success or Failure (in the language),
     // green or red, and its tooltip set to reason, empty or not, so that no earlier reason stays.
-    void ShowStatus(bool ok, const std::string& caption, bool chinese, const std::string& reason);
+    void ShowStatus(bool ok, const std::string& caption, Language language, const std::string& reason);
     // The upload's progress in ten-thousandths as a bar on the status line.
     void ShowProgress(uint32_t progress);
     // An operation under way: its text ("Reading… 5/16") on the status line, no reason.

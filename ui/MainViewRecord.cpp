@@ -35,13 +35,13 @@ void CMainView::RegisterValue(RadioField field, int channel, CControlUI* control
     m_valueControls.push_back({field, channel, control, label});
 }
 
-void CMainView::InitParameterControls(bool chinese) {
+void CMainView::InitParameterControls(Language language) {
     const RadioParameters fresh;
     for (const CValueControl& v : m_valueControls) {
         if (RadioValueOf(v.field).kind != ValueKind::List) continue;
         // The current channel's entries read in the language; the others show the values.
         FillCombo(static_cast<CComboBoxUI*>(v.pControl), v.field == RadioField::CurrentChannel
-                                                             ? CurrentChannelEntries(chinese)
+                                                             ? CurrentChannelEntries(language)
                                                              : EntryTexts(ListValues(fresh, v.field)));
     }
     FillCombo(m_ui.pRateList, EntryTexts(PortRates()));
@@ -117,9 +117,9 @@ CLabelUI* CMainView::FieldLabel(RadioField field, int channel) const {
     return nullptr;
 }
 
-void CMainView::ShowStatus(bool ok, const std::string& caption, bool chinese, const std::string& reason) {
+void CMainView::ShowStatus(bool ok, const std::string& caption, Language language, const std::string& reason) {
     std::string text = caption;
-    if (chinese) {
+    if (language == Language::Chinese) {
         text += ok ? "成功" : "失败";
     } else {
         text += ok ? " Success" : " Failure";

@@ -57,7 +57,7 @@ void ReportFirstFrameAndQuit() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CStartRequest request = ParseStartCommandLine(argc, argv, IsChineseLocale());
+    const CStartRequest request = ParseStartCommandLine(argc, argv, LocaleLanguage());
     if (request.nAction != CStartRequest::Run) return AnswerCommandLine(request);
 #ifdef _WIN32
     CWin32Application app;

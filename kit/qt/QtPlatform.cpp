@@ -162,7 +162,7 @@ CQtDesktop::~CQtDesktop() {
     if (m_pTranslator) QCoreApplication::removeTranslator(m_pTranslator.get());
 }
 
-QString CQtDesktop::CreatePrompt() const { return QString::fromUtf8(CreateFileQuestion(IsChinese())); }
+QString CQtDesktop::CreatePrompt() const { return QString::fromUtf8(CreateFileQuestion(DialogLanguage())); }
 
 void CQtDesktop::ApplyDialogLanguage(const std::string& locale) {
     if (m_pTranslator) {

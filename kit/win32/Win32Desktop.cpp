@@ -79,9 +79,9 @@ bool CWin32Desktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::
         if (exists) {
             const size_t slash = wide.find_last_of(L"\\/");
             const std::wstring name = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
-            question = name + (IsChinese() ? L" 已存在。\n要替换它吗？" : L" already exists.\nDo you want to replace it?");
+            question = name + (DialogLanguage() == Language::Chinese ? L" 已存在。\n要替换它吗？" : L" already exists.\nDo you want to replace it?");
         } else {
-            question = WideText(CreateFileQuestion(IsChinese()));
+            question = WideText(CreateFileQuestion(DialogLanguage()));
         }
         const UINT type = MB_YESNO | (exists ? MB_ICONWARNING | MB_DEFBUTTON2 : MB_ICONQUESTION);
         if (MessageBoxW(ofn.hwndOwner, question.c_str(), titleText.c_str(), type) == IDYES) {

@@ -102,19 +102,19 @@ TEST(FirmwareFileTest, UploadTakesWholeProgramPagesOnly) {
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.nFileSize, c.size);
         if (c.failure == RadioFailure::None) continue;
-        const auto text = [&](bool chinese, FailureReader reader) {
-            return RadioFailureText(result, chinese, reader, [](RadioField, int) { return std::string(); });
+        const auto text = [&](Language language, FailureReader reader) {
+            return RadioFailureText(result, language, reader, [](RadioField, int) { return std::string(); });
         };
-        EXPECT_NE(text(false, FailureReader::Window).find(c.window), std::string::npos) << text(false, FailureReader::Window);
-        EXPECT_NE(text(false, FailureReader::CommandLine).find(c.line), std::string::npos) << text(false, FailureReader::CommandLine);
+        EXPECT_NE(text(Language::English, FailureReader::Window).find(c.window), std::string::npos) << text(Language::English, FailureReader::Window);
+        EXPECT_NE(text(Language::English, FailureReader::CommandLine).find(c.line), std::string::npos) << text(Language::English, FailureReader::CommandLine);
         if (c.failure != RadioFailure::FileNotWholePages) continue;
         const std::string stray = std::to_string(FirmwareStrayBytes(c.size)), size = std::to_string(c.size);
-        EXPECT_NE(text(true, FailureReader::Window).find("共" + size + "字节，多出" + stray + "字节"), std::string::npos)
-            << text(true, FailureReader::Window);
-        EXPECT_NE(text(true, FailureReader::CommandLine).find("多出 " + stray + " 字节"), std::string::npos)
-            << text(true, FailureReader::CommandLine);
-        EXPECT_NE(text(true, FailureReader::CommandLine).find("共 " + size + " 字节"), std::string::npos)
-            << text(true, FailureReader::CommandLine);
+        EXPECT_NE(text(Language::Chinese, FailureReader::Window).find("共" + size + "字节，多出" + stray + "字节"), std::string::npos)
+            << text(Language::Chinese, FailureReader::Window);
+        EXPECT_NE(text(Language::Chinese, FailureReader::CommandLine).find("多出 " + stray + " 字节"), std::string::npos)
+            << text(Language::Chinese, FailureReader::CommandLine);
+        EXPECT_NE(text(Language::Chinese, FailureReader::CommandLine).find("共 " + size + " 字节"), std::string::npos)
+            << text(Language::Chinese, FailureReader::CommandLine);
     }
     CRadioResult unreadable;
     EXPECT_FALSE(CheckFirmwareFile(CFirmwareFile(dir.Path() + "/none.dwn"), unreadable));

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads the #include lines of every source file and fails on one that runs up or across the
-layers: the core (parameters, radio_link) knows no window, no Qt and no front end; the kit
+layers: the languages (language) know nothing above them; the core (parameters, radio_link) knows no window, no Qt and no front end; the kit
 knows none of the program; the command line knows no window; Qt only in kit/qt; windows.h
 and the other system headers of Windows only in the files that are Windows' own half.
 
@@ -14,16 +14,17 @@ import tempfile
 
 # Each folder of our own code, most specific first, with the folders it may include from.
 LAYERS = [
-    ("kit/qt", {"kit/qt", "kit"}),
-    ("kit/win32", {"kit/win32", "kit"}),
-    ("kit", {"kit"}),
-    ("parameters", {"parameters"}),
-    ("radio_link", {"radio_link", "parameters"}),
-    ("cli", {"cli", "radio_link", "parameters"}),
-    ("sim", {"sim", "radio_link", "parameters"}),
+    ("kit/qt", {"kit/qt", "kit", "language"}),
+    ("kit/win32", {"kit/win32", "kit", "language"}),
+    ("kit", {"kit", "language"}),
+    ("language", {"language"}),
+    ("parameters", {"parameters", "language"}),
+    ("radio_link", {"radio_link", "parameters", "language"}),
+    ("cli", {"cli", "radio_link", "parameters", "language"}),
+    ("sim", {"sim", "radio_link", "parameters", "language"}),
     ("resources", {"resources"}),
-    ("ui/controls", {"ui/controls", "kit", "parameters"}),
-    ("ui", {"ui", "ui/controls", "kit", "radio_link", "parameters", "resources"}),
+    ("ui/controls", {"ui/controls", "kit", "parameters", "language"}),
+    ("ui", {"ui", "ui/controls", "kit", "radio_link", "parameters", "resources", "language"}),
 ]
 # The entry point chooses the host (and answers the command line on its console), so it alone
 # names a host's public headers.
@@ -116,6 +117,7 @@ def self_test():
         ("radio_link/Bad.cpp", '#include "ui/DlgMain.h"'),
         ("parameters/Bad.cpp", '#include "kit/UIControl.h"'),
         ("kit/Bad.cpp", '#include "radio_link/RadioLink.h"'),
+        ("language/Bad.h", '#include "parameters/RadioParameters.h"'),
         ("cli/Bad.cpp", '#include "kit/UIControl.h"'),
         ("cli/Worse.cpp", "#include <QString>"),
         ("ui/Bad.cpp", "#include <QWidget>"),

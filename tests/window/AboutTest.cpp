@@ -27,8 +27,8 @@ protected:
     // Opens the dialog through the Help menu and runs inside() once it is up; the menu press
     // returns when the dialog has closed. A dialog that inside() left open is closed by a
     // guard, and the test fails.
-    void WithDialog(bool chinese, const std::function<void(DlgAbout&)>& inside) {
-        WriteSettings(chinese ? "Chinese=1\n" : "Chinese=0\n");
+    void WithDialog(Language language, const std::function<void(DlgAbout&)>& inside) {
+        WriteSettings(language == Language::Chinese ? "Chinese=1\n" : "Chinese=0\n");
         DlgMain& dlg = CreateWindow();
         bool ran = false;
         QTimer::singleShot(0, [&] {
@@ -67,7 +67,7 @@ protected:
 };
 
 struct LanguageCase {
-    bool chinese;
+    Language language;
     const char* title;
     const char* ok;
 };
@@ -76,7 +76,7 @@ class AboutLanguageTest : public AboutTest, public ::testing::WithParamInterface
 
 TEST_P(AboutLanguageTest, TextsFollowTheMainWindowsLanguage) {
     const LanguageCase& c = GetParam();
-    WithDialog(c.chinese, [&](DlgAbout& about) {
+    WithDialog(c.language, [&](DlgAbout& about) {
         EXPECT_EQ(about.GetWindowText(), c.title);
         EXPECT_EQ(about.GetOkButton()->GetText(), c.ok);
         EXPECT_TRUE(about.GetOkButton()->IsEnabled());
@@ -100,11 +100,11 @@ TEST_P(AboutLanguageTest, TextsFollowTheMainWindowsLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AboutLanguageTest,
-                         ::testing::Values(LanguageCase{true, "关于...", "确定"}, LanguageCase{false, "About...", "OK"}));
+                         ::testing::Values(LanguageCase{Language::Chinese, "关于...", "确定"}, LanguageCase{Language::English, "About...", "OK"}));
 
 // The sizes add up as the layout says: 275 x 184, a 33-pixel title bar, a framed row.
 TEST_F(AboutTest, LayoutPlacesEveryControl) {
-    WithDialog(false, [&](DlgAbout& about) {
+    WithDialog(Language::English, [&](DlgAbout& about) {
         CPaintManagerUI& pm = about.GetManager();
         pm.UpdateLayout();
         EXPECT_EQ(pm.GetClientSize(), (CDuiSize{275, 184}));
@@ -119,7 +119,7 @@ TEST_F(AboutTest, LayoutPlacesEveryControl) {
 }
 
 TEST_F(AboutTest, LinksOpenTheirAddressesAndLeaveTheDialogOpen) {
-    WithDialog(false, [&](DlgAbout& about) {
+    WithDialog(Language::English, [&](DlgAbout& about) {
         ClickIn(about, about.GetWebLink());
         EXPECT_TRUE(about.IsWindow());
         ClickIn(about, about.GetMailLink());
@@ -139,7 +139,7 @@ struct CloseCase {
 class AboutCloseTest : public AboutTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(AboutCloseTest, ClosesOnlyTheDialog) {
-    WithDialog(false, [&](DlgAbout& about) { GetParam().close(about); });
+    WithDialog(Language::English, [&](DlgAbout& about) { GetParam().close(about); });
     ExpectOwnerBack();
     EXPECT_TRUE(Desktop().Urls().empty());
 }
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Enter does nothing: the dialog stays until it is closed.
 TEST_F(AboutTest, EnterKeepsTheDialogOpen) {
-    WithDialog(false, [&](DlgAbout& about) {
+    WithDialog(Language::English, [&](DlgAbout& about) {
         about.OnHostKeyDown(UIKEY_RETURN, false);
         QTimer::singleShot(50, [&] {
             EXPECT_TRUE(about.IsWindow());

@@ -67,8 +67,8 @@ class FirmwareTest : public CMainWindowFixture {
 protected:
     ~FirmwareTest() override { m_pWindow.reset(); }
 
-    CRecordingDlgMain& Window(bool chinese = false) {
-        WriteSettings(std::string("Port=0\nBaud=0\nChinese=") + (chinese ? "1" : "0") + "\n");
+    CRecordingDlgMain& Window(Language language = Language::English) {
+        WriteSettings(std::string("Port=0\nBaud=0\nChinese=") + (language == Language::Chinese ? "1" : "0") + "\n");
         m_pWindow = std::make_unique<CRecordingDlgMain>();
         PumpEvents();
         return *m_pWindow;
@@ -213,7 +213,7 @@ TEST_F(FirmwareTest, MenuItemStartsTheUpgradeWithTheCommandsLocked) {
 
 TEST_F(FirmwareTest, CancelledDialogDoesNothing) {
     CSimProcess& sim = StartSim();
-    CRecordingDlgMain& dlg = Window(true);
+    CRecordingDlgMain& dlg = Window(Language::Chinese);
     Ui(dlg).Label("StatusLabel")->SetText("before");
     RunUpgrade("");
     EXPECT_TRUE(dlg.Operations().empty());
@@ -273,7 +273,7 @@ TEST_F(FirmwareTest, RefusedPageStopsTheUpload) {
 
 TEST_F(FirmwareTest, SilentLoaderIsNamedInTheLanguageInForce) {
     StartSim({"--silent", "boot_start"});
-    Window(true);
+    Window(Language::Chinese);
     Ui(*m_pWindow).Label("StatusLabel")->SetToolTip("an earlier reason");
     RunUpgrade(WriteImage(MakeImage(4096 + 256)));
     EXPECT_EQ(Status(), "升级程序失败");

@@ -28,7 +28,7 @@ protected:
     }
     void ExpectDefaults() {
         DlgMain& dlg = Dlg();
-        EXPECT_TRUE(Ui(dlg).IsChinese());
+        EXPECT_EQ(Ui(dlg).LanguageShown(), Language::Chinese);
         EXPECT_EQ(Ui(dlg).Label("TitleLabel")->GetText(), kChineseTitle);
         EXPECT_EQ(Ui(dlg).Button("LanguageItem")->GetText(), "英语");
         EXPECT_EQ(Ui(dlg).List("RateList")->GetText(), " 38400");
@@ -80,7 +80,7 @@ TEST_F(Lifecycle, StoredEnglishOpensInEnglishAndTheNativeTitleFollows) {
     StartSim();
     WriteSettings("Chinese=0\n");
     DlgMain& dlg = CreateWindow();
-    EXPECT_FALSE(Ui(dlg).IsChinese());
+    EXPECT_EQ(Ui(dlg).LanguageShown(), Language::English);
     EXPECT_EQ(Ui(dlg).Label("TitleLabel")->GetText(), kEnglishTitle);
     EXPECT_EQ(dlg.GetWindowText(), kEnglishTitle);
     ASSERT_NE(HostWidget(), nullptr);
@@ -95,8 +95,8 @@ TEST_F(Lifecycle, TheDialogsTakeTheLanguageAtStartAndAtEverySwitch) {
         WriteSettings(stored);
         Desktop().Clear();
         DlgMain& dlg = CreateWindow();
-        const std::string first = Ui(dlg).IsChinese() ? "zh_CN" : "en";
-        const std::string other = Ui(dlg).IsChinese() ? "en" : "zh_CN";
+        const std::string first = Ui(dlg).LanguageShown() == Language::Chinese ? "zh_CN" : "en";
+        const std::string other = Ui(dlg).LanguageShown() == Language::Chinese ? "en" : "zh_CN";
         EXPECT_EQ(Desktop().DialogLanguages(), (std::vector<std::string>{first})) << stored;
         Ui(dlg).SwitchLanguage();
         Ui(dlg).SwitchLanguage();
@@ -109,23 +109,23 @@ TEST_F(Lifecycle, StoredValuesAreTakenInFileOrderWithTheirRules) {
         const char* content;
         const char* rate;
         int port;
-        bool chinese;
+        Language language;
     };
     const Case cases[] = {
-        {"Baud=4\n", " 115200", 0, true},
-        {"Baud=5\n", " 38400", 0, true},
-        {"Baud=-1\n", " 38400", 0, true},
-        {"Baud=abc\n", " 9600", 0, true},  // no digits counts as 0
-        {"Baud=  3xyz\n", " 57600", 0, true},
-        {"Baud=99999999999999999999\n", " 38400", 0, true},
-        {"Port=1\nChinese=1\n", " 38400", 1, true},
-        {"Port=3\n", " 38400", 0, true},  // only two ports
-        {"Chinese=2\n", " 38400", 0, false},
-        {"Chinese=0\n", " 38400", 0, false},
-        {"Chinese=\n", " 38400", 0, false},
-        {"Chinese= 1\r\n", " 38400", 0, true},
-        {"baud=4\nCHINESE=0\nPort =1\n", " 38400", 0, true},  // names match exactly
-        {"Baud=4\nBaud=1\nChinese=0\nChinese=1\n", " 19200", 0, true},
+        {"Baud=4\n", " 115200", 0, Language::Chinese},
+        {"Baud=5\n", " 38400", 0, Language::Chinese},
+        {"Baud=-1\n", " 38400", 0, Language::Chinese},
+        {"Baud=abc\n", " 9600", 0, Language::Chinese},  // no digits counts as 0
+        {"Baud=  3xyz\n", " 57600", 0, Language::Chinese},
+        {"Baud=99999999999999999999\n", " 38400", 0, Language::Chinese},
+        {"Port=1\nChinese=1\n", " 38400", 1, Language::Chinese},
+        {"Port=3\n", " 38400", 0, Language::Chinese},  // only two ports
+        {"Chinese=2\n", " 38400", 0, Language::English},
+        {"Chinese=0\n", " 38400", 0, Language::English},
+        {"Chinese=\n", " 38400", 0, Language::English},
+        {"Chinese= 1\r\n", " 38400", 0, Language::Chinese},
+        {"baud=4\nCHINESE=0\nPort =1\n", " 38400", 0, Language::Chinese},  // names match exactly
+        {"Baud=4\nBaud=1\nChinese=0\nChinese=1\n", " 19200", 0, Language::Chinese},
     };
     StartSim({}, 5);
     StartSim({}, 6);
@@ -135,8 +135,8 @@ TEST_F(Lifecycle, StoredValuesAreTakenInFileOrderWithTheirRules) {
         DlgMain& dlg = CreateWindow();
         EXPECT_EQ(Ui(dlg).List("RateList")->GetText(), c.rate);
         EXPECT_EQ(Ui(dlg).List("PortList")->GetCurSel(), c.port);
-        EXPECT_EQ(Ui(dlg).IsChinese(), c.chinese);
-        EXPECT_EQ(Ui(dlg).Label("TitleLabel")->GetText(), c.chinese ? kChineseTitle : kEnglishTitle);
+        EXPECT_EQ(Ui(dlg).LanguageShown(), c.language);
+        EXPECT_EQ(Ui(dlg).Label("TitleLabel")->GetText(), c.language == Language::Chinese ? kChineseTitle : kEnglishTitle);
         EXPECT_TRUE(Desktop().MessageBoxes().empty());
         DestroyWindow();
     }
@@ -185,7 +185,7 @@ TEST_F(Lifecycle, ClosingSavesTheChoicesAndTheNextStartRestoresThem) {
     EXPECT_EQ(ReadSettings(), "Port=1\nBaud=4\nChinese=0\nPortName=COM6\n");
 
     DlgMain& again = CreateWindow();
-    EXPECT_FALSE(Ui(again).IsChinese());
+    EXPECT_EQ(Ui(again).LanguageShown(), Language::English);
     EXPECT_EQ(Ui(again).List("RateList")->GetText(), " 115200");
     EXPECT_EQ(Ui(again).List("PortList")->GetText(), " COM6");
     EXPECT_NE(Ui(again).List("PortList")->GetToolTip().find("/dev/"), std::string::npos);
@@ -236,8 +236,8 @@ TEST_F(Lifecycle, ALanguageSwitchKeepsEveryListsEntryAndTheRate) {
         EXPECT_EQ(Ui(dlg).List("ProtocolList")->GetText(), " SATEL");
         EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetCount(), 2);
         EXPECT_EQ(Ui(dlg).List("LinkBaudList")->GetText(), " 9600");
-        EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetText(), Ui(dlg).IsChinese() ? " 频道4" : " Channel4");
-        EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetItemAt(7)->GetText(), Ui(dlg).IsChinese() ? " 频道8" : " Channel8");
+        EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetText(), Ui(dlg).LanguageShown() == Language::Chinese ? " 频道4" : " Channel4");
+        EXPECT_EQ(Ui(dlg).List("CurrentChannelList")->GetItemAt(7)->GetText(), Ui(dlg).LanguageShown() == Language::Chinese ? " 频道8" : " Channel8");
         EXPECT_EQ(Ui(dlg).List("PortBaudList")->GetText(), " 19200");
         EXPECT_EQ(Ui(dlg).List("HighPowerList")->GetText(), " 25W");
         EXPECT_EQ(Ui(dlg).List("LowPowerList")->GetText(), " 5W");

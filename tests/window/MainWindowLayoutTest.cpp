@@ -30,7 +30,7 @@ protected:
 
 // What changes with the language, in one row per language.
 struct LanguageLayout {
-    bool bChinese;
+    Language language;
     int nChannelLabel;
     int nParameterLabel;
     int nSnLabel;
@@ -47,8 +47,8 @@ struct LanguageLayout {
 // The parameter labels are 90 and 112 wide (58 and 65 beside an Unlock button of 32 and 47),
 // so that an Unlock button's text has its margins and "硬件版本:" or "Hardware:" stays whole.
 const LanguageLayout kLayouts[] = {
-    {true, 36, 90, 58, 42, 42, 32, {10, 63, 100, 228}, {52, 63, 142, 85}, {94, 63, 184, 85}, 55, 89},
-    {false, 58, 112, 65, 32, 72, 47, {10, 63, 130, 228}, {52, 63, 172, 85}, {124, 63, 244, 85}, 122, 115},
+    {Language::Chinese, 36, 90, 58, 42, 42, 32, {10, 63, 100, 228}, {52, 63, 142, 85}, {94, 63, 184, 85}, 55, 89},
+    {Language::English, 58, 112, 65, 32, 72, 47, {10, 63, 130, 228}, {52, 63, 172, 85}, {124, 63, 244, 85}, 122, 115},
 };
 
 }  // namespace
@@ -151,9 +151,9 @@ TEST_F(MainWindowLayout, SkinRootAndFixedRectangles) {
 TEST_F(MainWindowLayout, LanguageWidthsAndDropDownRectangles) {
     DlgMain& dlg = CreateWindow();
     for (const LanguageLayout& l : kLayouts) {
-        if (Ui(dlg).IsChinese() != l.bChinese) Ui(dlg).SwitchLanguage();
+        if (Ui(dlg).LanguageShown() != l.language) Ui(dlg).SwitchLanguage();
         Layout();
-        SCOPED_TRACE(l.bChinese ? "Chinese" : "English");
+        SCOPED_TRACE(l.language == Language::Chinese ? "Chinese" : "English");
         for (size_t i = 0; i < kChannelSlots; ++i) EXPECT_EQ(Ui(dlg).ChannelLabel(i)->GetFixedWidth(), l.nChannelLabel);
         for (CLabelUI* label : {Ui(dlg).Label("ProtocolLabel"), Ui(dlg).Label("CurrentChannelLabel"), Ui(dlg).Label("PortBaudLabel"),
                                 Ui(dlg).Label("LinkBaudLabel"), Ui(dlg).Label("HighPowerLabel"), Ui(dlg).Label("LowPowerLabel"),
@@ -211,7 +211,7 @@ TEST_F(MainWindowLayout, TextsOfBothLanguages) {
         {Ui(dlg).Get<CGroupBoxUI>("FrequencyGroup")->GetCaptionLabel(), "发射频率(MHZ)", "TX Frequency(MHZ)"},
     };
     for (int round = 0; round < 3; ++round) {
-        const bool zh = Ui(dlg).IsChinese();
+        const bool zh = Ui(dlg).LanguageShown() == Language::Chinese;
         for (const Probe& p : probes) EXPECT_EQ(p.control->GetText(), zh ? p.chinese : p.english);
         EXPECT_EQ(Ui(dlg).Button("CloseButton")->GetToolTip(), zh ? "关闭" : "Close");
         EXPECT_EQ(Ui(dlg).Edit("HardwareEdit")->GetToolTip(), zh ? "最长4个字符" : "Max Char:4");
@@ -308,7 +308,7 @@ TEST_F(MainWindowLayout, ButtonTextsKeepAMargin) {
     CPaintManagerUI& pm = dlg.GetManager();
     auto width = [&](const CLabelUI* c, const std::string& text) { return renderer.MeasureText(text, pm.GetFont(c->GetFont())); };
     for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(Ui(dlg).IsChinese() ? "Chinese" : "English");
+        SCOPED_TRACE(Ui(dlg).LanguageShown() == Language::Chinese ? "Chinese" : "English");
         Layout();
         std::vector<CButtonUI*> buttons;
         CollectButtons(pm.GetRoot(), buttons);

@@ -153,7 +153,7 @@ TEST_F(MenuTest, ChosenItemIsResetByAPostedMessage) {
     MoveMouse(At(Ui(dlg).Button("LanguageItem")));
     ASSERT_TRUE(Ui(dlg).Button("LanguageItem")->IsHot());
     Press(Ui(dlg).Button("LanguageItem"));
-    EXPECT_FALSE(Ui(dlg).IsChinese());
+    EXPECT_EQ(Ui(dlg).LanguageShown(), Language::English);
     EXPECT_EQ(Ui(dlg).Button("LanguageItem")->GetText(), "Chinese");
     ExpectClosed();
     PumpEvents();
@@ -323,9 +323,9 @@ TEST_F(MenuTest, TheKeyboardOpensTheMenusAndChoosesAnItem) {
     auto* host = dynamic_cast<CQtWindowHost*>(dlg.GetHost());
     ASSERT_NE(host, nullptr);
     QWidget* w = host->Widget();
-    for (bool chinese : {true, false}) {
-        SCOPED_TRACE(chinese ? "Chinese" : "English");
-        ASSERT_EQ(Ui(dlg).IsChinese(), chinese);
+    for (Language language : {Language::Chinese, Language::English}) {
+        SCOPED_TRACE(language == Language::Chinese ? "Chinese" : "English");
+        ASSERT_EQ(Ui(dlg).LanguageShown(), language);
         const struct {
             int key;
             int modifiers;
@@ -355,7 +355,7 @@ TEST_F(MenuTest, TheKeyboardOpensTheMenusAndChoosesAnItem) {
         KitKey(w, Qt::Key_Return);
         PumpEvents();
         ExpectClosed();
-        EXPECT_EQ(Ui(dlg).IsChinese(), !chinese);
+        EXPECT_NE(Ui(dlg).LanguageShown(), language);
     }
     EXPECT_EQ(TakeQuit(), -1);
 }

@@ -201,8 +201,9 @@ TEST_F(ShutdownTest, ClosingDuringAnUpgradeAsksFirst) {
          }},
     };
     size_t boxes = 0;
-    for (bool chinese : {false, true}) {
-        if (Ui(dlg).IsChinese() != chinese) Ui(dlg).SwitchLanguage();
+    for (Language language : {Language::English, Language::Chinese}) {
+        const bool chinese = language == Language::Chinese;
+        if (Ui(dlg).LanguageShown() != language) Ui(dlg).SwitchLanguage();
         for (const auto& way : ways) {
             SCOPED_TRACE(std::string(way.name) + (chinese ? " (Chinese)" : " (English)"));
             for (const int answer : {int{UIID_NO}, 0, int{UIID_YES}}) {

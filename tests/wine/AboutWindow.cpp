@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     CWin32Application app;
     RegisterProgramResources();
-    const bool chinese = argc < 2 || std::strcmp(argv[1], "en") != 0;
-    DlgAbout dlg(nullptr, chinese);
+    const Language language = argc < 2 || std::strcmp(argv[1], "en") != 0 ? Language::Chinese : Language::English;
+    DlgAbout dlg(nullptr, language);
     return 0;
 }

@@ -36,7 +36,7 @@ public:
     // A list's entries as shown.
     std::vector<std::string> Entries(const std::string& list) const;
     // The language in force, as the Read button's caption shows it.
-    bool IsChinese() const { return Button("ReadButton")->GetText() == "读取"; }
+    Language LanguageShown() const { return Button("ReadButton")->GetText() == "读取" ? Language::Chinese : Language::English; }
 
     // Input at the centre of the control. Input that starts Connect, Disconnect, Read or
     // Write returns once the operation has reported, as a user's click waits for its
