@@ -3,6 +3,7 @@
 // (its arguments, Qt's own options among them, never change it): only --help and --version
 // are answered, without a display, and anything else is refused before a window opens.
 #include <string>
+#include <vector>
 
 struct CStartRequest {
     enum EAction { Run, PrintText, UsageError };
@@ -11,5 +12,6 @@ struct CStartRequest {
     int nExitCode = 0;  // for PrintText and UsageError
 };
 
-// bChinese: the texts' language (the user's locale, as for quorin-cli's messages).
-CStartRequest ParseStartCommandLine(int argc, const char* const* argv, bool bChinese);
+// args: the arguments after the program's name, UTF-8 (ProgramArguments). bChinese: the
+// texts' language (the user's locale, as for quorin-cli's messages).
+CStartRequest ParseStartCommandLine(const std::vector<std::string>& args, bool bChinese);

@@ -18,6 +18,14 @@ log=${WINE_LOG:-$work/wine.log}
 # The window program answers --version on the console it was started from, without a window.
 version=$(wine "$EXE" --version 2>> "$log" | tr -d '\r')
 [[ "$version" == "quorin-config "* ]] || fail "--version printed \"$version\""
+# An argument it does not know is refused on standard error, shown with its UTF-8 bytes as the
+# Linux build shows it, whatever the ANSI code page.
+set +e
+refused=$(wine "$EXE" 你好 2>&1 >/dev/null | tr -d '\r')
+code=$?
+set -e
+[ "$code" = 64 ] && grep -Fq 'unknown option or argument: \xE4\xBD\xA0\xE5\xA5\xBD ' <<< "$refused" ||
+    fail "an unknown Chinese argument: exit $code: $refused"
 reg() { wine reg "$@" >> "$log" 2>&1; }
 source "$(dirname "$0")/lib/prefix.sh"
 map_cjk_faces "$log"
@@ -37,11 +45,11 @@ port_index=$(wine reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' 2>/dev/null | t
 [ -n "$port_index" ] || fail "COM7 not in the device map"
 port_index=$((port_index - 1))
 
-start_app() {  # chinese (1 or 0)
+start_app() {  # chinese (1 or 0) [trace file]
     reg delete 'HKCU\Software\RororuR' /f || true
     reg add 'HKCU\Software\RororuR' /v Port /d "$port_index" /f
     reg add 'HKCU\Software\RororuR' /v Chinese /d "$1" /f
-    wine "$EXE" >> "$log" 2>&1 &
+    QUORIN_TRACE=${2:+$(winepath -w "$2")} wine "$EXE" >> "$log" 2>&1 &
     app=$!
     pids+=($app)
 }
@@ -95,8 +103,8 @@ changed=$(/usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || 
 xdotool mousemove 512 384  # back to the middle of the screen, where the next window starts under it
 kill "$app"; wait "$app" 2>/dev/null || true
 
-# Chinese: Connect, Read, Write.
-start_app 1
+# Chinese: Connect, Read, Write, traced into a file of a Chinese name.
+start_app 1 "$work/跟踪.txt"
 win=$(wait_window "璞拓外置电台配置工具") || fail "Chinese window not shown"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -120,6 +128,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 before=$(lines)
 click_at "$win" 491 251; sleep 1.5
 grep -q '^control' "$work/transcript.txt" || fail "Connect sent nothing"
+grep -q 'control' "$work/跟踪.txt" || fail "Connect was not traced into 跟踪.txt: $(ls "$work")"
 click_at "$win" 491 292; sleep 2.5
 shot wine-main-after-read
 # The protocol list's text sits where it does on the Linux window: its ink starts at row 112.
