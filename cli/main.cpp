@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     CConsole console(texts);
     // As a value that is not UTF-8 is refused: nothing in it could be sent or named faithfully.
     if (!allText) {
-        console.Complain(texts.Tr("参数中有不是文本的内容（不成对的 UTF-16 代理项）", "an argument is not text (an unpaired UTF-16 surrogate)"));
+        console.Complain(texts.Tr("参数中有不是文本的内容（不成对的 UTF-16 代理项）",
+                                  "an argument is not text (an unpaired UTF-16 surrogate)"));
         return console.Exit(kExitBadInput);
     }
 
