@@ -39,9 +39,13 @@ grep -q 'write succeeded' <<< "$out" || fail "write of a Chinese serial number: 
 grep -Fq 'cfg_sern \xC4\xE3\xBA\xC3' "$work/transcript.txt" ||
     fail "the Chinese serial number was not sent in GBK: $(grep '^cfg_sern ' "$work/transcript.txt")"
 mkdir -p "$work/配置"
-out=$(wine "$EXE" --port COM7 read --cfg "$(winepath -w "$work/配置/频道.cfg")" 2>&1 | tr -d '\r')
+out=$(wine "$EXE" --port COM7 read --cfg "$(winepath -w "$work/配置/频道.cfg")" --trace "$(winepath -w "$work/配置/跟踪.txt")" 2>&1 | tr -d '\r')
 grep -q 'read succeeded' <<< "$out" || fail "read --cfg into a Chinese file name: $out"
 grep -q '^Channel1,451.00000' "$work/配置/频道.cfg" || fail "read --cfg did not write 配置/频道.cfg: $(ls "$work"/*)"
+grep -q 'cfg_ch_1' "$work/配置/跟踪.txt" || fail "read --trace did not write 配置/跟踪.txt: $(ls "$work"/*)"
+"$SIM" --make-firmware "$work/配置/固件.dwn" 2 > /dev/null
+out=$(wine "$EXE" --port COM7 upgrade "$(winepath -w "$work/配置/固件.dwn")" 2>&1 | tr -d '\r')
+grep -q 'upgrade succeeded' <<< "$out" || fail "upgrade from a Chinese file name: $out"
 before=$(wc -l < "$work/transcript.txt")
 set +e
 out=$(wine "$EXE" --port COM7 write --unlock-sn --set "sn=$(printf 'A\xFF')" 2>&1 | tr -d '\r')
