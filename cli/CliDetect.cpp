@@ -74,8 +74,8 @@ void CDetectProgress::Finish() {
     if (m_bTerminal && m_nDrawn > 0) m_console.Write("\n");
 }
 
-CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vector<unsigned int>& rates, bool json,
-                     const CCliTexts& t, CDetectProgress& progress, size_t index) {
+DetectOutcome DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vector<unsigned int>& rates, bool json,
+                           const CCliTexts& t, CDetectProgress& progress, size_t index) {
     CRadioResult result;
     CRadioProbe probe;
     CPortChoice at = port;
@@ -94,6 +94,10 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
     }
     const bool opened = result.failure != RadioFailure::PortNotOpened;
     const bool leftInConfig = probe.mode == RadioMode::LeftInConfig;
+    const DetectOutcome outcome = leftInConfig   ? DetectOutcome::MaybeConfig
+                                  : result.bOk   ? DetectOutcome::Found
+                                  : opened       ? DetectOutcome::NoRadio
+                                                 : DetectOutcome::NotOpened;
     const CliExit code = result.bOk ? kExitOk : opened ? kExitRadio : kExitPort;
     const std::string name = ShownText(port.Name());
     const std::string atRate = std::to_string(at.nRate);
@@ -145,11 +149,13 @@ CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vecto
         text = name + ": " + t.Failure(result) + "\n";
     }
     progress.Ended(index, result.bOk || leftInConfig, text);
-    return code;
+    return outcome;
 }
 
-CliExit DetectExit(const std::vector<CliExit>& codes) {
-    CliExit code = kExitPort;
-    for (CliExit c : codes) code = std::min(code, c);
-    return code;
+CliExit DetectExit(const std::vector<DetectOutcome>& outcomes) {
+    const auto any = [&outcomes](DetectOutcome o) { return std::find(outcomes.begin(), outcomes.end(), o) != outcomes.end(); };
+    if (any(DetectOutcome::MaybeConfig)) return kExitRadio;
+    if (any(DetectOutcome::Found)) return kExitOk;
+    if (any(DetectOutcome::NoRadio)) return kExitRadio;
+    return kExitPort;
 }

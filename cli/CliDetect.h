@@ -37,12 +37,21 @@ private:
     size_t m_nDrawn = 0;  // the width of the line on the terminal
 };
 
-// One port's search. The result is printed through progress; the exit code is 0 when a radio
-// answered, 1 when none did or one may be left in its configuration mode, and 2 when the port
-// did not open.
-CliExit DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vector<unsigned int>& rates, bool json,
-                     const CCliTexts& t, CDetectProgress& progress, size_t index);
+// What one port's search came to.
+enum class DetectOutcome {
+    Found,        // a radio answered and was left as it was found
+    NoRadio,      // nothing answered, or the search was stopped
+    MaybeConfig,  // a radio answered Connect but did not confirm leaving configuration mode
+    NotOpened,    // the port did not open
+};
 
-// The exit code of the whole search: 0 when any port found a radio, 2 when no port could be
-// opened, 1 otherwise.
-CliExit DetectExit(const std::vector<CliExit>& codes);
+// One port's search, its result printed through progress. Its exit code (JSON "exit") is 0
+// when a radio answered, 1 when none did or one may be left in its configuration mode, and 2
+// when the port did not open.
+DetectOutcome DetectOnPort(CRadioLink& link, const CPortChoice& port, const std::vector<unsigned int>& rates, bool json,
+                           const CCliTexts& t, CDetectProgress& progress, size_t index);
+
+// The exit code of the whole search: 1 when a port may have left a radio in configuration
+// mode (whatever the others found: the run did not leave every radio as it found it), else 0
+// when any port found a radio, 2 when no port could be opened, 1 otherwise.
+CliExit DetectExit(const std::vector<DetectOutcome>& outcomes);

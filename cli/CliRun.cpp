@@ -37,6 +37,7 @@ struct CRunShared {
     ProgressStyle progress = ProgressStyle::None;
     std::vector<CPortChoice> ports;  // the options' ports; detect without any: every listed port
     std::unique_ptr<CDetectProgress> detect;
+    std::vector<DetectOutcome> detected;  // detect: each port's outcome, by index
     // Set by the first SIGINT, SIGTERM or SIGHUP (signal says which, stored first): every
     // link then ends after the exchange under way.
     std::atomic<int> signal{0};
@@ -77,7 +78,8 @@ CliExit RunPort(CRunShared& s, size_t index, CPortReport& report) {
 
     if (s.o.command == CliCommand::Detect) {
         const std::vector<unsigned int>& rates = s.o.rates.empty() ? CRadioLink::ProbeRates() : s.o.rates;
-        return DetectOnPort(link, port, rates, s.o.bJson, s.t, *s.detect, index);
+        s.detected[index] = DetectOnPort(link, port, rates, s.o.bJson, s.t, *s.detect, index);
+        return kExitOk;  // the whole search's code comes from every port's outcome (DetectExit)
     }
 
     CRadioResult result;
@@ -303,6 +305,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
             return false;
         }
         s.detect = std::make_unique<CDetectProgress>(!o.bJson && isatty(STDOUT_FILENO), PortLabels(s.ports), s.console, t);
+        s.detected.assign(s.ports.size(), DetectOutcome::NoRadio);
     }
     return true;
 }
@@ -349,7 +352,7 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
     for (std::thread& thread : threads) thread.join();
     if (s.detect) {
         s.detect->Finish();
-        code = DetectExit(codes);
+        code = DetectExit(s.detected);
     } else {
         for (CliExit c : codes) code = std::max(code, c);
         if (!o.bJson) reports.Summarize(o.command);

@@ -8,6 +8,7 @@
 #include "CliOptions.h"
 #include "CliRun.h"
 #include "CliTexts.h"
+#include "parameters/ProgramArguments.h"
 #include "parameters/UserLanguage.h"
 
 int main(int argc, char** argv) {
@@ -17,10 +18,17 @@ int main(int argc, char** argv) {
     // between two commands; the signal would end the program in the middle of a write.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    bool allText = true;
+    const std::vector<std::string> args = ProgramArguments(argc, argv, &allText);
     const std::string lang = FindLangOption(args);
     const CCliTexts texts(lang.empty() ? LocaleLanguage() : lang == "zh" ? Language::Chinese : Language::English);
     CConsole console(texts);
+    // As a value that is not UTF-8 is refused: nothing in it could be sent or named faithfully.
+    if (!allText) {
+        console.Complain(texts.Tr("参数中有不是文本的内容（不成对的 UTF-16 代理项）",
+                                  "an argument is not text (an unpaired UTF-16 surrogate)"));
+        return console.Exit(kExitBadInput);
+    }
 
     CCliOptions options;
     std::string error;

@@ -29,10 +29,13 @@ cp "$build/ui/quorin-config.exe" "$build/cli/quorin-cli.exe" "$stage/"
 sed 's/$/\r/' "$root/LICENSE" > "$stage/LICENSE.txt"
 sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$root/packaging/windows/README.txt" > "$stage/README.txt"
 
+# What the installed files take, in KB rounded up, for the Apps & features entry: the staged
+# folder holds exactly the files the installer puts in Program Files\Quorin.
+size_kb=$(find "$stage" -type f -printf '%s\n' | awk '{ bytes += $1 } END { print int((bytes + 1023) / 1024) }')
 # wixl takes its files by paths relative to the folder it runs in.
 cp "$build/resources/quorin.ico" "$out/"
 (cd "$out" && wixl -a x64 -D Version="$version" -D BinDir="$name-portable" -D DocDir="$name-portable" -D Icon=quorin.ico \
-  -o "$name.msi" "$root/packaging/windows/quorin-config.wxs")
+  -D SizeKb="$size_kb" -o "$name.msi" "$root/packaging/windows/quorin-config.wxs")
 rm "$out/quorin.ico"
 # wixl (msitools 0.101) leaves the database's own codepage unset, which admits ASCII text only
 # (it drops or crashes on the rest): the codepage goes in afterwards, and then the two texts

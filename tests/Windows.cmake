@@ -20,6 +20,9 @@ target_compile_definitions(quorin_testsupport_core PUBLIC
 # tests/CMakeLists.txt, whose WINDOWS entries build here too).
 function(quorin_windows_only_tests)
     quorin_add_test(unit WindowsFilesTest SOURCES wine/WindowsFilesTest.cpp WINDOWS)
+    # Its command-line test starts quorin-cli.exe, on the drive where Wine shows the build.
+    add_dependencies(unit_WindowsFilesTest quorin-cli)
+    target_compile_definitions(unit_WindowsFilesTest PRIVATE QUORIN_CLI_EXE="Z:$<TARGET_FILE:quorin-cli>")
     quorin_add_test(unit SerialPortDevicesTest SOURCES wine/SerialPortDevicesTest.cpp WINDOWS)
     # The file dialogs' start folder: what the window program asks of the system.
     quorin_add_test(unit StartFolderWin32Test SOURCES wine/StartFolderWin32Test.cpp LIBS quorin_ui WINDOWS)

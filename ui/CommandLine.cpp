@@ -1,7 +1,5 @@
 #include "ui/CommandLine.h"
 
-#include <cstring>
-
 #include "radio_link/RadioTrace.h"
 
 namespace {
@@ -58,22 +56,22 @@ std::string Usage(Language language) {
            kDisplayEn + "\n" + kSettingsEn;
 }
 
-bool IsHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 }  // namespace
 
-CStartRequest ParseStartCommandLine(int argc, const char* const* argv, Language language) {
+CStartRequest ParseStartCommandLine(const std::vector<std::string>& args, Language language) {
     CStartRequest request;
-    if (argc < 2) return request;
-    const bool bKnown = IsHelp(argv[1]) || std::strcmp(argv[1], "--version") == 0;
-    if (argc == 2 && bKnown) {
+    if (args.empty()) return request;
+    const bool bKnown = IsHelp(args[0]) || args[0] == "--version";
+    if (args.size() == 1 && bKnown) {
         request.nAction = CStartRequest::PrintText;
-        request.sText = IsHelp(argv[1]) ? Usage(language) : std::string("quorin-config ") + QUORIN_VERSION + "\n";
+        request.sText = IsHelp(args[0]) ? Usage(language) : std::string("quorin-config ") + QUORIN_VERSION + "\n";
         return request;
     }
     // The first argument that is not one of them, escaped as the trace shows bytes, so that
     // an argument cannot drive the terminal.
-    const std::string shown = CRadioTrace::Printable(argv[bKnown ? 2 : 1]);
+    const std::string shown = CRadioTrace::Printable(args[bKnown ? 1 : 0]);
     request.nAction = CStartRequest::UsageError;
     request.nExitCode = 64;
     request.sText = language == Language::Chinese

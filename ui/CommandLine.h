@@ -3,6 +3,7 @@
 // (its arguments, Qt's own options among them, never change it): only --help and --version
 // are answered, without a display, and anything else is refused before a window opens.
 #include <string>
+#include <vector>
 
 #include "language/Language.h"
 
@@ -13,5 +14,6 @@ struct CStartRequest {
     int nExitCode = 0;  // for PrintText and UsageError
 };
 
-// language: the texts' language (the user's locale, as for quorin-cli's messages).
-CStartRequest ParseStartCommandLine(int argc, const char* const* argv, Language language);
+// args: the arguments after the program's name, UTF-8 (ProgramArguments). language: the
+// texts' language (the user's locale, as for quorin-cli's messages).
+CStartRequest ParseStartCommandLine(const std::vector<std::string>& args, Language language);

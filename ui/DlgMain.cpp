@@ -5,15 +5,34 @@
 #include <cstdlib>
 
 #include "parameters/ShownText.h"
+#ifdef _WIN32
+#include "parameters/TextCodec.h"
+#endif
 #include "parameters/UserLanguage.h"
 #include "radio_link/FileFailureText.h"
 #include "resources/Resources.h"
 #include "ui/Skin.h"
 
+namespace {
+
+// QUORIN_TRACE as UTF-8. Windows' narrow environment is in the ANSI code page, which would
+// turn a Chinese file name into question marks: the wide one, converted.
+std::string TraceVariable() {
+#ifdef _WIN32
+    const wchar_t* path = _wgetenv(L"QUORIN_TRACE");
+    return path ? Utf16ToUtf8(path) : std::string();
+#else
+    const char* path = std::getenv("QUORIN_TRACE");
+    return path ? path : std::string();
+#endif
+}
+
+}  // namespace
+
 DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
     // For support: QUORIN_TRACE=FILE (or - for standard error) traces every exchange. A file
     // that is refused is named on standard error with the reason, where the trace was asked for.
-    if (const char* path = std::getenv("QUORIN_TRACE"); path && *path) {
+    if (const std::string path = TraceVariable(); !path.empty()) {
         EFileWriteFailure why = EFileWriteFailure::None;
         if (m_traceSink.Open(path, &why)) {
             m_pTrace = std::make_unique<CRadioTrace>(m_traceSink, "quorin-config");

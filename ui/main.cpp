@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "kit/UIManager.h"
+#include "parameters/ProgramArguments.h"
 #include "parameters/UserLanguage.h"
 #ifdef _WIN32
 #include "kit/win32/Win32Console.h"
@@ -57,7 +58,7 @@ void ReportFirstFrameAndQuit() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CStartRequest request = ParseStartCommandLine(argc, argv, LocaleLanguage());
+    const CStartRequest request = ParseStartCommandLine(ProgramArguments(argc, argv), LocaleLanguage());
     if (request.nAction != CStartRequest::Run) return AnswerCommandLine(request);
 #ifdef _WIN32
     CWin32Application app;

@@ -136,6 +136,17 @@ CWin32WindowHost::CWin32WindowHost(CWin32Platform& platform, WindowImplBase* win
         ti.lpszText = const_cast<wchar_t*>(L"");
         SendMessageW(m_hToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
         SendMessageW(m_hToolTip, TTM_SETMAXTIPWIDTH, 0, 400);
+        // The face that the skin's fonts map to, at the system's tooltip size: the system's
+        // own tooltip face may lack what the texts use (Wine's Tahoma has no "～"), and the
+        // tooltip's Chinese then looks like the window's, as on the Qt host.
+        LOGFONTW lf{};
+        const auto current = reinterpret_cast<HFONT>(SendMessageW(m_hToolTip, WM_GETFONT, 0, 0));
+        if (!current || GetObjectW(current, sizeof lf, &lf) == 0) lf.lfHeight = -12;
+        const std::wstring face = Win32Fonts().FaceFor(TFontInfo{}.sName);
+        lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+        lf.lfCharSet = DEFAULT_CHARSET;
+        m_hToolTipFont = CreateFontIndirectW(&lf);
+        if (m_hToolTipFont) SendMessageW(m_hToolTip, WM_SETFONT, reinterpret_cast<WPARAM>(m_hToolTipFont), FALSE);
     }
 }
 
@@ -258,6 +269,10 @@ void CWin32WindowHost::Destroy() {
     // The handle is gone first, so that messages during the destruction find no host.
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     DestroyWindow(hwnd);
+    // The tooltip, owned by the window, went with it.
+    if (m_hToolTipFont) DeleteObject(m_hToolTipFont);
+    m_hToolTipFont = nullptr;
+    m_hToolTip = nullptr;
     if (m_hEditFont) DeleteObject(m_hEditFont);
     m_hEditFont = nullptr;
     m_hEdit = nullptr;

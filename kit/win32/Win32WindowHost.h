@@ -64,6 +64,7 @@ private:
     WindowImplBase* m_pWindow;
     HWND m_hWnd = nullptr;
     HWND m_hToolTip = nullptr;
+    HFONT m_hToolTipFont = nullptr;
     std::string m_sToolTip;
     HWND m_hEdit = nullptr;
     HFONT m_hEditFont = nullptr;

@@ -1214,6 +1214,30 @@ TEST_F(Cli, DetectLeavesEachRadioAsItFoundItOrSaysSo) {
     }
 }
 
+// A radio found on one port does not hide one that another port may have left in
+// configuration mode: that run fails as a whole. A port that does not open beside a found
+// radio does not.
+TEST_F(Cli, DetectFailsWhenAnyPortMayHaveLeftARadioInConfigurationMode) {
+    const std::string found = "COM5: radio at 38400 baud, in configuration mode";
+    const std::string left = "COM6: a radio at 38400 baud answered the request for configuration mode but did not "
+                             "confirm leaving it";
+    struct Case {
+        bool bSecondRadio;
+        int nExit;
+    };
+    for (const Case& c : {Case{true, 1}, Case{false, 0}}) {
+        CSimProcess first({}, 5), second({"--need-config", "--silent", "exitcnt"}, 6);
+        ASSERT_TRUE(first.Start());
+        if (c.bSecondRadio) {
+            ASSERT_TRUE(second.Start());
+        }
+        const CCliOutcome out = RunCli({"detect", "-p", "5", "-p", "6"});
+        EXPECT_EQ(out.nExit, c.nExit) << out.sOut << out.sErr;
+        EXPECT_NE(out.sOut.find(found), std::string::npos) << out.sOut;
+        EXPECT_EQ(out.sOut.find(left) != std::string::npos, c.bSecondRadio) << out.sOut;
+    }
+}
+
 // Two radios at two rates, found in parallel: each port's search starts before the other's
 // ends; without --port every listed port is searched; JSON names rate and mode.
 TEST_F(Cli, DetectSearchesThePortsInParallel) {

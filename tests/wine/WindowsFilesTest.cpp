@@ -1,5 +1,5 @@
-// The Windows files of the core: settings in the registry, files replaced whole, and the port
-// list from the system's serial device map.
+// The Windows files of the core: settings in the registry, files replaced whole, the port
+// list from the system's serial device map, and the program's arguments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,6 +182,31 @@ TEST(SerialPortList, FollowsTheDeviceMapWithoutNmserial) {
     expected.push_back(4);
     EXPECT_EQ(Sorted(after), Sorted(expected));
     EXPECT_EQ(SerialPortDevicePath(12), "\\\\.\\COM12");
+}
+
+// quorin-cli started with a wide command line, as Explorer or a script starts it: its exit
+// code, 999 when it did not start or end.
+DWORD RunCli(const std::wstring& args) {
+    std::wstring line = L"\"" + Utf8ToUtf16(QUORIN_CLI_EXE) + L"\" " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return 999;
+    DWORD code = 999;
+    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0 || !GetExitCodeProcess(pi.hProcess, &code)) code = 999;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+// An argument that is no UTF-16 text (a lone surrogate) is refused before any port is
+// opened (3), as the Linux build refuses bytes that are not UTF-8 in a value; a surrogate
+// pair is text. No COM99 exists: a command line that is taken gets as far as the port (2).
+TEST(CommandLine, AnArgumentThatIsNoTextIsRefused) {
+    EXPECT_EQ(RunCli(L"--port COM99 read --cfg a\xD83D.cfg"), 3u);
+    EXPECT_EQ(RunCli(L"--port COM99 read --cfg a\xDE00\xD83D.cfg"), 3u);
+    EXPECT_EQ(RunCli(L"--port COM99 read --cfg a\xD83D\xDE00.cfg"), 2u);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 # Chinese message box before anything is sent; Connect, Read and Write by clicks, the commands
 # on the line checked, screenshots of each; the close button ends it and the settings are in
 # the registry afterwards. A click on the File header, with no move, opens its drop-down; text
-# weight, one-line labels, seamless frames and text heights as on Linux.
+# weight, one-line labels, seamless frames and text heights as on Linux; Channel1's tooltip
+# with its "～" drawn without the system's faces mapped; an unknown Chinese argument refused
+# as typed; the trace into a file of a Chinese name.
 # Args: quorin-config.exe path, Linux quorin-radiosim path, screenshot folder. WINEPREFIX is
 # the test run's prefix.
 set -euo pipefail
@@ -18,6 +20,14 @@ log=${WINE_LOG:-$work/wine.log}
 # The window program answers --version on the console it was started from, without a window.
 version=$(wine "$EXE" --version 2>> "$log" | tr -d '\r')
 [[ "$version" == "quorin-config "* ]] || fail "--version printed \"$version\""
+# An argument it does not know is refused on standard error, shown with its UTF-8 bytes as the
+# Linux build shows it, whatever the ANSI code page.
+set +e
+refused=$(wine "$EXE" 你好 2>&1 >/dev/null | tr -d '\r')
+code=$?
+set -e
+[ "$code" = 64 ] && grep -Fq 'unknown option or argument: \xE4\xBD\xA0\xE5\xA5\xBD ' <<< "$refused" ||
+    fail "an unknown Chinese argument: exit $code: $refused"
 reg() { wine reg "$@" >> "$log" 2>&1; }
 source "$(dirname "$0")/lib/prefix.sh"
 map_cjk_faces "$log"
@@ -37,11 +47,11 @@ port_index=$(wine reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' 2>/dev/null | t
 [ -n "$port_index" ] || fail "COM7 not in the device map"
 port_index=$((port_index - 1))
 
-start_app() {  # chinese (1 or 0)
+start_app() {  # chinese (1 or 0) [trace file]
     reg delete 'HKCU\Software\RororuR' /f || true
     reg add 'HKCU\Software\RororuR' /v Port /d "$port_index" /f
     reg add 'HKCU\Software\RororuR' /v Chinese /d "$1" /f
-    wine "$EXE" >> "$log" 2>&1 &
+    QUORIN_TRACE=${2:+$(winepath -w "$2")} wine "$EXE" >> "$log" 2>&1 &
     app=$!
     pids+=($app)
 }
@@ -60,7 +70,10 @@ white_at() {  # screenshot x y
 }
 lines() { wc -l < "$work/transcript.txt"; }
 
-# English: shown at the skin's size.
+# English: shown at the skin's size. The system's faces (Tahoma, and SimSun, which Wine links
+# to it for the glyphs it lacks) stay unmapped here: the window's own drawing and its
+# tooltips must not need them.
+for face in Tahoma SimSun; do reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /f; done
 start_app 0
 # The first start in a prefix may first build Wine's font cache: up to 30 s.
 win=$(wait_window "Quorin Configuration Tool" || wait_window "Quorin Configuration Tool" ||
@@ -81,6 +94,22 @@ IFS='x+' read -r bw bh bx _ <<< "$box"
 # The stretched pieces of an edit's frame meet without a gap: inside Channel7's frame, next to
 # its left and top edges, the edit is white.
 white_at wine-main-en 93 360 && white_at wine-main-en 120 354 || fail "a gap inside Channel7's frame"
+# Channel1's tooltip, "410.00000MHZ～470.00000MHZ", with its "～" drawn: the glyph in the
+# middle of the text is as low as a tilde (a face without it draws a box of the digits'
+# height). The tooltip is the program's only other window on the display.
+xdotool mousemove $((X + 150)) $((Y + 112)); sleep 0.3
+xdotool mousemove $((X + 152)) $((Y + 113)); sleep 2
+/usr/bin/import -window root "$SHOTS/wine-tooltip-root.png"
+tip=$(xwininfo -root -tree | grep "\"$(basename "$EXE")\"" | grep -v "\"Quorin\| 1x1+" | awk '{print $(NF-1)}' | head -n 1)
+[ -n "$tip" ] || fail "no tooltip shown over Channel1"
+IFS='x+' read -r tw th tx ty <<< "$tip"
+/usr/bin/convert "$SHOTS/wine-tooltip-root.png" -crop "$tip" +repage "$SHOTS/wine-tooltip.png"
+text=$(dark_box wine-tooltip "$((tw - 4))x$((th - 4))+2+2" 70)
+IFS='x+' read -r bw bh bx by <<< "$text"
+middle=$(dark_box wine-tooltip "3x$bh+$((2 + bx + bw / 2 - 1))+$((2 + by))" 70)
+IFS='x+' read -r _ mh _ _ <<< "$middle"
+[ $((mh * 2)) -le "$bh" ] || fail "the tooltip's \"～\" is not drawn: its middle is $middle in a text of $text (wine-tooltip.png)"
+xdotool mousemove $((X + 300)) $((Y + 470)); sleep 0.3
 # A press and release on the File header with the pointer at rest there opens the drop-down
 # at once: the host itself tells the window where the press was (Wine sends no move when the
 # capture changes, as Windows does).
@@ -95,8 +124,10 @@ changed=$(/usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || 
 xdotool mousemove 512 384  # back to the middle of the screen, where the next window starts under it
 kill "$app"; wait "$app" 2>/dev/null || true
 
-# Chinese: Connect, Read, Write.
-start_app 1
+# Chinese: Connect, Read, Write, traced into a file of a Chinese name. The system's message
+# boxes need every face mapped.
+map_cjk_faces "$log"
+start_app 1 "$work/跟踪.txt"
 win=$(wait_window "璞拓外置电台配置工具") || fail "Chinese window not shown"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -120,6 +151,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 before=$(lines)
 click_at "$win" 491 251; sleep 1.5
 grep -q '^control' "$work/transcript.txt" || fail "Connect sent nothing"
+grep -q 'control' "$work/跟踪.txt" || fail "Connect was not traced into 跟踪.txt: $(ls "$work")"
 click_at "$win" 491 292; sleep 2.5
 shot wine-main-after-read
 # The protocol list's text sits where it does on the Linux window: its ink starts at row 112.
