@@ -6,8 +6,8 @@
 //    0, 1, 2, ... without gaps. Its table, in one .cpp file, has one entry per enumerator in
 //    enumerator order, and a static_assert(InMessageOrder(table)) beside it says so.
 //  - An entry holds each language's text in Language order (Chinese, English), exactly as
-//    the user sees it. A text with values in it is one printf format ("读取中… %d/%d"), with
-//    the same conversions in every language, filled in with FormatText; code does not glue
+//    the user sees it. A text with values in it is one printf format ("Reading… %d/%d"), with
+//    the same conversions in every language, filled in with TextWith; code does not glue
 //    visible words together from pieces.
 //  - Whatever else a language changes about the texts' place (a width, a rectangle) is the
 //    catalogue's Layout type, one per language in the same entry as the texts it fits.
@@ -97,3 +97,17 @@ const auto& LayoutOf(Message message, Language language) {
 // A format text from a catalogue filled in, as printf does (the values as printf takes them:
 // c_str() for a string).
 std::string FormatText(const char* format, ...);
+
+namespace catalogue_detail {
+inline const char* PrintfValue(const std::string& value) { return value.c_str(); }
+template <class T>
+T PrintfValue(T value) {
+    return value;
+}
+}  // namespace catalogue_detail
+
+// A message's format text in a language, filled in with its values (strings for %s, numbers).
+template <class Message, class... Values>
+std::string TextWith(Message message, Language language, const Values&... values) {
+    return FormatText(Text(message, language), catalogue_detail::PrintfValue(values)...);
+}
