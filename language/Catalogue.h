@@ -61,13 +61,18 @@ public:
     template <std::size_t N>
     constexpr explicit TCatalogue(const Entry (&table)[N]) : m_entries(table, N) {}
 
+    // A message past the table's end (an enumerator added without its entry) reads as an
+    // empty text, which the pseudo-language walks catch, rather than past the table.
     const char* Text(Message message, Language language) const {
+        if (Index(message) >= m_entries.size()) return "";
         if (const std::vector<std::string>* pseudo = s_pseudo.load(std::memory_order_acquire)) {
             return (*pseudo)[Index(message)].c_str();
         }
         return m_entries[Index(message)].texts[LanguageIndex(language)];
     }
     const Layout& LayoutOf(Message message, Language language) const {
+        static const Layout kNone{};
+        if (Index(message) >= m_entries.size()) return kNone;
         return m_entries[Index(message)].layouts[LanguageIndex(language)];
     }
     std::span<const Entry> Entries() const { return m_entries; }
