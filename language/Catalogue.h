@@ -6,8 +6,8 @@
 //    0, 1, 2, ... without gaps. Its table, in one .cpp file, has one entry per enumerator in
 //    enumerator order, and a static_assert(InMessageOrder(table)) beside it says so.
 //  - An entry holds each language's text in Language order (Chinese, English), exactly as
-//    the user sees it. A text with values in it is one printf format ("读取中… %d/%d"), with
-//    the same conversions in every language, filled in with FormatText; code does not glue
+//    the user sees it. A text with values in it is one printf format ("Reading… %d/%d"), with
+//    the same conversions in every language, filled in with TextWith; code does not glue
 //    visible words together from pieces.
 //  - Whatever else a language changes about the texts' place (a width, a rectangle) is the
 //    catalogue's Layout type, one per language in the same entry as the texts it fits.
@@ -61,13 +61,18 @@ public:
     template <std::size_t N>
     constexpr explicit TCatalogue(const Entry (&table)[N]) : m_entries(table, N) {}
 
+    // A message past the table's end (an enumerator added without its entry) reads as an
+    // empty text, which the pseudo-language walks catch, rather than past the table.
     const char* Text(Message message, Language language) const {
+        if (Index(message) >= m_entries.size()) return "";
         if (const std::vector<std::string>* pseudo = s_pseudo.load(std::memory_order_acquire)) {
             return (*pseudo)[Index(message)].c_str();
         }
         return m_entries[Index(message)].texts[LanguageIndex(language)];
     }
     const Layout& LayoutOf(Message message, Language language) const {
+        static const Layout kNone{};
+        if (Index(message) >= m_entries.size()) return kNone;
         return m_entries[Index(message)].layouts[LanguageIndex(language)];
     }
     std::span<const Entry> Entries() const { return m_entries; }
@@ -97,3 +102,17 @@ const auto& LayoutOf(Message message, Language language) {
 // A format text from a catalogue filled in, as printf does (the values as printf takes them:
 // c_str() for a string).
 std::string FormatText(const char* format, ...);
+
+namespace catalogue_detail {
+inline const char* PrintfValue(const std::string& value) { return value.c_str(); }
+template <class T>
+T PrintfValue(T value) {
+    return value;
+}
+}  // namespace catalogue_detail
+
+// A message's format text in a language, filled in with its values (strings for %s, numbers).
+template <class Message, class... Values>
+std::string TextWith(Message message, Language language, const Values&... values) {
+    return FormatText(Text(message, language), catalogue_detail::PrintfValue(values)...);
+}

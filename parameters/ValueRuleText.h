@@ -1,5 +1,6 @@
-// The rules of the radio's values in words, in Chinese or English: why a value was refused,
-// and which lines of a .cfg file were. Both front ends say them, each in its own sentence.
+// The rules of the radio's values in words, in the language asked for (the words are the
+// core's catalogue, CoreTexts.h): why a value was refused, and which lines of a .cfg file
+// were. Both front ends say them, each in its own sentence.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Why a file the programs write (a .cfg, the trace) could not be written or opened, in the
-// short words of a terminal line, in Chinese or English: the command line's messages and the
-// window's line on standard error both say it so.
+// short words of a terminal line, in the language asked for (from the core's catalogue,
+// CoreTexts.h): the command line's messages and the window's line on standard error both
+// say it so.
 #pragma once
 
 #include <string>

@@ -32,20 +32,25 @@ CRadioCommand ReadCommand(RadioField field, const std::string& expected, int cha
     return {RadioNameOf(field, channel) + "\r", expected, field, channel, RadioStepKind::ReadValue};
 }
 
-// What a read step wants, in words, for the failure texts; a channel's reply repeats its
-// number before the frequency.
+// What a read step wants, for the failure texts; a channel's reply repeats its number before
+// the frequency.
 std::string ExpectedOf(RadioField field, int channel) {
-    switch (field) {
-    case RadioField::CurrentChannel: return "current channel 1 to 8";
-    case RadioField::ProtocolType: return "a protocol name";
-    case RadioField::PortBaudRate: return "a port rate";
-    case RadioField::LinkBaudRate: return "a link rate";
-    case RadioField::Channel: return std::to_string(channel) + " ";
-    default: return {};
-    }
+    if (field == RadioField::Channel) return std::to_string(channel) + " ";
+    CoreText words;
+    return ExpectedWords(field, words) ? Text(words, Language::English) : std::string();
 }
 
 }  // namespace
+
+bool ExpectedWords(RadioField field, CoreText& words) {
+    switch (field) {
+    case RadioField::CurrentChannel: words = CoreText::ExpectCurrentChannel; return true;
+    case RadioField::ProtocolType: words = CoreText::ExpectProtocol; return true;
+    case RadioField::PortBaudRate: words = CoreText::ExpectPortRate; return true;
+    case RadioField::LinkBaudRate: words = CoreText::ExpectLinkRate; return true;
+    default: return false;
+    }
+}
 
 const CRadioCommand& ConnectCommand() {
     static const CRadioCommand command{"control\r", "into config", RadioField::None, 0, RadioStepKind::Mode};

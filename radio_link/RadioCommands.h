@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "parameters/CoreTexts.h"
 #include "parameters/RadioValues.h"
 
 // What a step is for; the failure texts explain a failed step by its kind.
@@ -23,11 +24,15 @@ enum class RadioStepKind {
 
 struct CRadioCommand {
     std::string sText;      // as sent, terminator included ("cfg_prtl\r"); a page as "<page N>"
-    std::string sExpected;  // the text the reply must hold, or what a read step wants, in words
+    std::string sExpected;  // the text the reply must hold, or what a read step wants (in English words, or a channel's "N ")
     RadioField field = RadioField::None;
     int nChannel = 0;  // Channel: the slot, 1 to 8
     RadioStepKind kind = RadioStepKind::None;
 };
+
+// What a read step of a list's value wants, in words of the core's catalogue; false for the
+// other fields. A read command's sExpected is their English.
+bool ExpectedWords(RadioField field, CoreText& words);
 
 // "control\r" answered with "into config", "exitcnt\r" with "exit config".
 const CRadioCommand& ConnectCommand();

@@ -1,8 +1,10 @@
 #include "RadioFailureText.h"
 
 #include "FirmwareImage.h"
+#include "RadioCommands.h"
 #include "RadioTrace.h"
 #include "SerialOpenErrorText.h"
+#include "parameters/CoreTexts.h"
 #include "parameters/TextCodec.h"
 #include "parameters/ValueRuleText.h"
 
@@ -48,7 +50,17 @@ public:
     CReason(const CRadioResult& result, Language language, const FieldNamer& fieldName)
         : r(result), m_language(language), m_fieldName(fieldName) {}
 
-    std::string Tr(const std::string& zh, const std::string& en) const { return m_language == Language::Chinese ? zh : en; }
+    // A text of the core's catalogue, filled in with its values.
+    template <class... Values>
+    std::string Say(CoreText message, const Values&... values) const {
+        return TextWith(message, m_language, values...);
+    }
+
+    // What the failed step's reply had to hold, in words where it was not a fixed text.
+    std::string Expected() const {
+        CoreText words;
+        return r.kind == RadioStepKind::ReadValue && ExpectedWords(r.field, words) ? Say(words) : r.sExpected;
+    }
 
     // What a rule asks of the value named.
     std::string Rule() const { return ValueFaultText(r.valueFault, r.field, m_language); }
@@ -60,15 +72,17 @@ public:
         if (r.failure != RadioFailure::NoReply && r.failure != RadioFailure::UnexpectedReply) return reason;
         // A radio that answered nothing is not read at all; the reason says what to check.
         if (MayBeOutsideConfigMode(r)) return reason;
-        const std::string name = m_fieldName(r.field, r.nChannel) + Tr("未读取：", " was not read: ");
-        if (r.valueFault == ValueFault::None || r.valueFault == ValueFault::NotInReply) return name + reason;
+        const std::string name = m_fieldName(r.field, r.nChannel);
+        if (r.valueFault == ValueFault::None || r.valueFault == ValueFault::NotInReply) {
+            return Say(CoreText::ValueNotRead, name, reason);
+        }
         const std::string command = window ? Quoted(r.sCommand) : CRadioTrace::Printable(r.sCommand);
         // Appended rather than prefixed: GCC 12 at -O3 warns wrongly of a literal before a string.
         std::string reply = "\"";
         reply += CRadioTrace::Printable(r.sReply);
         reply += "\"";
         if (window) reply = Quoted(r.sReply);
-        return name + Tr(command + " 的应答是 " + reply + "：" + Rule(), command + " was answered " + reply + ": " + Rule());
+        return Say(CoreText::ValueNotRead, name, Say(CoreText::ReplyRefusedByRule, command, reply, Rule()));
     }
 
     std::string ForWindow() const { return WithValueNotRead(WindowReason(), true); }
@@ -82,7 +96,6 @@ private:
         const std::string command = Quoted(r.sCommand);
         const std::string reply = Quoted(r.sReply);
         const std::string page = std::to_string(r.nPage);
-        const std::string onPort = port.Name() + Tr("：", ": ");
         const bool upload = IsUpload(r.kind);
         switch (r.failure) {
         case RadioFailure::None: break;
@@ -91,50 +104,28 @@ private:
             if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
             // Without a port number or a rate nothing was opened, and there is no device to name.
             if (port.nPort == 0 || port.nRate == 0) return reason;
-            return port.Name() + (r.sDevice.empty() ? "" : " (" + r.sDevice + ")") + ": " + reason;
+            if (r.sDevice.empty()) return Say(CoreText::WindowPortNotOpened, port.Name(), reason);
+            return Say(CoreText::WindowPortOnDevice, port.Name(), r.sDevice, reason);
         }
         case RadioFailure::NoReply:
             if (!upload) {
-                const std::string mode = MayBeOutsideConfigMode(r)
-                                             ? Tr("电台可能不在配置模式，请先连接。", "The radio may not be in configuration mode: Connect first. ")
-                                             : std::string();
-                return onPort + Tr("命令" + command + "没有应答。" + mode + "请检查波特率（当前" + rate + "）和连线，并确认电台已开机",
-                                   "no reply to " + command + ". " + mode + "Check the rate (" + rate +
-                                       " now) and the cable, and that the radio is on");
+                const std::string mode =
+                    MayBeOutsideConfigMode(r) ? Say(CoreText::WindowMaybeNotInConfigMode) : std::string();
+                return Say(CoreText::WindowNoReply, port.Name(), command, mode, rate);
             }
-            if (r.kind == RadioStepKind::LoaderStart) {
-                return Tr("电台的引导程序没有应答（" + command + "无应答）。请检查连线；升级使用115200波特率",
-                          "The radio's loader did not answer " + command +
-                              ". Check the cable; the upgrade runs at 115200 baud");
-            }
-            return Tr("第" + page + "页时线路中断：" + command + "没有应答。请检查连线；电台停留在引导程序中",
-                      "The line was lost at page " + page + ": no reply to " + command +
-                          ". Check the cable; the radio stays in its loader");
+            if (r.kind == RadioStepKind::LoaderStart) return Say(CoreText::WindowLoaderNoReply, command);
+            return Say(CoreText::WindowPageLineLost, page, command);
         case RadioFailure::UnexpectedReply:
-            if (!upload) {
-                return onPort + Tr("命令" + command + "的应答是" + reply + "。请检查波特率（当前" + rate + "）和连线",
-                                   command + " was answered with " + reply + ". Check the rate (" + rate +
-                                       " now) and the cable");
-            }
-            if (r.kind == RadioStepKind::Page) {
-                return Tr("第" + page + "页被拒绝：引导程序的应答是" + reply,
-                          "Page " + page + " was refused: the loader answered " + reply);
-            }
-            return Tr("引导程序对" + command + "的应答是" + reply, "The loader answered " + command + " with " + reply);
-        case RadioFailure::InvalidValue:
-            return m_fieldName(r.field, r.nChannel) + Tr("无效（" + Rule() + "），未发送任何内容",
-                                                         " is not valid (" + Rule() + "); nothing was sent");
-        case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "The firmware file cannot be read");
-        case RadioFailure::FileTooShort:
-            return Tr("固件文件太短：不超过4096字节，没有程序内容", "The firmware file is too short: 4096 bytes or less hold no program");
-        case RadioFailure::FileNotWholePages: {
-            const std::string size = std::to_string(r.nFileSize), stray = std::to_string(FirmwareStrayBytes(r.nFileSize));
-            return Tr("固件文件的程序部分不是整数个256字节页（文件共" + size + "字节，多出" + stray + "字节），未发送任何内容",
-                      "The firmware file's program part is not a whole number of 256-byte pages (" + size +
-                          " bytes in the file, " + stray + " left over): nothing was sent");
-        }
-        case RadioFailure::Stopped:
-            return Tr("升级已停止；电台停留在引导程序中", "The upgrade was stopped; the radio stays in its loader");
+            if (!upload) return Say(CoreText::WindowUnexpectedReply, port.Name(), command, reply, rate);
+            if (r.kind == RadioStepKind::Page) return Say(CoreText::WindowPageRefused, page, reply);
+            return Say(CoreText::WindowLoaderAnswered, command, reply);
+        case RadioFailure::InvalidValue: return Say(CoreText::WindowInvalidValue, m_fieldName(r.field, r.nChannel), Rule());
+        case RadioFailure::FileUnreadable: return Say(CoreText::WindowFileUnreadable);
+        case RadioFailure::FileTooShort: return Say(CoreText::WindowFileTooShort);
+        case RadioFailure::FileNotWholePages:
+            return Say(CoreText::WindowFileNotWholePages, std::to_string(r.nFileSize),
+                       std::to_string(FirmwareStrayBytes(r.nFileSize)));
+        case RadioFailure::Stopped: return Say(CoreText::WindowStopped);
         }
         return {};
     }
@@ -147,52 +138,33 @@ private:
         std::string reply = "\"";
         reply += CRadioTrace::Printable(r.sReply);
         reply += "\"";
-        const std::string check = Tr("请检查波特率（" + std::to_string(port.nRate) + "，--baud）和电缆",
-                                     "check the rate (" + std::to_string(port.nRate) + ", --baud) and the cable");
-        const bool page = r.kind == RadioStepKind::Page;
+        const std::string check = Say(CoreText::LineCheckRate, std::to_string(port.nRate));
+        const std::string page = std::to_string(r.nPage);
         switch (r.failure) {
         case RadioFailure::PortNotOpened: {
-            if (r.sDevice.empty()) {
-                return port.Name() + Tr(" 不在串口列表中（quorin-cli ports 列出现有串口）",
-                                        " is not in the port list (quorin-cli ports lists the ports)");
-            }
+            if (r.sDevice.empty()) return Say(CoreText::LinePortNotListed, port.Name());
             std::string why = SerialOpenErrorText(r.openError, m_language);
-            if (r.openError == SerialOpenError::Missing) {
-                why += Tr("（quorin-cli ports 列出现有串口）", " (quorin-cli ports lists the ports)");
-            }
-            return Tr("无法打开 ", "cannot open ") + r.sDevice + ": " + why;
+            if (r.openError == SerialOpenError::Missing) why += Say(CoreText::LineListThePorts);
+            return Say(CoreText::LineCannotOpen, r.sDevice, why);
         }
         case RadioFailure::NoReply: {
-            const std::string step = std::to_string(r.nStep);
-            std::string text = page ? Tr("第 " + std::to_string(r.nPage) + " 页没有应答", "no reply to page " + std::to_string(r.nPage))
-                                    : Tr(command + " 没有应答", "no reply to " + command);
-            text += Tr("（第 " + step + " 步）；", " (step " + step + "); ") + check + Tr("，并确认电台已上电", ", and that the radio is on");
+            const std::string what = r.kind == RadioStepKind::Page ? Say(CoreText::LineNoReplyToPage, page)
+                                                                   : Say(CoreText::LineNoReplyTo, command);
+            std::string text = Say(CoreText::LineNoReplyStep, what, std::to_string(r.nStep), check);
             // The radio answers settings only in its configuration mode.
-            if (MayBeOutsideConfigMode(r)) {
-                text += Tr("；电台可能不在配置模式（先运行 connect）", "; or the radio is not in configuration mode (connect first)");
-            }
+            if (MayBeOutsideConfigMode(r)) text += Say(CoreText::LineMaybeNotInConfigMode);
             return text;
         }
         case RadioFailure::UnexpectedReply:
-            if (page) {
-                return Tr("第 " + std::to_string(r.nPage) + " 页被拒绝：电台应答 " + reply,
-                          "page " + std::to_string(r.nPage) + " was refused: the loader answered " + reply);
-            }
-            return Tr(command + " 的应答是 " + reply + "，应为 " + r.sExpected + "；" + check,
-                      command + " was answered " + reply + " instead of " + r.sExpected + "; " + check);
-        case RadioFailure::InvalidValue: return m_fieldName(r.field, r.nChannel) + Tr(" 无效：", " is not valid: ") + Rule();
-        case RadioFailure::FileUnreadable: return Tr("无法读取固件文件", "the firmware file cannot be read");
-        case RadioFailure::FileTooShort:
-            return Tr("固件文件不超过 4096 字节，没有可升级的内容", "the firmware file is 4096 bytes or less: nothing to upload");
-        case RadioFailure::FileNotWholePages: {
-            const std::string size = std::to_string(r.nFileSize), stray = std::to_string(FirmwareStrayBytes(r.nFileSize));
-            return Tr("固件文件共 " + size + " 字节：程序部分（4096 字节之后）不是整数个 256 字节页，多出 " + stray + " 字节；未发送任何内容",
-                      "the firmware file is " + size + " bytes: its program part (after the first 4096) is not a whole number of "
-                      "256-byte pages, " + stray + " left over; nothing was sent");
-        }
-        case RadioFailure::Stopped:
-            return Tr("已按 Ctrl+C 停止。警告：电台停留在引导程序中，请重新升级以完成",
-                      "stopped by Ctrl+C. Warning: the radio is left in its loader; run the upgrade again to finish it");
+            if (r.kind == RadioStepKind::Page) return Say(CoreText::LinePageRefused, page, reply);
+            return Say(CoreText::LineUnexpectedReply, command, reply, Expected(), check);
+        case RadioFailure::InvalidValue: return Say(CoreText::LineInvalidValue, m_fieldName(r.field, r.nChannel), Rule());
+        case RadioFailure::FileUnreadable: return Say(CoreText::LineFileUnreadable);
+        case RadioFailure::FileTooShort: return Say(CoreText::LineFileTooShort);
+        case RadioFailure::FileNotWholePages:
+            return Say(CoreText::LineFileNotWholePages, std::to_string(r.nFileSize),
+                       std::to_string(FirmwareStrayBytes(r.nFileSize)));
+        case RadioFailure::Stopped: return Say(CoreText::LineStopped);
         case RadioFailure::None: break;
         }
         return {};

@@ -1,7 +1,8 @@
-// Why a radio operation failed, in plain words, in Chinese or English: the port that did not
-// open, the command that got no reply or what the radio answered instead, the value a Write
-// refused, where an upload stopped. The window's status tooltip and the command line's result
-// line both take their reasons from here; each reads them in its own voice.
+// Why a radio operation failed, in plain words, in the language asked for (the words are the
+// core's catalogue, CoreTexts.h): the port that did not open, the command that got no reply
+// or what the radio answered instead, the value a Write refused, where an upload stopped.
+// The window's status tooltip and the command line's result line both take their reasons
+// from here; each reads them in its own voice.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
-// Why a port could not be opened, in plain words for the user, in Chinese or English: the
-// window's status tooltip and the command line both say it this way.
+// Why a port could not be opened, in plain words for the user, in the language asked for
+// (the words are the core's catalogue, CoreTexts.h): the window's status tooltip and the
+// command line both say it this way.
 #pragma once
 
 #include <string>

@@ -41,6 +41,10 @@ TEST(Catalogue, EachLanguageHasItsTextAndLayout) {
     EXPECT_EQ(LayoutOf(SampleText::Read, Language::English).nWidth, 58);
     EXPECT_EQ(FormatText(Text(SampleText::Reading, Language::English), 5, 16), "Reading… 5/16");
     EXPECT_EQ(FormatText(Text(SampleText::Reading, Language::Chinese), 5, 16), "正在读取… 5/16");
+    // An enumerator without its entry reads as nothing rather than past the table.
+    const auto missing = static_cast<SampleText>(2);
+    EXPECT_STREQ(Text(missing, Language::English), "");
+    EXPECT_EQ(LayoutOf(missing, Language::English).nWidth, 0);
 }
 
 TEST(Catalogue, ThePseudoLanguageBracketsEveryTextInEveryLanguageWhileItLives) {

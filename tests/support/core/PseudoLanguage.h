@@ -6,6 +6,7 @@
 // runs its threads.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,10 @@ private:
 // test put in (a device path, a file name) are taken out; blanks and line ends between
 // bracketed texts are no piece. Empty: every word came from a catalogue.
 inline std::vector<std::string> TextOutsideBrackets(std::string shown, const std::vector<std::string_view>& values = {}) {
-    for (std::string_view value : values) {
+    // The longest first, so that a value inside another goes with it.
+    std::vector<std::string_view> longestFirst = values;
+    std::sort(longestFirst.begin(), longestFirst.end(), [](auto a, auto b) { return a.size() > b.size(); });
+    for (std::string_view value : longestFirst) {
         if (value.empty()) continue;
         for (size_t at = shown.find(value); at != std::string::npos; at = shown.find(value, at)) shown.erase(at, value.size());
     }
