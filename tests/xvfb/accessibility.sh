@@ -157,6 +157,9 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$status" = "Read Success (success)" ] || fail "status after the Read: '$status'"
+# The status bar takes the keyboard focus, so that a reader reaches its description (the
+# reason of a failure, which its tooltip shows).
+has_state "status bar" "Read Success (success)" focusable || fail "the status bar does not take the focus"
 [ "$(at value quorin-config text Channel3)" = "460.25000" ] || fail "Channel3 does not show the radio's value"
 /usr/bin/import -window "$wid" "$SHOTS/accessibility_after_read.png"
 
