@@ -113,6 +113,7 @@ private:
         QMessageBox box(icon, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, this);
         box.setDefaultButton(byDefault);
         MarkMessageBoxWindow(box);
+        RaiseWhenShown(box);
         return box.exec() == QMessageBox::Yes;
     }
 
@@ -196,6 +197,7 @@ int CQtDesktop::ShowMessageBox(const std::string& text, const std::string& capti
     QMessageBox box(icon, ToQString(caption), ToQString(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
     MarkMessageBoxWindow(box);
     SetDialogOwner(box, DialogOwner(nullptr));
+    RaiseWhenShown(box);
     if (yesNo) {
         box.setDefaultButton(DefaultMessageBoxAnswer(flags) == UIID_YES ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
@@ -235,6 +237,7 @@ bool CQtDesktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::str
         dlg.setFileMode(QFileDialog::ExistingFile);
     }
     FitDetailColumns(dlg);
+    RaiseWhenShown(dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     const QString file = dlg.ChosenFile();
     if (file.isEmpty()) return false;

@@ -193,6 +193,8 @@ void CQtWindowHost::Show(bool show) {
             if (QWindow* w = m_pWidget->windowHandle()) w->setTransientParent(ownerWidget->windowHandle());
         }
     m_pWidget->setVisible(show);
+    // A dialog comes above its owner with the focus, whichever way its command came.
+    if (show && m_pOwner) Activate();
 }
 
 bool CQtWindowHost::IsVisible() const { return m_pWidget && !m_bDestroyed && m_pWidget->isVisible(); }

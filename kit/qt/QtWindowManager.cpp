@@ -1,5 +1,6 @@
 #include "kit/qt/QtWindowManager.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -55,7 +56,25 @@ std::string WindowManagerName() {
 }
 #endif
 
+// Raises its widget and asks for the focus once the widget is shown.
+class CRaiseOnShow : public QObject {
+public:
+    explicit CRaiseOnShow(QWidget& w) : QObject(&w) { w.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            w->raise();
+            w->activateWindow();
+        }
+        return false;
+    }
+};
+
 }  // namespace
+
+void RaiseWhenShown(QWidget& dialog) { new CRaiseOnShow(dialog); }  // owned by the dialog
 
 void MarkMessageBoxWindow(QWidget& box) {
 #if defined(Q_OS_UNIX)

@@ -9,3 +9,8 @@ class QWidget;
 // first (then as the dialog it is): title, move and close stay, minimise and maximise go.
 // Elsewhere, and off X11, nothing changes. Call before the box is first shown.
 void MarkMessageBoxWindow(QWidget& box);
+
+// Raises a dialog and asks for the keyboard focus each time it is shown, above its owner
+// (its transient-for) whichever way its command came: a window manager's focus-stealing
+// rules must not leave it behind the main window.
+void RaiseWhenShown(QWidget& dialog);
