@@ -61,7 +61,10 @@ public:
     // then (CControlUI::IsToolTipShownWithFocus): shown below rc (window coordinates) until
     // the next call, which replaces it; an empty text hides it. The mouse's tooltips still
     // come and go over other controls. A host without tooltips ignores it.
-    virtual void ShowFocusToolTip(const std::string& text, const CDuiRect& rc) { (void)text, (void)rc; }
+    virtual void ShowFocusToolTip(const std::string& text, const CDuiRect& rc) {
+        (void)text;
+        (void)rc;
+    }
 
     // Assistive technology: a control's focus, name, value or states changed (see
     // CAccessibleTrackerUI). Called on the UI thread once the change has settled, only after

@@ -22,15 +22,7 @@ start_sim "$SIM" 3 --transcript "$work/com3.txt"
 start_sim "$SIM" 8 --rate 57600 --transcript "$work/com8.txt"
 
 # No settings: a first start, in Chinese.
-"$APP" > "$work/app.log" 2>&1 &
-app_pid=$!
-pids+=($app_pid)
-main=$(wait_window "^璞拓外置电台配置工具") || fail "main window not shown"
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-sleep 0.7
-eval "$(xdotool getwindowgeometry --shell "$main")"
-wx=$X
-wy=$Y
+start_main "^璞拓外置电台配置工具"
 
 click_win() { xdotool mousemove $((wx + $1)) $((wy + $2)); sleep 0.3; xdotool click 1; sleep 0.5; }
 key() { xdotool key --clearmodifiers "$1"; sleep 0.4; }

@@ -16,28 +16,12 @@ start_wm
 start_sim "$SIM" 7 --need-config
 
 printf 'Chinese=0\nPort=7\n' > "$XDG_CONFIG_HOME/RororuR/settings"
-"$APP" > "$work/app.log" 2>&1 &
-app_pid=$!
-pids+=($app_pid)
-main=$(wait_window "^Quorin Configuration Tool") || fail "main window not shown"
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-sleep 0.7
-eval "$(xdotool getwindowgeometry --shell "$main")"
-wx=$X
-wy=$Y
+start_main "^Quorin Configuration Tool"
 key() { xdotool key --clearmodifiers "$1"; sleep 0.4; }
 # The status box spans x 190 to 405, y 447 to 469 of the window; its tooltip comes below it,
 # partly under the window's bottom edge (489): the area looked at runs 60 pixels below it.
 tip_area=400x60+$((wx + 170))+$((wy + 471))
 root_shot() { /usr/bin/import -window root "$SHOTS/$1"; }
-# Pixels of the area under the status box that differ from the screenshot before the focus.
-tip_pixels() {
-    /usr/bin/convert "$SHOTS/status-focus-before.png" -crop "$tip_area" +repage "$work/a.png"
-    /usr/bin/convert "$SHOTS/$1" -crop "$tip_area" +repage "$work/b.png"
-    local n
-    n=$(/usr/bin/compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
-    echo "${n%%.*}"
-}
 
 # The Read by a click fails: the radio asks for Connect first. The mouse then leaves the window.
 xdotool mousemove $((wx + 492)) $((wy + 292)); sleep 0.3
@@ -56,19 +40,19 @@ root_shot status-focus-before.png
 for _ in 1 2 3 4; do key shift+Tab; done
 sleep 1
 root_shot status-focus-tooltip.png
-n=$(tip_pixels status-focus-tooltip.png)
+n=$(changed status-focus-before.png status-focus-tooltip.png "$tip_area")
 [ "$n" -gt 300 ] || fail "no tooltip below the focused status line ($n pixels changed)"
 # It stays while the focus does (Qt would end a mouse's tooltip after some seconds).
 sleep 11
 root_shot status-focus-tooltip-later.png
-n=$(tip_pixels status-focus-tooltip-later.png)
+n=$(changed status-focus-before.png status-focus-tooltip-later.png "$tip_area")
 [ "$n" -gt 300 ] || fail "the tooltip went while the status line had the focus ($n pixels changed)"
 
 # Tab on to the port list: the tooltip goes.
 key Tab
 sleep 0.8
 root_shot status-focus-left.png
-n=$(tip_pixels status-focus-left.png)
+n=$(changed status-focus-before.png status-focus-left.png "$tip_area")
 [ "$n" -lt 50 ] || fail "the tooltip stayed after the focus left ($n pixels changed)"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 echo "status_focus_wm: ok (screenshots in $SHOTS)"
