@@ -52,11 +52,13 @@ const std::string& CControlUI::GetToolTip() const {
 void CControlUI::SetToolTip(const std::string& tip) {
     m_sToolTip = tip;
     m_toolTipSource = nullptr;
+    if (m_pManager) m_pManager->OnToolTipChanged(this);
 }
 
 void CControlUI::SetToolTipSource(std::function<std::string()> source) {
     m_sToolTip.clear();
     m_toolTipSource = std::move(source);
+    if (m_pManager) m_pManager->OnToolTipChanged(this);
 }
 
 void CControlUI::SetAttribute(const std::string& name, const std::string& value) {

@@ -127,6 +127,9 @@ public:
     void SetTabStop(bool tabStop) { m_bTabStop = tabStop; }
     bool IsFocused() const;
     void SetFocus();
+    // Whether the tooltip shows while this control has the keyboard focus too, not only under
+    // the mouse (a control that takes the focus for what its tooltip tells).
+    virtual bool IsToolTipShownWithFocus() const { return false; }
 
     // Position in window coordinates, as the last layout gave it.
     const CDuiRect& GetPos() const { return m_rcItem; }

@@ -20,6 +20,7 @@ void CLabelUI::CopySettingsTo(CControlUI& other) const {
     o.m_iFont = m_iFont;
     o.m_rcTextPadding = m_rcTextPadding;
     o.m_bShowHtml = m_bShowHtml;
+    o.m_bFocusable = m_bFocusable;
 }
 
 void CLabelUI::SetAttribute(const std::string& name, const std::string& value) {

@@ -27,6 +27,12 @@ public:
     // Inline markup: "{u}".."{/u}" underlines, "{a}".."{/a}" draws a link.
     bool IsShowHtml() const { return m_bShowHtml; }
     void SetShowHtml(bool show);
+    // A label that takes the keyboard focus and is a Tab stop, so that the keyboard reaches
+    // what its tooltip tells (a status line's reason): the tooltip shows while it has the
+    // focus. Off by default.
+    void SetFocusable(bool focusable) { m_bFocusable = focusable; }
+    bool IsFocusable() const override { return m_bFocusable; }
+    bool IsToolTipShownWithFocus() const override { return m_bFocusable; }
 
 protected:
     void CopySettingsTo(CControlUI& other) const override;
@@ -41,6 +47,7 @@ protected:
     int m_iFont = -1;
     CDuiRect m_rcTextPadding;
     bool m_bShowHtml = false;
+    bool m_bFocusable = false;
 };
 
 // Splits a text with the kit's inline markup into runs; unknown tags stay as text.

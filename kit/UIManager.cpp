@@ -138,6 +138,11 @@ void CPaintManagerUI::Paint(IRenderer& r, const CDuiRect& rcPaint) {
 
 void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     if (pControl == m_pFocus) return;
+    // Whichever way the focus ends up (handlers may move it), its tooltip follows.
+    struct CAfter {
+        CPaintManagerUI& pm;
+        ~CAfter() { pm.UpdateFocusToolTip(); }
+    } after{*this};
     // The one place where the focus moves: assistive technology follows it.
     m_accessibility.OnChanged();
     if (pControl && (pControl->GetManager() != this || !pControl->IsReallyEnabled() || !pControl->IsReallyVisible()))
@@ -304,7 +309,10 @@ void CPaintManagerUI::ReleaseControl(CControlUI* pControl) {
     if (!pControl) return;
     m_accessibility.Forget(pControl);
     if (m_pEditing == pControl) EndEdit();
-    if (m_pFocus == pControl) m_pFocus = nullptr;
+    if (m_pFocus == pControl) {
+        m_pFocus = nullptr;
+        UpdateFocusToolTip();
+    }
     if (m_pHot == pControl) m_pHot = nullptr;
     if (m_pCaptured == pControl) m_pCaptured = nullptr;
     m_menus.Forget(pControl);
@@ -319,12 +327,14 @@ void CPaintManagerUI::OnControlDisabled(CControlUI* pControl) {
         SetFocus(nullptr);
         // A handler of the "killfocus" may have put the focus back: it still must leave.
         if (m_pFocus && m_pFocus->IsDescendantOf(pControl)) m_pFocus = nullptr;
+        UpdateFocusToolTip();
     }
 }
 
 void CPaintManagerUI::OnControlHidden(CControlUI* pControl) {
     if (m_pEditing && static_cast<CControlUI*>(m_pEditing)->IsDescendantOf(pControl)) EndEdit();
     if (m_pCaptured && m_pCaptured->IsDescendantOf(pControl)) m_pCaptured = nullptr;
+    UpdateFocusToolTip();
 }
 
 void CPaintManagerUI::BeginEdit(CEditUI* pEdit) {
@@ -351,4 +361,21 @@ bool CPaintManagerUI::IsCaptionPoint(CDuiPoint pt) const {
 std::string CPaintManagerUI::GetToolTipAt(CDuiPoint pt) const {
     CControlUI* hit = FindControl(pt);
     return hit ? hit->GetToolTip() : std::string();
+}
+
+void CPaintManagerUI::OnToolTipChanged(CControlUI* pControl) {
+    if (pControl && pControl == m_pFocus) UpdateFocusToolTip();
+}
+
+void CPaintManagerUI::UpdateFocusToolTip() {
+    std::string tip;
+    CDuiRect rc;
+    if (m_pFocus && m_pFocus->IsToolTipShownWithFocus() && m_pFocus->IsReallyVisible()) {
+        tip = m_pFocus->GetToolTip();
+        if (!tip.empty()) rc = m_pFocus->GetPos();
+    }
+    if (tip == m_sFocusToolTip && (tip.empty() || rc == m_rcFocusToolTip)) return;
+    m_sFocusToolTip = tip;
+    m_rcFocusToolTip = rc;
+    if (m_pHost) m_pHost->ShowFocusToolTip(tip, rc);
 }

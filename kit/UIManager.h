@@ -159,6 +159,10 @@ public:
     bool IsCaptionPoint(CDuiPoint pt) const;
     // Tooltip of the control under pt.
     std::string GetToolTipAt(CDuiPoint pt) const;
+    // The tooltip shown for the control with the focus (empty: none), and the control's
+    // report that its tooltip changed.
+    const std::string& GetFocusToolTip() const { return m_sFocusToolTip; }
+    void OnToolTipChanged(CControlUI* pControl);
 
     // The window this manager belongs to (set by WindowImplBase).
     void SetWindow(WindowImplBase* wnd) { m_pWindow = wnd; }
@@ -170,6 +174,8 @@ public:
 
 private:
     void ShowFocusMark(bool show);
+    // Tells the host the tooltip that the focus shows now, when it changed.
+    void UpdateFocusToolTip();
 
     IWindowHost* m_pHost = nullptr;
     WindowImplBase* m_pWindow = nullptr;
@@ -195,6 +201,8 @@ private:
     CControlUI* m_pCaptured = nullptr;
     std::vector<INotifyUI*> m_notifiers;
     bool m_bFocusMark = false;
+    std::string m_sFocusToolTip;
+    CDuiRect m_rcFocusToolTip;
     CMenuNavigator m_menus{*this};
     CAccessibilityUI m_accessibility{*this};
 };

@@ -54,6 +54,9 @@ public:
     void OnFocusNotified(CControlUI* pControl);
     // A control that no longer exists.
     void Forget(const CControlUI* pControl);
+    // The control that had the focus before a header took it, while a header or an item has
+    // it (the item's work may need it once the menus' own return is refused); else null.
+    CControlUI* GetReturnFocus() const { return m_pReturnFocus; }
 
 private:
     int HeaderIndex(const CControlUI* pControl) const;

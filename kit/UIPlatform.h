@@ -58,6 +58,14 @@ public:
     virtual void EndEdit() = 0;
     // Opens the combo's entries in a popup below it; a choice calls CComboBoxUI::SelectItem.
     virtual void ShowDropDown(CComboBoxUI* combo) = 0;
+    // The tooltip of the control that has the keyboard focus, for the controls that show it
+    // then (CControlUI::IsToolTipShownWithFocus): shown below rc (window coordinates) until
+    // the next call, which replaces it; an empty text hides it. The mouse's tooltips still
+    // come and go over other controls. A host without tooltips ignores it.
+    virtual void ShowFocusToolTip(const std::string& text, const CDuiRect& rc) {
+        (void)text;
+        (void)rc;
+    }
 
     // Assistive technology: a control's focus, name, value or states changed (see
     // CAccessibleTrackerUI). Called on the UI thread once the change has settled, only after

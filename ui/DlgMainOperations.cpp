@@ -13,10 +13,12 @@ void DlgMain::RunOperation(EOperation op, size_t steps, std::function<CRadioResu
     m_nOperationDone = 0;
     m_bStopOperation = false;
     // The lock takes the focus from the control that started the operation; it gets it back
-    // at the end, so that the keyboard and a screen reader are where they were. A menu item
-    // is left out: its focus is its press.
+    // at the end, so that the keyboard and a screen reader are where they were. A menu item's
+    // focus is its press: the control before the menu opened gets it back (the lock may have
+    // refused it the menu's own return).
     CControlUI* focused = m_pm.GetFocus();
-    m_pFocusBeforeOperation = focused && !m_menus.IsMenuItem(focused) ? focused : nullptr;
+    if (m_menus.IsMenuItem(focused)) focused = m_pm.GetMenus().GetReturnFocus();
+    m_pFocusBeforeOperation = focused;
     m_view.LockOperations(true, true);
     ShowBusy();
     const bool started = m_runner.Run([this, work = std::move(work), done = std::move(done)] {
@@ -24,7 +26,10 @@ void DlgMain::RunOperation(EOperation op, size_t steps, std::function<CRadioResu
         m_runner.PostToUi([this, result = std::move(result), done] {
             m_eOperation = EOperation::None;
             m_view.LockOperations(false);
-            if (m_pFocusBeforeOperation && m_pFocusBeforeOperation->IsEnabled()) m_pm.SetFocus(m_pFocusBeforeOperation);
+            // Unless the user has put the focus somewhere meanwhile (the status line, say, to
+            // hear the outcome there).
+            if (m_pFocusBeforeOperation && m_pFocusBeforeOperation->IsEnabled() && !m_pm.GetFocus())
+                m_pm.SetFocus(m_pFocusBeforeOperation);
             m_pFocusBeforeOperation = nullptr;
             done(result);
             if (m_bQuitAfterOperation) PostQuitMessage(0);

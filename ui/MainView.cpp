@@ -142,6 +142,9 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
     statusBox->SetBorderColor(kPanelBorder);
     m_ui.pStatusLabel = AddNew<CLabelUI>(statusBox);
     m_ui.pStatusLabel->SetTextStyle(UIDT_CENTER | UIDT_VCENTER);
+    // A Tab stop at the foot of its column, so that the keyboard reaches the reason of a
+    // failure, which its tooltip shows.
+    m_ui.pStatusLabel->SetFocusable(true);
 
     // Column 3: logo, port settings and the six command buttons with their gaps.
     auto* column3 = AddNew<CVerticalLayoutUI>(body.get());

@@ -38,6 +38,7 @@
 #include "kit/qt/QtPlatformImpl.h"
 #include "kit/qt/QtRenderer.h"
 #include "kit/qt/QtWindowHost.h"
+#include "kit/qt/QtWindowManager.h"
 
 namespace {
 
@@ -98,11 +99,8 @@ protected:
             // Qt's own question, in Qt's words (and its translation).
             const QString question =
                 QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg(info.fileName());
-            if (QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
-                QMessageBox::Yes)
-                return;
-        } else if (QMessageBox::question(this, windowTitle(), m_desktop.CreatePrompt(), QMessageBox::Yes | QMessageBox::No,
-                                         QMessageBox::Yes) != QMessageBox::Yes) {
+            if (!Ask(QMessageBox::Warning, question, QMessageBox::No)) return;
+        } else if (!Ask(QMessageBox::Question, m_desktop.CreatePrompt(), QMessageBox::Yes)) {
             return;
         }
         m_sChosen = file;
@@ -110,6 +108,15 @@ protected:
     }
 
 private:
+    // A Yes/No question over the dialog, with the frame of the program's other message boxes.
+    bool Ask(QMessageBox::Icon icon, const QString& question, QMessageBox::StandardButton byDefault) {
+        QMessageBox box(icon, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(byDefault);
+        MarkMessageBoxWindow(box);
+        RaiseWhenShown(box);
+        return box.exec() == QMessageBox::Yes;
+    }
+
     bool m_bSave;
     const CQtDesktop& m_desktop;
     std::function<std::string(const std::string&)> m_fnSaveName;
@@ -188,7 +195,9 @@ int CQtDesktop::ShowMessageBox(const std::string& text, const std::string& capti
     else if ((flags & 0xF0) == UIMB_ICONWARNING) icon = QMessageBox::Warning;
     const bool yesNo = (flags & 0xF) == UIMB_YESNO;
     QMessageBox box(icon, ToQString(caption), ToQString(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    MarkMessageBoxWindow(box);
     SetDialogOwner(box, DialogOwner(nullptr));
+    RaiseWhenShown(box);
     if (yesNo) {
         box.setDefaultButton(DefaultMessageBoxAnswer(flags) == UIID_YES ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
@@ -228,6 +237,7 @@ bool CQtDesktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::str
         dlg.setFileMode(QFileDialog::ExistingFile);
     }
     FitDetailColumns(dlg);
+    RaiseWhenShown(dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     const QString file = dlg.ChosenFile();
     if (file.isEmpty()) return false;

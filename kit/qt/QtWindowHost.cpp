@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "kit/UIControls.h"
 #include "kit/WindowImplBase.h"
@@ -191,6 +193,8 @@ void CQtWindowHost::Show(bool show) {
             if (QWindow* w = m_pWidget->windowHandle()) w->setTransientParent(ownerWidget->windowHandle());
         }
     m_pWidget->setVisible(show);
+    // A dialog comes above its owner with the focus, whichever way its command came.
+    if (show && m_pOwner) Activate();
 }
 
 bool CQtWindowHost::IsVisible() const { return m_pWidget && !m_bDestroyed && m_pWidget->isVisible(); }
@@ -252,6 +256,8 @@ void CQtWindowHost::CheckActivation() {
     if (active == m_bActive) return;
     m_bActive = active;
     m_pWindow->OnHostActivate(active);
+    // Qt hid the focus's tooltip with the window's deactivation.
+    if (active && !m_bDestroyed && !m_sFocusToolTip.isEmpty()) RestoreFocusToolTip();
 }
 
 CDuiRect CQtWindowHost::GetWindowRect() const {
@@ -359,8 +365,31 @@ void CQtWindowHost::OnSystemClose() {
 void CQtWindowHost::OnToolTip(QPoint pt, QPoint global) {
     if (m_bDestroyed) return;
     const std::string tip = Manager().GetToolTipAt({pt.x(), pt.y()});
-    if (tip.empty()) QToolTip::hideText();
+    if (tip.empty()) RestoreFocusToolTip();
     else QToolTip::showText(global, ToQString(tip), m_pWidget);
+}
+
+void CQtWindowHost::ShowFocusToolTip(const std::string& text, const CDuiRect& rc) {
+    const QString old = std::exchange(m_sFocusToolTip, ToQString(text));
+    m_rcFocusToolTip = rc;
+    if (!m_sFocusToolTip.isEmpty()) {
+        RestoreFocusToolTip();
+        return;
+    }
+    // The focus's old tooltip goes; a tooltip of the mouse's stays.
+    if (!old.isEmpty() && QToolTip::isVisible() && QToolTip::text() == old) QToolTip::hideText();
+}
+
+void CQtWindowHost::RestoreFocusToolTip() {
+    if (m_bDestroyed || !m_pWidget) return;
+    if (m_sFocusToolTip.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // At the control's lower left corner (Qt adds a cursor's height, as under the mouse), for
+    // as long as the focus stays: Qt's own time limit would end it after some seconds.
+    const QPoint at = m_pWidget->mapToGlobal(QPoint(m_rcFocusToolTip.left, m_rcFocusToolTip.bottom));
+    QToolTip::showText(at, m_sFocusToolTip, m_pWidget, QRect(), std::numeric_limits<int>::max());
 }
 
 // ---------------------------------------------------------------------------------------------

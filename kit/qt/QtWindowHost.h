@@ -55,6 +55,7 @@ public:
     void BeginEdit(CEditUI* edit) override;
     void EndEdit() override;
     void ShowDropDown(CComboBoxUI* combo) override;
+    void ShowFocusToolTip(const std::string& text, const CDuiRect& rc) override;
     void NotifyAccessibility(const TAccEvent& event) override;
 
     // For tests and the platform.
@@ -111,6 +112,9 @@ private:
     void FinishEdit();
     void UpdateShape();
     bool IsOwnWindow(QWidget* w) const;
+    // Shows the focus's tooltip again (Qt hides tooltips on a press, a deactivation, a
+    // tooltip of the mouse's), or hides it when there is none.
+    void RestoreFocusToolTip();
 
     CQtPlatform& m_platform;
     WindowImplBase* m_pWindow;
@@ -125,6 +129,8 @@ private:
     bool m_bReleasePending = false;
     bool m_bLeftDown = false;  // the left button went down in this window and is still down
     QRegion m_shape;
+    QString m_sFocusToolTip;
+    CDuiRect m_rcFocusToolTip;
     int m_cxRound = 0;
     int m_cyRound = 0;
     bool m_bDestroyed = false;

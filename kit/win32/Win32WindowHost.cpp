@@ -148,6 +148,18 @@ CWin32WindowHost::CWin32WindowHost(CWin32Platform& platform, WindowImplBase* win
         m_hToolTipFont = CreateFontIndirectW(&lf);
         if (m_hToolTipFont) SendMessageW(m_hToolTip, WM_SETFONT, reinterpret_cast<WPARAM>(m_hToolTipFont), FALSE);
     }
+    // The focus's tooltip is a tooltip of its own, which the host places and shows (tracking),
+    // so that the mouse's tooltip still works beside it.
+    m_hFocusToolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+    if (m_hFocusToolTip) {
+        TTTOOLINFOW ti = FocusToolInfo();
+        ti.uFlags |= TTF_TRACK | TTF_ABSOLUTE;
+        ti.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(m_hFocusToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        SendMessageW(m_hFocusToolTip, TTM_SETMAXTIPWIDTH, 0, 400);
+    }
 }
 
 CWin32WindowHost::~CWin32WindowHost() { Destroy(); }
@@ -386,6 +398,8 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         if (active != m_bActive) {
             m_bActive = active;
             m_pWindow->OnHostActivate(active);
+            // The focus's tooltip is topmost: it stays out of other programs' windows.
+            TrackFocusToolTip();
         }
         if (active && m_hWnd) SetFocus(m_hEdit ? m_hEdit : hwnd);
         return 0;
@@ -426,6 +440,39 @@ LRESULT CWin32WindowHost::OnMessage(UINT msg, WPARAM w, LPARAM l) {
         break;
     }
     return DefWindowProcW(hwnd, msg, w, l);
+}
+
+TTTOOLINFOW CWin32WindowHost::FocusToolInfo() const {
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_IDISHWND;
+    ti.hwnd = m_hWnd;
+    ti.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+    return ti;
+}
+
+void CWin32WindowHost::ShowFocusToolTip(const std::string& text, const CDuiRect& rc) {
+    m_sFocusToolTip = WideText(text);
+    m_rcFocusToolTip = rc;
+    if (!m_hFocusToolTip || !m_hWnd) return;
+    TTTOOLINFOW ti = FocusToolInfo();
+    ti.lpszText = const_cast<wchar_t*>(m_sFocusToolTip.c_str());
+    SendMessageW(m_hFocusToolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+    TrackFocusToolTip();
+}
+
+void CWin32WindowHost::TrackFocusToolTip() {
+    if (!m_hFocusToolTip || !m_hWnd) return;
+    TTTOOLINFOW ti = FocusToolInfo();
+    if (m_sFocusToolTip.empty() || !m_bActive) {
+        SendMessageW(m_hFocusToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+        return;
+    }
+    // Just below the control's lower left corner.
+    POINT pt{m_rcFocusToolTip.left, m_rcFocusToolTip.bottom + 2};
+    ClientToScreen(m_hWnd, &pt);
+    SendMessageW(m_hFocusToolTip, TTM_TRACKPOSITION, 0, MAKELPARAM(pt.x, pt.y));
+    SendMessageW(m_hFocusToolTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
 }
 
 void CWin32WindowHost::UpdateToolTip(CDuiPoint pt) {

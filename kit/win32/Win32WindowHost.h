@@ -38,6 +38,7 @@ public:
     void BeginEdit(CEditUI* edit) override;
     void EndEdit() override;
     void ShowDropDown(CComboBoxUI* combo) override;
+    void ShowFocusToolTip(const std::string& text, const CDuiRect& rc) override;
     void NotifyAccessibility(const TAccEvent& event) override;
 
     HWND Handle() const { return m_hWnd; }
@@ -53,6 +54,9 @@ private:
     void PaintDropDown(HDC dc);
     void UpdateShape();
     void UpdateToolTip(CDuiPoint pt);
+    // The focus's tooltip shown where it belongs while the window is active, hidden otherwise.
+    void TrackFocusToolTip();
+    TTTOOLINFOW FocusToolInfo() const;
     // Writes the native edit's text back and removes the native edit.
     void CommitEdit();
     void FinishEdit();
@@ -66,6 +70,9 @@ private:
     HWND m_hToolTip = nullptr;
     HFONT m_hToolTipFont = nullptr;
     std::string m_sToolTip;
+    HWND m_hFocusToolTip = nullptr;
+    std::wstring m_sFocusToolTip;
+    CDuiRect m_rcFocusToolTip;
     HWND m_hEdit = nullptr;
     HFONT m_hEditFont = nullptr;
     CEditUI* m_pEdit = nullptr;

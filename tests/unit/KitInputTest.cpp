@@ -49,6 +49,9 @@ public:
         m_pEdit = nullptr;
     }
     void ShowDropDown(CComboBoxUI* combo) override { m_log.push_back("host:ShowDropDown " + combo->GetName()); }
+    void ShowFocusToolTip(const std::string& text, const CDuiRect& rc) override {
+        m_log.push_back("host:FocusToolTip '" + text + "' at " + std::to_string(rc.left) + "," + std::to_string(rc.bottom));
+    }
 
     std::string m_sTyped = "typed";
     CEditUI* m_pEdit = nullptr;
@@ -517,6 +520,45 @@ TEST(KitInput, TabPassesOverControlsThatAreNoTabStops) {
     f.Click(0);
     EXPECT_EQ(f.pm.GetFocus(), f.b1);
     EXPECT_FALSE(f.b1->Clone()->IsTabStop());
+}
+
+// A label made focusable is a Tab stop in its place (a copy is one too) and shows its tooltip
+// while it has the focus: the host hears of it when the focus comes, when the tooltip changes
+// then (made by its source), and when the focus leaves by Tab, by a press or because the label
+// is disabled or hidden. A label with no tooltip, or one that is not focused, shows none.
+TEST(KitInput, AFocusableLabelIsATabStopShowingItsTooltip) {
+    TForm f;
+    f.l1->SetFocusable(true);
+    EXPECT_TRUE(f.l1->Clone()->IsFocusable());
+    f.l1->SetToolTip("why");
+    f.e1->SetToolTip("edit tip");  // an edit's tooltip is the mouse's alone
+    f.pm.SetFocus(f.e1);
+    f.log.clear();
+    f.pm.OnKeyDown(UIKEY_TAB, false);
+    ASSERT_EQ(f.pm.GetFocus(), f.l1);
+    f.l1->SetToolTipSource([] { return std::string("made"); });
+    f.b1->SetToolTip("other");  // not the focus's
+    f.l1->SetToolTip("");
+    f.l1->SetToolTip("again");
+    f.pm.OnKeyDown(UIKEY_TAB, false);
+    EXPECT_EQ(f.pm.GetFocus(), f.c1);
+    f.Click(2);
+    f.l1->SetEnabled(false);
+    f.l1->SetEnabled(true);
+    f.Click(2);
+    f.l1->SetVisible(false);
+    auto only = [&f] {
+        std::vector<std::string> tips;
+        for (const std::string& line : f.log)
+            if (line.rfind("host:FocusToolTip", 0) == 0) tips.push_back(line);
+        return tips;
+    };
+    EXPECT_EQ(only(), (std::vector<std::string>{"host:FocusToolTip 'why' at 0,60", "host:FocusToolTip 'made' at 0,60",
+                                                 "host:FocusToolTip '' at 0,0", "host:FocusToolTip 'again' at 0,60",
+                                                 "host:FocusToolTip '' at 0,0", "host:FocusToolTip 'again' at 0,60",
+                                                 "host:FocusToolTip '' at 0,0", "host:FocusToolTip 'again' at 0,60",
+                                                 "host:FocusToolTip '' at 0,0"}));
+    EXPECT_EQ(f.pm.GetFocusToolTip(), "");
 }
 
 // The keys of a focused list select as a choice with the mouse does, with its "itemselect";

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWidget>
 
 #include "kit/UIManager.h"
@@ -35,8 +38,8 @@ protected:
     }
 };
 
-// Tab goes down each column and then to the next column on the right; the title bar's
-// buttons, the menu headers and the logo are no stops.
+// Tab goes down each column and then to the next column on the right; the status line ends
+// the second column; the title bar's buttons, the menu headers and the logo are no stops.
 TEST_F(KeyboardTest, TabGoesDownTheColumnsFromLeftToRight) {
     StartSim();
     DlgMain& dlg = CreateWindow();
@@ -52,7 +55,7 @@ TEST_F(KeyboardTest, TabGoesDownTheColumnsFromLeftToRight) {
     expected.push_back(Ui(dlg).Button("DefaultButton"));
     for (CControlUI* c : std::initializer_list<CControlUI*>{
              Ui(dlg).List("ProtocolList"), Ui(dlg).List("CurrentChannelList"), Ui(dlg).List("PortBaudList"), Ui(dlg).List("LinkBaudList"), Ui(dlg).Button("SnUnlockButton"), Ui(dlg).Button("HardwareUnlockButton"),
-             Ui(dlg).List("PortList"), Ui(dlg).List("RateList"), Ui(dlg).Button("ConnectButton"), Ui(dlg).Button("ReadButton"), Ui(dlg).Button("WriteButton"),
+             Ui(dlg).Label("StatusLabel"), Ui(dlg).List("PortList"), Ui(dlg).List("RateList"), Ui(dlg).Button("ConnectButton"), Ui(dlg).Button("ReadButton"), Ui(dlg).Button("WriteButton"),
              Ui(dlg).Button("DisconnectButton"), Ui(dlg).Button("ImportButton"), Ui(dlg).Button("ExportButton")})
         expected.push_back(c);
     // Only those that take the focus now (Disconnect and the others need a port, which the
@@ -96,7 +99,10 @@ TEST_F(KeyboardTest, TheFocusMarkIsClearlyVisibleOnEveryKindOfControl) {
     DlgMain& dlg = CreateWindow();
     std::filesystem::create_directories("screenshots");
     const QColor mark = QColor::fromRgba(CPaintManagerUI::kFocusMarkColor);
-    for (const char* name : {"ChannelEdit1", "DefaultButton", "ProtocolList", "SnUnlockButton", "PortList", "ConnectButton"}) {
+    // The status line on the colour of a report.
+    Ui(dlg).Click("ReadButton");
+    ASSERT_FALSE(Ui(dlg).Status().empty());
+    for (const char* name : {"ChannelEdit1", "DefaultButton", "ProtocolList", "SnUnlockButton", "PortList", "ConnectButton", "StatusLabel"}) {
         SCOPED_TRACE(name);
         CControlUI* control = Ui(dlg).Get(name);
         ASSERT_NE(control, nullptr);
@@ -125,6 +131,59 @@ TEST_F(KeyboardTest, TheFocusMarkIsClearlyVisibleOnEveryKindOfControl) {
             EXPECT_GE(Contrast(mark, marked.pixelColor(p)), 3.0) << "inside";
         }
     }
+}
+
+// The status line's tooltip, the reason of a failure, shows near it while it has the
+// keyboard focus and goes when the focus leaves; the mouse over a control without a tooltip
+// does not end it; a report that comes while it has the focus brings its own reason or, after
+// a success, none.
+TEST_F(KeyboardTest, TheStatusLinesReasonShowsWhileItHasTheFocus) {
+    StartSim({"--need-config"});
+    WriteSettings("Chinese=0\n");
+    DlgMain& dlg = CreateWindow();
+    CLabelUI* status = Ui(dlg).Label("StatusLabel");
+    auto shown = [] { return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(); };
+    Ui(dlg).Click("ReadButton");
+    const std::string reason = Ui(dlg).StatusTip();
+    ASSERT_FALSE(reason.empty());
+    EXPECT_EQ(shown(), "") << "a tooltip before the focus came";
+
+    Ui(dlg).Button("HardwareUnlockButton")->SetFocus();
+    KitKey(Widget(), Qt::Key_Tab);
+    ASSERT_EQ(dlg.GetManager().GetFocus(), status);
+    EXPECT_TRUE(KitWaitFor([&] { return shown() == reason; })) << shown();
+    // Below the status line's foot, by about a cursor's height.
+    const QPoint foot = Widget()->mapToGlobal(QPoint(status->GetPos().left, status->GetPos().bottom));
+    const QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_GE(tip->y(), foot.y());
+    EXPECT_LE(tip->y(), foot.y() + 40);
+    EXPECT_LE(std::abs(tip->x() - foot.x()), 40);
+    QHelpEvent help(QEvent::ToolTip, QPoint(8, 300), Widget()->mapToGlobal(QPoint(8, 300)));
+    QApplication::sendEvent(Widget(), &help);
+    EXPECT_EQ(shown(), reason) << "the mouse over the body ended it";
+    KitKey(Widget(), Qt::Key_Tab);
+    EXPECT_NE(dlg.GetManager().GetFocus(), status);
+    EXPECT_TRUE(KitWaitFor([&] { return shown().empty(); })) << shown();
+
+    // A command by its button's Space, the focus on the status line until it reports.
+    auto run = [&](const char* button) {
+        Ui(dlg).Button(button)->SetFocus();
+        KitKey(Widget(), Qt::Key_Space);
+        status->SetFocus();
+        WaitForOperation();
+        PumpEvents();
+    };
+    run("ConnectButton");
+    EXPECT_EQ(Ui(dlg).Status(), "Connect Success");
+    EXPECT_TRUE(KitWaitFor([&] { return shown().empty(); })) << shown();
+    run("DisconnectButton");
+    run("ReadButton");
+    EXPECT_EQ(Ui(dlg).Status(), "Read Failure");
+    EXPECT_EQ(dlg.GetManager().GetFocus(), status) << "the report took the focus back to Read";
+    EXPECT_TRUE(KitWaitFor([&] { return shown() == reason; })) << shown();
 }
 
 // Keys on the protocol list select as the mouse does: the link-rate list follows at once.
@@ -213,18 +272,24 @@ namespace {
 
 // After a drop-down or a dialog closes the focus is where it was, so that Tab goes on from
 // there: a menu closed with Escape, a menu item that ran (the language switch, Import's
-// dialog cancelled), a list's own popup.
+// dialog cancelled, a radio operation once it has reported, although its lock took the list
+// the focus would go back to), a list's own popup.
 TEST_F(KeyboardTest, TheFocusComesBackAfterADropDownOrADialog) {
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> keys;  // Qt key, modifiers
+        bool operation;                         // a radio operation, waited for
     };
     const Case cases[] = {
-        {"File closed with Escape", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Escape, 0}}},
-        {"the language item", {{Qt::Key_L, Qt::AltModifier}, {Qt::Key_Return, 0}}},
+        {"File closed with Escape", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Escape, 0}}, false},
+        {"the language item", {{Qt::Key_L, Qt::AltModifier}, {Qt::Key_Return, 0}}, false},
+        {"File > Connect", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Return, 0}}, true},
+        {"File > Read", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Down, 0}, {Qt::Key_Return, 0}}, true},
         {"Import's dialog cancelled",
-         {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Return, 0}}},
+         {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Down, 0}, {Qt::Key_Return, 0}},
+         false},
     };
+    StartSim();
     DlgMain& dlg = CreateWindow();
     CComboBoxUI* rates = Ui(dlg).List("RateList");
     rates->SetFocus();
@@ -234,7 +299,12 @@ TEST_F(KeyboardTest, TheFocusComesBackAfterADropDownOrADialog) {
     for (const Case& c : cases) {
         rates->SetFocus();
         Desktop().Clear();
+        const std::string before = Ui(dlg).Status();
         for (const auto& [key, modifiers] : c.keys) KitKey(Widget(), key, modifiers);
+        if (c.operation) {
+            WaitForOperation();
+            EXPECT_NE(Ui(dlg).Status(), before) << c.name << ": no report";
+        }
         PumpEvents();
         EXPECT_EQ(dlg.GetManager().GetFocus(), rates) << c.name;
         KitKey(Widget(), Qt::Key_Tab);

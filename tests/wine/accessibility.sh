@@ -52,8 +52,9 @@ expect "== en" \
     "  push button 'Read' [focusable] action=Press" \
     "  text 'SN' [focusable unavailable read only]" \
     "  popup menu 'File' [invisible]" \
+    "  status bar '' [focusable]" \
     "== after Read" \
-    "status bar 'Read Success (success)'" \
+    "status bar 'Read Success (success)' [focusable]" \
     "text 'Channel3' value='460.25000' [focusable]" \
     "== zh" \
     "  push button '读取' [focused focusable] action=Press" \

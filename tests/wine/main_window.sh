@@ -2,7 +2,8 @@
 # The window program on the kit's Win32 host, under Wine on a virtual X server, against the
 # Linux simulator on COM7: shown in each language; Write with the channels empty refused in a
 # Chinese message box before anything is sent; Connect, Read and Write by clicks, the commands
-# on the line checked, screenshots of each; the close button ends it and the settings are in
+# on the line checked, screenshots of each; the keyboard's menus and lists, and the status
+# line's tooltip while it has the focus; the close button ends it and the settings are in
 # the registry afterwards. A click on the File header, with no move, opens its drop-down; text
 # weight, one-line labels, seamless frames and text heights as on Linux; Channel1's tooltip
 # with its "～" drawn without the system's faces mapped; an unknown Chinese argument refused
@@ -194,6 +195,26 @@ alive "Escape with the rate list open"
 shot wine-keys-rate-list-escaped
 [ "$(changed wine-keys-rate-list-focused.png wine-keys-rate-list-escaped.png 90x120+462+212)" -lt 200 ] ||
     fail "Escape left the rate list open"
+
+# The status line by the keyboard: with the simulator gone, Read by Tab and Space from the rate
+# list fails; Shift+Tab from Read past Connect, the rate and port lists reaches the status line,
+# whose tooltip (the reason) shows below it until Tab goes on.
+kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
+xdotool mousemove 1000 740; sleep 0.3
+key Tab; key Tab; key space; sleep 3
+alive "the Read without a radio"
+tip_area=400x60+$((X + 170))+$((Y + 471))
+root_shot() { /usr/bin/import -window root "$SHOTS/$1.png"; }
+root_shot wine-status-before
+for _ in 1 2 3 4; do key shift+Tab; done
+sleep 1
+root_shot wine-status-tooltip
+[ "$(changed wine-status-before.png wine-status-tooltip.png "$tip_area")" -gt 300 ] ||
+    fail "no tooltip below the focused status line"
+key Tab
+root_shot wine-status-left
+[ "$(changed wine-status-before.png wine-status-left.png "$tip_area")" -lt 50 ] ||
+    fail "the status line's tooltip stayed after Tab"
 
 # The close button ends the program, which stores its choices.
 click_at "$win" 560 13

@@ -157,16 +157,20 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$status" = "Read Success (success)" ] || fail "status after the Read: '$status'"
+# The status bar takes the keyboard focus, so that a reader reaches its description (the
+# reason of a failure, which its tooltip shows).
+has_state "status bar" "Read Success (success)" focusable || fail "the status bar does not take the focus"
 [ "$(at value quorin-config text Channel3)" = "460.25000" ] || fail "Channel3 does not show the radio's value"
 /usr/bin/import -window "$wid" "$SHOTS/accessibility_after_read.png"
 
-# The About dialog, described as the main window is; OK by its action closes it.
+# The About dialog, described as the main window is and with the focus as it opens; OK by its
+# action closes it.
 at action quorin-config "menu item" Help showmenu
 wait_until lacks_state "popup menu" Help invisible || fail "the Help menu did not open"
 at action quorin-config "menu item" "About..." press
 for _ in $(seq 50); do [[ "$(at dialog quorin-config)" == *"push button 'OK'"* ]] && break; sleep 0.1; done
 at dialog quorin-config > "$SHOTS/accessibility_about_en.txt"
-for line in "dialog 'About...' [focusable]" "  tool bar ''" "    push button 'Close' [focusable]" "  push button 'OK' [focusable]"; do
+for line in "dialog 'About...' [focused focusable]" "  tool bar ''" "    push button 'Close' [focusable]" "  push button 'OK' [focusable]"; do
     grep -qxF -- "$line" "$SHOTS/accessibility_about_en.txt" || fail "About dialog: missing $line"
 done
 at action quorin-config "push button" OK press

@@ -2,7 +2,9 @@
 # The windows the program opens over its main window stay above it under a window manager
 # (openbox): the About dialog, an error message box and the export file dialog each name the
 # main window in WM_TRANSIENT_FOR, the About dialog is of the dialog type, and a click on the
-# main window while one is open leaves it on top (the stacking order). Screenshots of each.
+# main window while one is open leaves it on top (the stacking order); the message box may
+# only be moved and closed (no minimise or maximise in openbox's allowed actions, so no such
+# buttons on its frame). Screenshots of each.
 # Args: quorin-config path, quorin-radiosim path (unused here), screenshot folder.
 
 source "$(dirname "$0")/lib/session.sh" "$@"
@@ -48,6 +50,13 @@ owned() {
     sleep 0.5
     if [ "$name" = about ]; then
         xprop -id "$win" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "about: not of the dialog type"
+    fi
+    if [ "$name" = message-box ]; then
+        local actions
+        actions=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
+        echo "$actions" | grep -q _NET_WM_ACTION_CLOSE || fail "message box: no close ($actions)"
+        ! echo "$actions" | grep -qE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)' ||
+            fail "message box: it may be minimised or maximised ($actions)"
     fi
     check_owned "$name" "$win"
     xdotool windowactivate --sync "$win" 2>/dev/null || true

@@ -5,7 +5,7 @@
 #  2. Alt+L opens the Language drop-down and Enter chooses its item (the window turns
 #     English); Alt+F opens File, and Escape closes it while the program goes on; F10 opens
 #     File and Right goes on to Language;
-#  3. the keyboard walk, no mouse: Tab to the port list, Home and Down pick COM8 (the simulators'
+#  3. the keyboard walk, no mouse: Tab to the port list (past the status line), Home and Down pick COM8 (the simulators'
 #     links come first, in number order; a machine's own port after them), Tab and "5" pick 57600, Tab and Space Connect, then Alt+F, Down and Enter choose
 #     Read; the radio on COM8 answers only at 57600 and sees the whole read, COM3 sees nothing.
 # Screenshots of each step. Args: quorin-config path, quorin-radiosim path, screenshot folder.
@@ -22,15 +22,7 @@ start_sim "$SIM" 3 --transcript "$work/com3.txt"
 start_sim "$SIM" 8 --rate 57600 --transcript "$work/com8.txt"
 
 # No settings: a first start, in Chinese.
-"$APP" > "$work/app.log" 2>&1 &
-app_pid=$!
-pids+=($app_pid)
-main=$(wait_window "^璞拓外置电台配置工具") || fail "main window not shown"
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-sleep 0.7
-eval "$(xdotool getwindowgeometry --shell "$main")"
-wx=$X
-wy=$Y
+start_main "^璞拓外置电台配置工具"
 
 click_win() { xdotool mousemove $((wx + $1)) $((wy + $2)); sleep 0.3; xdotool click 1; sleep 0.5; }
 key() { xdotool key --clearmodifiers "$1"; sleep 0.4; }
@@ -104,8 +96,9 @@ sleep 0.5
 alive "Escape with the Language drop-down open"
 
 # 3. The keyboard walk. From the language item Tab starts at channel 1: eight channels,
-#    Default, four lists, two Unlock buttons, then the port list (the 16th stop).
-for _ in $(seq 16); do key Tab; done
+#    Default, four lists, two Unlock buttons, the status line, then the port list (the 17th
+#    stop).
+for _ in $(seq 17); do key Tab; done
 key Home
 key Down
 shot kbd-port-list-com8.png

@@ -91,6 +91,20 @@ window_gone() {
     return 1
 }
 
+# start_main TITLE: the program, its main window (whose name matches TITLE) activated; sets
+# app_pid, main (the window's id) and wx, wy (its place on the screen).
+start_main() {
+    "$APP" > "$work/app.log" 2>&1 &
+    app_pid=$!
+    pids+=($app_pid)
+    main=$(wait_window "$1") || fail "main window not shown"
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    sleep 0.7
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    wx=$X
+    wy=$Y
+}
+
 # Clicks at window coordinates of a window.
 click_at() {
     local id=$1 x=$2 y=$3
