@@ -176,10 +176,15 @@ bool IsRealSerial8250(const std::string& classEntry) {
 
 // Real serial devices of the tty class, in name order.
 std::vector<std::string> ScanTtyClass(const CSerialPortMapRoots& roots) {
+    // Most entries are virtual terminals and ptys, whose entries point into one folder: its
+    // one listing instead of a look at each one's device.
+    const std::vector<std::string> virtualList = FolderNames(Join(roots.sSysClassTty, "../../devices/virtual/tty"));
+    const std::set<std::string> virtualNames(virtualList.begin(), virtualList.end());
     std::vector<std::string> names;
     for (const std::string& name : FolderNames(roots.sSysClassTty)) {
         if (name.find("Nmserial") != std::string::npos) continue;
         const std::string entry = Join(roots.sSysClassTty, name);
+        if (virtualNames.count(name) != 0) continue;
         const std::string device = entry + "/device";
         if (!ExistsAsIs(device)) continue;
         const std::string real = Canonical(entry);
