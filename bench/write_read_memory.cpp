@@ -15,12 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 
-#include <unistd.h>
-
+#include "ResidentMemory.h"
 #include "kit/UIPlatform.h"
 #include "kit/qt/QtPlatform.h"
 #include "kit/qt/QtWindowHost.h"
@@ -31,14 +29,6 @@
 #include "ui/DlgMain.h"
 
 namespace {
-
-double ResidentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 QAccessibleInterface* Find(QAccessibleInterface* parent, QAccessible::Role role, const QString& name) {
     for (int i = 0; i < parent->childCount(); ++i) {
