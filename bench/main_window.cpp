@@ -12,11 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <memory>
 
-#include <unistd.h>
-
+#include "ResidentMemory.h"
 #include "kit/qt/QtPlatform.h"
 #include "kit/UIContainer.h"
 #include "kit/qt/QtRenderer.h"
@@ -29,14 +27,6 @@
 #include "ui/DlgMain.h"
 
 namespace {
-
-double ResidentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Paints one frame of the window's host, as the first expose would.
 bool PaintFrame(DlgMain& dlg) {

@@ -95,7 +95,28 @@ bool IsWholeInGbk(const std::string& utf8) {
     return cd.Convert(in, left, out) == 0;
 }
 
-size_t GbkByteLength(const std::string& utf8) { return Utf8ToGbk(utf8).size(); }
+size_t GbkByteLength(const std::string& utf8) {
+    // ASCII and the unified ideographs of U+4E00 to U+9FA5 (all of which GBK holds, in two
+    // bytes) are counted without a converter: the window measures its captions at start, and
+    // opening one maps the GBK module and its tables for nothing. Any other text is converted.
+    size_t bytes = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const size_t n = Utf8SequenceLength(utf8.data() + i, utf8.size() - i);
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (n == 3) {
+            const unsigned cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                                (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+            if (cp < 0x4E00 || cp > 0x9FA5) return Utf8ToGbk(utf8).size();
+            bytes += 2;
+        } else {
+            return Utf8ToGbk(utf8).size();
+        }
+        i += n;
+    }
+    return bytes;
+}
 
 std::string CutToGbkBytes(const std::string& utf8, size_t maxBytes) {
     CIconv cd("GBK", "UTF-8");

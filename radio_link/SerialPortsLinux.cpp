@@ -9,8 +9,9 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -156,10 +157,16 @@ std::string Canonical(const std::string& path) {
     return LexicallyNormal(Join(Canonical(parent), LastPart(path)));
 }
 
+// Through stdio: a C++ stream would set up the locale machinery of the C++ library, pages of
+// it that the start pays for, for the one attribute it reads (a UART's type).
 std::string ReadFirstLine(const std::string& file) {
-    std::ifstream in(file);
+    const std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "re"), &std::fclose);
     std::string line;
-    if (in) std::getline(in, line);
+    char buffer[512];
+    while (in && std::fgets(buffer, sizeof buffer, in.get())) {
+        line += buffer;
+        if (line.back() == '\n') break;
+    }
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
     return line;
 }
@@ -176,10 +183,15 @@ bool IsRealSerial8250(const std::string& classEntry) {
 
 // Real serial devices of the tty class, in name order.
 std::vector<std::string> ScanTtyClass(const CSerialPortMapRoots& roots) {
+    // Most entries are virtual terminals and ptys, whose entries point into one folder: its
+    // one listing instead of a look at each one's device.
+    const std::vector<std::string> virtualList = FolderNames(Join(roots.sSysClassTty, "../../devices/virtual/tty"));
+    const std::set<std::string> virtualNames(virtualList.begin(), virtualList.end());
     std::vector<std::string> names;
     for (const std::string& name : FolderNames(roots.sSysClassTty)) {
         if (name.find("Nmserial") != std::string::npos) continue;
         const std::string entry = Join(roots.sSysClassTty, name);
+        if (virtualNames.count(name) != 0) continue;
         const std::string device = entry + "/device";
         if (!ExistsAsIs(device)) continue;
         const std::string real = Canonical(entry);

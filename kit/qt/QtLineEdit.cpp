@@ -17,6 +17,7 @@ bool CQtLineEdit::event(QEvent* e) {
             return true;
         }
     }
+    if (e->type() == QEvent::ContextMenu && m_pHost) m_pHost->OnEditMenu();
     return QLineEdit::event(e);
 }
 

@@ -172,24 +172,30 @@ CQtDesktop::~CQtDesktop() {
 QString CQtDesktop::CreatePrompt() const { return QString::fromUtf8(CreateFileQuestion(DialogLanguage())); }
 
 void CQtDesktop::ApplyDialogLanguage(const std::string& locale) {
-    if (m_pTranslator) {
+    m_sLocale = locale;
+    if (m_pTranslator && m_sTranslatorLocale != locale) {
         QCoreApplication::removeTranslator(m_pTranslator.get());
         m_pTranslator.reset();
     }
+}
+
+void CQtDesktop::LoadQtTranslation() {
     // Qt's own words (Yes, No, Cancel, Save, Look in, ...) come from its translation, which
     // Debian ships in qt6-translations-l10n; English needs none.
-    if (locale.rfind("en", 0) == 0) return;
+    if (m_pTranslator || m_sLocale.rfind("en", 0) == 0) return;
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QLocale(ToQString(locale)), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(QLocale(ToQString(m_sLocale)), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return;
     QCoreApplication::installTranslator(translator.get());
     m_pTranslator = std::move(translator);
+    m_sTranslatorLocale = m_sLocale;
 }
 
 int CQtDesktop::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     // Once the program is ending no dialog comes up: the quit would have to cancel it anyway.
     if (Platform().IsQuitPosted()) return DefaultMessageBoxAnswer(flags);
+    LoadQtTranslation();
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     if ((flags & 0xF0) == UIMB_ICONERROR) icon = QMessageBox::Critical;
     else if ((flags & 0xF0) == UIMB_ICONWARNING) icon = QMessageBox::Warning;
@@ -210,6 +216,7 @@ int CQtDesktop::ShowMessageBox(const std::string& text, const std::string& capti
 bool CQtDesktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::string& title,
                                 const TFileFilter& filter, const std::string& startFolder, std::string& path) {
     if (Platform().IsQuitPosted()) return false;
+    LoadQtTranslation();
     // A disabled owner would disable its child dialog too: the dialog is then only its
     // transient.
     QWidget* parent = HostWidgetOf(owner);

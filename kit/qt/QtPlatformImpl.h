@@ -22,17 +22,23 @@ public:
 
     // The question of the save dialog before a new file is created, in the dialogs' language.
     QString CreatePrompt() const;
+    // Installs Qt's own translation of the language set (none for English) unless it is in
+    // already: before anything of Qt's with words of its own shows (a dialog, the line edit's
+    // menu), so that a start that shows none loads none.
+    void LoadQtTranslation();
 
 protected:
     int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     bool ShowFileDialog(WindowImplBase* owner, bool save, const std::string& title, const TFileFilter& filter,
                         const std::string& startFolder, std::string& path) override;
     bool OpenUrlNow(const std::string& url) override;
-    // Installs Qt's own translation of the locale (none for English).
+    // Takes the locale for the next LoadQtTranslation; one installed for another goes.
     void ApplyDialogLanguage(const std::string& locale) override;
 
 private:
     std::unique_ptr<QTranslator> m_pTranslator;
+    std::string m_sLocale = "en";
+    std::string m_sTranslatorLocale;  // the locale m_pTranslator is for
 };
 
 class CQtPlatform : public CUIPlatformBase {
@@ -45,6 +51,7 @@ public:
     void ModalLoop(const std::function<bool()>& done) override;
     std::shared_ptr<IUIImage> DecodeImage(const unsigned char* data, size_t size, UIColor mask) override;
     IDesktopServices& Desktop() override { return m_desktop; }
+    CQtDesktop& QtDesktop() { return m_desktop; }
 
     // Lets the loops look at their end conditions again (a window went away).
     void WakeLoops();

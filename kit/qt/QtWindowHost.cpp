@@ -502,6 +502,8 @@ void CQtWindowHost::OnEditKey(QKeyEvent* e, bool& handled) {
     }
 }
 
+void CQtWindowHost::OnEditMenu() { m_platform.QtDesktop().LoadQtTranslation(); }
+
 void CQtWindowHost::OnEditFocusOut(Qt::FocusReason reason) {
     if (m_bCommitting || !m_pEdit) return;
     // A menu of the line edit itself keeps the edit open.

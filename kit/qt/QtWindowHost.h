@@ -90,6 +90,8 @@ public:
     // The line edit's keys and focus loss.
     void OnEditKey(QKeyEvent* e, bool& handled);
     void OnEditFocusOut(Qt::FocusReason reason);
+    // Before the line edit's own menu shows: Qt's words in it come from Qt's translation.
+    void OnEditMenu();
     // The drop-down list's rows: the combo's visible entries.
     CControlUI* DropDownEntry(int row) const;
     int DropDownSelectedRow() const;

@@ -15,6 +15,20 @@ TEST(TextCodec, GbkLengthsOfTheGroupCaptions) {
     for (const auto& [text, n] : cases) EXPECT_EQ(GbkByteLength(text), n) << text;
 }
 
+// Lengths are counted without the converter for ASCII and the ideographs U+4E00 to U+9FA5:
+// each of those is two bytes in the converter too, and a text with anything else is measured
+// by converting it.
+TEST(TextCodec, GbkLengthCountedAsTheConverterConverts) {
+    for (unsigned cp = 0x4E00; cp <= 0x9FA5; ++cp) {
+        const std::string ideograph{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                                    static_cast<char>(0x80 | (cp & 0x3F))};
+        ASSERT_EQ(Utf8ToGbk(ideograph).size(), 2u) << std::hex << cp;
+        ASSERT_EQ(GbkByteLength(ideograph), 2u) << std::hex << cp;
+    }
+    for (const char* text : {"A\x01~\x7f", "频道（1）", "H\xE2\x82\xAC频", "a\xF0\x9F\x98\x80" "b\xff\xe9\xa2" "c", "\xE4\xB8", "\xEF\xBF\xBD"})
+        EXPECT_EQ(GbkByteLength(text), Utf8ToGbk(text).size()) << text;
+}
+
 TEST(TextCodec, ConvertsBothWaysAndSurvivesBadBytes) {
     EXPECT_EQ(Utf8ToGbk("频道1"), "\xc6\xb5\xb5\xc0" "1");
     EXPECT_EQ(GbkToUtf8("\xc6\xb5\xb5\xc0" "1"), "频道1");

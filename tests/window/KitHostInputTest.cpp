@@ -3,7 +3,9 @@
 // drop-down list chooses an entry, activation, close, tooltips, centring, destruction.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -16,6 +18,7 @@
 #include <algorithm>
 
 #include "kit/UIControls.h"
+#include "kit/UIPlatform.h"
 #include "kit/qt/QtWindowHost.h"
 #include "tests/support/app/KitTestWindow.h"
 
@@ -162,6 +165,27 @@ TEST_F(KitHostInput, LineEditOverTheEditWritesBackBeforeTheNextPress) {
     EXPECT_EQ(edit->GetText(), "频率");
     EXPECT_EQ(m_wnd->m_killTexts, (std::vector<std::string>{"edit=频率"}));
     EXPECT_TRUE(Noted("click:btn"));
+}
+
+// The line edit's own menu (Undo, Copy, Paste, ...) speaks the dialogs' language, both ways,
+// although no dialog showed before it.
+TEST_F(KitHostInput, LineEditMenuSpeaksTheDialogLanguage) {
+    KitClick(m_w, QPoint(50, 92));
+    QLineEdit* line = m_host->LineEdit();
+    ASSERT_NE(line, nullptr);
+    for (const char* locale : {"zh_CN", "en"}) {
+        GetUIPlatform()->Desktop().SetDialogLanguage(locale);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), line->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(line, &e);
+        QString undo;
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << locale;
+        if (!menu->actions().isEmpty()) undo = menu->actions().first()->text();
+        menu->close();
+        KitProcessEvents();
+        EXPECT_EQ(undo.startsWith(QStringLiteral("&Undo")), std::string(locale) == "en") << locale << " " << undo.toStdString();
+        EXPECT_FALSE(undo.isEmpty()) << locale;
+    }
 }
 
 // The edit's maximum stops typing; a longer text set by the program survives an edit that
