@@ -20,6 +20,7 @@
 #include "tests/support/core/PseudoLanguage.h"
 #include "ui/CommandLine.h"
 #include "ui/DlgAbout.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ const std::set<std::string> kValueLists = {"ProtocolList", "PortBaudList", "Link
 class PseudoLanguageTest : public CMainWindowFixture {
 protected:
     // Before the window and its threads: every catalogue the window reads in brackets.
-    PseudoLanguageTest() : m_core(CatalogueOf(CoreText{})) {}
+    PseudoLanguageTest() : m_core(CatalogueOf(CoreText{})), m_window(CatalogueOf(WindowText{})) {}
 
     ~PseudoLanguageTest() override {
         // One line per text found, so that the counts can be read from the log.
@@ -123,6 +124,7 @@ protected:
     }
 
     TPseudoLanguage<CoreText, CNoLayout> m_core;
+    TPseudoLanguage<WindowText, CWindowTextLayout> m_window;
     CTempDir m_dir;
     // What the test put in or the radio answered: shown as they are.
     std::vector<std::string> m_values = {"COM5", "UNKNOW"};
