@@ -2,6 +2,9 @@
 // captions, widths, drop-down rectangles and the window title.
 #include "ui/MainTexts.h"
 
+#include <string>
+#include <utility>
+
 #include "kit/UIPlatform.h"
 #include "kit/WindowImplBase.h"
 #include "parameters/RadioParameters.h"

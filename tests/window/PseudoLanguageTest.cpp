@@ -5,13 +5,16 @@
 // device paths and the radio's values are no texts: the values are left out, and a piece
 // without a letter is punctuation or a number.
 // The reasons the core gives (a failure's tooltip, a value rule's words under a box's first
-// line) are the core catalogue's: its pieces outside brackets are counted and printed apart,
-// and fail the test only for the window's own texts.
+// line) are the core catalogue's to bracket: pieces outside brackets there are printed and
+// counted apart, not failed; any other piece fails the test.
 #include <QTimer>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/UIAccessibility.h"
@@ -185,6 +188,18 @@ TEST_P(PseudoLanguageInEach, MainWindowBoxesAndTooltips) {
     Ui(dlg).Click("ConnectButton");
     Ui(dlg).Click("PortList");
     WalkMain("radio gone", true);
+}
+
+// A Read under way: the busy text with its count of commands, and the word a reader hears.
+TEST_P(PseudoLanguageInEach, BusyText) {
+    m_values.push_back(StartSim({"--delay", "30"}).DevicePath());
+    DlgMain& dlg = Start(GetParam());
+    // Pressed as a screen reader does, which returns at once: the test sees the Read going.
+    ASSERT_TRUE(Dlg().GetManager().GetAccessibility().DoDefaultAction(Ui(dlg).Button("ReadButton")));
+    for (int i = 0; i < 1000 && Ui(dlg).Status().find('/') == std::string::npos; ++i) PumpEvents(5);
+    EXPECT_NE(Ui(dlg).Status().find('/'), std::string::npos) << "no count on the status line";
+    WalkMain("busy");
+    WaitForOperation();
 }
 
 // The upgrade under way and the question before closing during it.
