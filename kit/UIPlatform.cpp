@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "KitTexts.h"
+
 namespace {
 
 std::atomic<IPlatform*> g_platform{nullptr};
@@ -29,7 +31,7 @@ int DefaultMessageBoxAnswer(unsigned flags) {
 }
 
 const char* CreateFileQuestion(Language language) {
-    return language == Language::Chinese ? "文件不存在，是否创建？" : "The file does not exist. Create it?";
+    return Text(KitText::CreateFileQuestion, language);
 }
 
 IPlatform* GetUIPlatform() { return g_platform.load(); }

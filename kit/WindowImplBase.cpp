@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "KitTexts.h"
 #include "UIControls.h"
 #include "UISkin.h"
 
@@ -46,7 +47,8 @@ void WindowImplBase::Create(WindowImplBase* owner, const std::string& title) {
     }
     m_bCreated = true;
     if (!BuildSkin()) {
-        GetDesktopServices().MessageBox("加载资源文件失败", "Duilib", UIMB_ICONERROR);
+        GetDesktopServices().MessageBox(Text(KitText::SkinLoadFailed, Language::Chinese),
+                                        Text(KitText::SkinLoadFailedCaption, Language::Chinese), UIMB_ICONERROR);
         std::fflush(nullptr);
         std::_Exit(1);
     }

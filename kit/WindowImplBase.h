@@ -22,7 +22,7 @@ public:
 
     // Creates the native window, builds the skin from GetSkinText(), attaches the root,
     // calls InitWindow, and resizes the window to the skin's size. When no root control can be
-    // built: the message box "加载资源文件失败" with the caption "Duilib" and the error icon,
+    // built: the message box of KitText::SkinLoadFailed with the error icon,
     // then the process ends with exit code 1.
     void Create(WindowImplBase* owner, const std::string& title);
 

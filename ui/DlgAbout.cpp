@@ -6,9 +6,8 @@
 #include "kit/UIPlatform.h"
 #include "ui/Skin.h"
 #include "ui/TitleBar.h"
+#include "ui/WindowTexts.h"
 
-const char* const DlgAbout::kProductLine = "VT_ZOV(V001.02.00)";
-const char* const DlgAbout::kCopyrightLine = "Copyright (C) 2026 Quorin";
 const char* const DlgAbout::kWebAddress = "https://www.quorin.example";
 const char* const DlgAbout::kMailAddress = "info@quorin.example";
 
@@ -20,7 +19,7 @@ std::atomic<DlgAbout*> g_pOpenDialog{nullptr};
 
 DlgAbout::DlgAbout(WindowImplBase* owner, Language language)
     : WindowImplBase(kWidth, kHeight), m_language(language) {
-    Create(owner, m_language == Language::Chinese ? "关于..." : "About...");
+    Create(owner, Text(WindowText::About, m_language));
     CenterWindow();
     ShowWindow(true);
     g_pOpenDialog = this;
@@ -45,11 +44,11 @@ void DlgAbout::InitWindow() {
 }
 
 std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildTitleBar() {
-    auto bar = ::BuildTitleBar(88, m_language == Language::Chinese ? "关于..." : "About...", nullptr, {{45, 185, &m_pCloseButton}});
+    auto bar = ::BuildTitleBar(88, Text(WindowText::About, m_language), nullptr, {{45, 185, &m_pCloseButton}});
     // A screen reader hears a title bar with a close button, not an unnamed picture.
     CAccessibilityUI& a = m_pm.GetAccessibility();
     a.SetRole(bar.get(), UIAccRole::TitleBar);
-    const std::string closeName = m_language == Language::Chinese ? "关闭" : "Close";
+    const std::string closeName = Text(WindowText::Close, m_language);
     a.SetNameSource(m_pCloseButton, [closeName] { return closeName; });
     return bar;
 }
@@ -67,11 +66,11 @@ std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildContent() {
     texts->SetChildPadding(10);
 
     auto* product = AddNew<CLabelUI>(texts);
-    product->SetText(kProductLine);
+    product->SetText(Text(WindowText::ProductLine, m_language));
     product->SetFixedHeight(18);
     product->SetFont(2);
     product->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
-    AddCopy(texts, product)->SetText(kCopyrightLine);
+    AddCopy(texts, product)->SetText(Text(WindowText::CopyrightLine, m_language));
 
     m_pWebLink = AddNew<CButtonUI>(texts);
     m_pWebLink->SetShowHtml(true);
@@ -80,14 +79,18 @@ std::unique_ptr<CHorizontalLayoutUI> DlgAbout::BuildContent() {
     m_pWebLink->SetFont(2);
     m_pWebLink->SetTextStyle(UIDT_LEFT | UIDT_VCENTER);
     m_pMailLink = AddCopy(texts, m_pWebLink);
-    m_pMailLink->SetText(std::string("{u}{a}email:") + kMailAddress + "{/a}{/u}");
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly of a literal before a string.
+    std::string mail = "{u}{a}";
+    mail += FormatText(Text(WindowText::MailLink, m_language), kMailAddress);
+    mail += "{/a}{/u}";
+    m_pMailLink->SetText(mail);
 
     auto* buttons = AddNew<CVerticalLayoutUI>(row.get());
     buttons->SetFixedWidth(70);
     AddNew<CControlUI>(buttons);
     m_pOkButton = AddNew<CButtonUI>(buttons);
     m_pOkButton->SetFixedHeight(22);
-    m_pOkButton->SetText(m_language == Language::Chinese ? "确定" : "OK");
+    m_pOkButton->SetText(Text(WindowText::Ok, m_language));
     m_pOkButton->SetNormalImage("res='160' restype='png' corner='2,2,2,2'");
     m_pOkButton->SetHotImage("res='161' restype='png' corner='2,2,2,2'");
     m_pOkButton->SetPushedImage("res='162' restype='png' corner='2,2,2,2'");

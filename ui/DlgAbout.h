@@ -37,8 +37,8 @@ public:
     // meanwhile. Lets code that runs inside the modal loop reach it.
     static DlgAbout* GetOpenDialog();
 
-    static const char* const kProductLine;
-    static const char* const kCopyrightLine;
+    // The addresses are no texts of a language; the lines the dialog shows are in the
+    // window's catalogue.
     static const char* const kWebAddress;
     static const char* const kMailAddress;
 

@@ -52,7 +52,7 @@ DlgMain::DlgMain() : WindowImplBase(kWidth, kHeight) {
     });
     RegisterProgramResources();
     // The kit builds the skin and calls InitWindow while it creates the window.
-    Create(nullptr, CMainTexts::kTitleChinese);
+    Create(nullptr, m_texts.Text(WindowText::Title));
     if (IWindowHost* host = GetHost()) host->SetIcon(174);
     CenterWindow();
     ShowWindow(true);
@@ -74,7 +74,7 @@ std::string DlgMain::GetSkinText() const { return BuildSkinText(kWidth, kHeight)
 void DlgMain::InitWindow() {
     auto* root = dynamic_cast<CContainerUI*>(m_pm.FindControl("main"));
     if (!root) return;
-    m_view.Build(root, CMainTexts::kTitleChinese);
+    m_view.Build(root, m_texts.GetLanguage());
     GetManager().SetMenuBar(&m_menus);
     m_view.DescribeForAssistiveTechnology(m_pm.GetAccessibility(), m_texts);
     m_texts.BuildTable(m_ui, m_view);

@@ -129,13 +129,8 @@ void DlgMain::EndProgram() {
     const bool upgrade = m_eOperation == EOperation::Upgrade || (m_eOperation == EOperation::None && m_view.IsLocked());
     if (upgrade || m_eOperation == EOperation::Write) {
         const int answer = GetDesktopServices().MessageBox(
-            upgrade ? m_texts.Tr("程序升级仍在进行，现在关闭会使电台停留在引导程序中。\n确定要关闭吗？",
-                                 "The firmware upgrade is still running. Closing now leaves the radio in its loader.\n"
-                                 "Close anyway?")
-                    : m_texts.Tr("写入仍在进行，现在关闭会使电台只写入了一部分参数。\n确定要关闭吗？",
-                                 "The write is still running. Closing now leaves the radio half-written.\n"
-                                 "Close anyway?"),
-            upgrade ? m_texts.Tr("升级程序", "Upgrade Firmware") : m_texts.Tr("写入", "Write"),
+            m_texts.Text(upgrade ? WindowText::UpgradeCloseQuestion : WindowText::WriteCloseQuestion),
+            m_texts.Text(upgrade ? WindowText::UpgradeFirmware : WindowText::Write),
             UIMB_YESNO | UIMB_ICONWARNING | UIMB_DEFBUTTON2);
         if (answer != UIID_YES) return;
         if (upgrade) {

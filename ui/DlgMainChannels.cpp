@@ -35,7 +35,7 @@ bool DlgMain::ValidatePendingChannel(CControlUI* sender) {
             edit->SetText(radioForm);
         } else {
             // Refused whole, never cut to its leading number: the message says what is taken.
-            GetDesktopServices().MessageBox(ChannelInvalidText(slot), m_texts.Tr("错误", "Error"), UIMB_ICONERROR);
+            GetDesktopServices().MessageBox(ChannelInvalidText(slot), m_texts.Text(WindowText::Error), UIMB_ICONERROR);
             // The edit keeps what was typed and takes the focus back; the check of that
             // "setfocus" finds the edit itself pending and passes.
             m_pm.SetFocus(edit);

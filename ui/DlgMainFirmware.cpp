@@ -9,8 +9,8 @@
 void DlgMain::ChooseUpgrade() {
     if (IsOperationRunning()) return;
     std::string path;
-    const std::string title = m_texts.Tr("选择文件", "Select File");
-    const TFileFilter filter{m_texts.Tr("程序文件(*.dwn)", "Firmware File(*.dwn)"), "*.dwn"};
+    const std::string title = m_texts.Text(WindowText::SelectFile);
+    const TFileFilter filter{m_texts.Text(WindowText::FirmwareFilter), "*.dwn"};
     if (!ChooseFile(path, filter, title, false, this, m_settings.FileFolder())) return;
     const CPortChoice port = m_portList.ChosenPort(true);
     // The worker reports the outcome itself, as its last message but one.

@@ -44,13 +44,14 @@ void DlgMain::RunOperation(EOperation op, size_t steps, std::function<CRadioResu
 void DlgMain::ShowBusy() {
     std::string text;
     switch (m_eOperation) {
-    case EOperation::Connect: text = m_texts.Tr("连接中…", "Connecting…"); break;
-    case EOperation::Disconnect: text = m_texts.Tr("断开中…", "Disconnecting…"); break;
-    case EOperation::Read: text = m_texts.Tr("读取中…", "Reading…"); break;
-    case EOperation::Write: text = m_texts.Tr("写入中…", "Writing…"); break;
+    case EOperation::Connect: text = m_texts.Text(WindowText::Connecting); break;
+    case EOperation::Disconnect: text = m_texts.Text(WindowText::Disconnecting); break;
+    case EOperation::Read: text = m_texts.Text(WindowText::Reading); break;
+    case EOperation::Write: text = m_texts.Text(WindowText::Writing); break;
     case EOperation::Upgrade:
     case EOperation::None: return;  // the upgrade shows its bar
     }
+    // The count is numbers, not words: it follows the text in every language.
     if (m_nOperationSteps > 1) {
         // Appended piece by piece: GCC 12 at -O3 warns wrongly of a literal before a string.
         text += ' ';

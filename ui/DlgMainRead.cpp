@@ -18,14 +18,14 @@ void DlgMain::ShowReadResult(const RadioParameters& p, const CRadioResult& resul
 
     // A list can only show its entries: name what the radio said on hover when it named no
     // protocol the tool knows, or a current channel the radio does not have.
-    const std::pair<RadioField, std::pair<CComboBoxUI*, const char*>> named[] = {
-        {RadioField::ProtocolType, {m_ui.pProtocolList, m_texts.GetLanguage() == Language::Chinese ? "电台协议: " : "Radio protocol: "}},
-        {RadioField::CurrentChannel, {m_ui.pCurrentChannelList, m_texts.GetLanguage() == Language::Chinese ? "电台当前频道: " : "Radio's current channel: "}},
+    const std::pair<RadioField, std::pair<CComboBoxUI*, WindowText>> named[] = {
+        {RadioField::ProtocolType, {m_ui.pProtocolList, WindowText::RadioProtocol}},
+        {RadioField::CurrentChannel, {m_ui.pCurrentChannelList, WindowText::RadioCurrentChannel}},
     };
     for (const CRadioStep& step : result.steps) {
         for (const auto& [field, list] : named) {
             if (step.field != field || !step.bComplete) continue;
-            list.first->SetToolTip(step.bOk ? std::string() : list.second + GbkToUtf8(step.sReply));
+            list.first->SetToolTip(step.bOk ? std::string() : FormatText(m_texts.Text(list.second), GbkToUtf8(step.sReply).c_str()));
         }
     }
 

@@ -6,20 +6,21 @@
 #include "ui/controls/LabelAndEditUI.h"
 
 std::string DlgMain::ChannelInvalidText(int slot) const {
-    const std::string n = std::to_string(slot);
     // Whatever was wrong, the rule of a frequency says what is taken.
-    return m_texts.Tr("频道" + n + ": 无效！", "Channel" + n + ": Invalid!") + "\n" +
-           ValueFaultText(ValueFault::NotFrequency, RadioField::Channel, m_texts.GetLanguage());
+    std::string text = FormatText(m_texts.Text(WindowText::ChannelInvalid), slot);
+    text += '\n';
+    text += ValueFaultText(ValueFault::NotFrequency, RadioField::Channel, m_texts.GetLanguage());
+    return text;
 }
 
 void DlgMain::CheckNotEmpty(const std::string& caption, RadioField field, ValueFault fault) {
-    std::string text = caption + m_texts.Tr("无效！", "Invalid!");
+    std::string text = FormatText(m_texts.Text(WindowText::ValueInvalid), caption.c_str());
     // An empty value needs no more words; a refused text says what the radio takes.
     if (fault != ValueFault::Empty) {
         text += '\n';
         text += ValueFaultText(fault, field, m_texts.GetLanguage());
     }
-    GetDesktopServices().MessageBox(text, m_texts.Tr("错误", "Error"), UIMB_ICONERROR);
+    GetDesktopServices().MessageBox(text, m_texts.Text(WindowText::Error), UIMB_ICONERROR);
 }
 
 void DlgMain::WriteParameters() {
@@ -37,8 +38,7 @@ void DlgMain::WriteParameters() {
     CRadioResult check;
     if (!CRadioLink::CheckWriteValues(p, options, check) && check.failure == RadioFailure::InvalidValue) {
         if (check.field == RadioField::Channel) {
-            GetDesktopServices().MessageBox(ChannelInvalidText(check.nChannel), m_texts.Tr("错误", "Error"),
-                                            UIMB_ICONERROR);
+            GetDesktopServices().MessageBox(ChannelInvalidText(check.nChannel), m_texts.Text(WindowText::Error), UIMB_ICONERROR);
         } else {
             CheckNotEmpty(m_view.FieldLabel(check.field, 0)->GetText(), check.field, check.valueFault);
         }

@@ -1,6 +1,7 @@
 #include "ui/ListEntries.h"
 
 #include "parameters/RadioParameters.h"
+#include "ui/WindowTexts.h"
 
 std::string EntryText(const std::string& value) { return value == kUnknownLinkRate ? value : " " + value; }
 
@@ -14,7 +15,7 @@ std::string ValueOfEntry(const std::string& entry) { return !entry.empty() && en
 
 std::vector<std::string> CurrentChannelEntries(Language language) {
     std::vector<std::string> entries;
-    for (int i = 1; i <= kRadioChannels; ++i) entries.push_back((language == Language::Chinese ? " 频道" : " Channel") + std::to_string(i));
+    for (int i = 1; i <= kRadioChannels; ++i) entries.push_back(FormatText(Text(WindowText::CurrentChannelEntry, language), i));
     return entries;
 }
 

@@ -1,5 +1,5 @@
 // How the window's lists show the record's values: each entry starts with one blank
-// (" SATEL", " 9600"), the current channel reads " Channel3" or " 频道3" by the language, and a
+// (" SATEL", " 9600"), the current channel reads " Channel3" in the language's words, and a
 // port reads " COM7". The record holds the values alone.
 #pragma once
 
@@ -13,7 +13,7 @@ std::string EntryText(const std::string& value);
 std::vector<std::string> EntryTexts(const std::vector<std::string>& values);
 // The value an entry shows (without its blank).
 std::string ValueOfEntry(const std::string& entry);
-// " Channel%d" / " 频道%d" for 1..8.
+// The current channel's entries for 1..8, in the language.
 std::vector<std::string> CurrentChannelEntries(Language language);
 // The port list's entry for a COM number, " COM%d", and the number an entry names (the number
 // from its fifth character; 0 when there is none).

@@ -12,6 +12,7 @@
 #include "parameters/SettingsFile.h"
 #include "parameters/UserLanguage.h"
 #include "ui/MainSettings.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ void CMainSettings::Load(const CMainControls& ui, CMainTexts& texts) {
     if (!IsSafeSettingsPath(path)) {
         // Said once, here: Save then stores nothing, as the store refuses the place.
         const std::string where = path.empty() ? std::string() : " (" + path + ")";
-        const std::string text = LocaleLanguage() == Language::Chinese ? "设置所在的文件夹不安全或没有主文件夹" + where + "：使用默认设置，不保存设置"
-                                                   : "no folder of your own for the settings" + where +
-                                                         ": another user may change it, or there is no home folder; running "
-                                                         "with the defaults, nothing is saved";
+        const std::string text = FormatText(Text(WindowText::SettingsUnsafe, LocaleLanguage()), where.c_str());
         std::fprintf(stderr, "quorin-config: %s\n", text.c_str());
         return;
     }

@@ -8,6 +8,7 @@
 #include "kit/UIBuild.h"
 #include "ui/MainView.h"
 #include "ui/TitleBar.h"
+#include "ui/WindowTexts.h"
 #include "ui/controls/GroupBoxUI.h"
 #include "ui/controls/LabelAndComboUI.h"
 #include "ui/controls/LabelAndEditUI.h"
@@ -23,11 +24,11 @@ const char* const kHighlight = "res='175' restype='png' corner='3,3,3,3'";
 
 }  // namespace
 
-void CMainView::Build(CContainerUI* root, const std::string& title) {
+void CMainView::Build(CContainerUI* root, Language language) {
     m_pRoot = root;
     // The builders hand over rows that belong to nobody yet; the root takes them.
-    for (CControlUI* row : {static_cast<CControlUI*>(BuildTitleBar(title)), static_cast<CControlUI*>(BuildMenuBar()),
-                            static_cast<CControlUI*>(BuildBody())}) {
+    for (CControlUI* row : {static_cast<CControlUI*>(BuildTitleBar(Text(WindowText::Title, language))),
+                            static_cast<CControlUI*>(BuildMenuBar()), static_cast<CControlUI*>(BuildBody(language))}) {
         std::unique_ptr<CControlUI> owned(row);
         if (root->Add(row)) (void)owned.release();
     }
@@ -57,21 +58,20 @@ CHorizontalLayoutUI* CMainView::BuildMenuBar() {
     return bar.release();
 }
 
-CHorizontalLayoutUI* CMainView::BuildBody() {
+CHorizontalLayoutUI* CMainView::BuildBody(Language language) {
     auto body = std::make_unique<CHorizontalLayoutUI>();
     body->SetInset({18, 17, 18, 18});
     body->SetChildPadding(15);
 
     // Column 1: the frequency group with channel rows 1 to 8 and the Default button. Rows 0
     // and 9 exist for the Default command and the configuration file but are never shown.
-    m_ui.pFrequencyGroup = AddTo(body.get(), std::make_unique<CGroupBoxUI>("TX Frequency(MHZ)"));
+    m_ui.pFrequencyGroup = AddTo(body.get(), std::make_unique<CGroupBoxUI>(Text(WindowText::FrequencyGroup, language)));
     m_ui.pFrequencyGroup->SetFixedWidth(151);
     for (int i = 0; i < kChannelSlots; ++i) {
         auto row = std::make_unique<CLabelAndEditUI>("", 36, &m_ui.pChannelEdits[i], &m_ui.pChannelLabels[i]);
         m_ui.pChannelRows[i] = row.get();
         // No length limit: a limit would cut a longer text (a sixth decimal) to a frequency
         // that was never typed, where the check refuses it whole.
-        m_ui.pChannelEdits[i]->SetToolTip("410.00000MHZ～470.00000MHZ");
         RegisterValue(RadioField::Channel, i, m_ui.pChannelEdits[i], m_ui.pChannelLabels[i]);
         if (i == 0 || i == kChannelSlots - 1) {
             m_detachedRows.push_back(std::move(row));
@@ -102,13 +102,13 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
     panel->SetBorderSize(1);
     panel->SetBorderColor(kPanelBorder);
 
-    AddTo(panel, std::make_unique<CLabelAndComboUI>("协议类型:", 80, &m_ui.pProtocolList, &m_ui.pProtocolLabel));
-    AddTo(panel, std::make_unique<CLabelAndComboUI>("当前频道:", 80, &m_ui.pCurrentChannelList, &m_ui.pCurrentChannelLabel));
-    AddTo(panel, std::make_unique<CLabelAndComboUI>("串口波特率:", 80, &m_ui.pPortBaudList, &m_ui.pPortBaudLabel));
-    AddTo(panel, std::make_unique<CLabelAndComboUI>("空中波特率:", 80, &m_ui.pLinkBaudList, &m_ui.pLinkBaudLabel));
+    AddTo(panel, std::make_unique<CLabelAndComboUI>("", 80, &m_ui.pProtocolList, &m_ui.pProtocolLabel));
+    AddTo(panel, std::make_unique<CLabelAndComboUI>("", 80, &m_ui.pCurrentChannelList, &m_ui.pCurrentChannelLabel));
+    AddTo(panel, std::make_unique<CLabelAndComboUI>("", 80, &m_ui.pPortBaudList, &m_ui.pPortBaudLabel));
+    AddTo(panel, std::make_unique<CLabelAndComboUI>("", 80, &m_ui.pLinkBaudList, &m_ui.pLinkBaudLabel));
     // The power lists hold values for the configuration file only; their rows are never shown.
-    m_detachedRows.push_back(std::make_unique<CLabelAndComboUI>("高功率:", 80, &m_ui.pHighPowerList, &m_ui.pHighPowerLabel));
-    m_detachedRows.push_back(std::make_unique<CLabelAndComboUI>("低功率:", 80, &m_ui.pLowPowerList, &m_ui.pLowPowerLabel));
+    m_detachedRows.push_back(std::make_unique<CLabelAndComboUI>("", 80, &m_ui.pHighPowerList, &m_ui.pHighPowerLabel));
+    m_detachedRows.push_back(std::make_unique<CLabelAndComboUI>("", 80, &m_ui.pLowPowerList, &m_ui.pLowPowerLabel));
     RegisterValue(RadioField::ProtocolType, 0, m_ui.pProtocolList, m_ui.pProtocolLabel);
     RegisterValue(RadioField::CurrentChannel, 0, m_ui.pCurrentChannelList, m_ui.pCurrentChannelLabel);
     RegisterValue(RadioField::PortBaudRate, 0, m_ui.pPortBaudList, m_ui.pPortBaudLabel);
@@ -119,17 +119,17 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
     auto* snLine = AddNew<CHorizontalLayoutUI>(panel);
     snLine->SetFixedHeight(22);
     m_ui.pSnUnlockButton = AddCopy(snLine, m_ui.pDefaultButton);
-    m_ui.pSnRow = AddTo(snLine, std::make_unique<CLabelAndEditUI>("序列号:", 80, &m_ui.pSnEdit, &m_ui.pSnLabel));
+    m_ui.pSnRow = AddTo(snLine, std::make_unique<CLabelAndEditUI>("", 80, &m_ui.pSnEdit, &m_ui.pSnLabel));
 
     auto* hardwareLine = AddNew<CHorizontalLayoutUI>(panel);
     hardwareLine->SetFixedHeight(22);
     m_ui.pHardwareUnlockButton = AddCopy(hardwareLine, m_ui.pSnUnlockButton);
     m_ui.pHardwareRow =
-        AddTo(hardwareLine, std::make_unique<CLabelAndEditUI>("硬件版本:", 80, &m_ui.pHardwareEdit, &m_ui.pHardwareLabel));
+        AddTo(hardwareLine, std::make_unique<CLabelAndEditUI>("", 80, &m_ui.pHardwareEdit, &m_ui.pHardwareLabel));
 
-    m_ui.pFirmwareRow = AddTo(panel, std::make_unique<CLabelAndEditUI>("固件版本:", 80, &m_ui.pFirmwareEdit, &m_ui.pFirmwareLabel));
+    m_ui.pFirmwareRow = AddTo(panel, std::make_unique<CLabelAndEditUI>("", 80, &m_ui.pFirmwareEdit, &m_ui.pFirmwareLabel));
     m_ui.pSubFirmwareRow =
-        AddTo(panel, std::make_unique<CLabelAndEditUI>("子固件版本:", 80, &m_ui.pSubFirmwareEdit, &m_ui.pSubFirmwareLabel));
+        AddTo(panel, std::make_unique<CLabelAndEditUI>("", 80, &m_ui.pSubFirmwareEdit, &m_ui.pSubFirmwareLabel));
     RegisterValue(RadioField::SerialNumber, 0, m_ui.pSnEdit, m_ui.pSnLabel);
     RegisterValue(RadioField::HardwareVersion, 0, m_ui.pHardwareEdit, m_ui.pHardwareLabel);
     RegisterValue(RadioField::FirmwareVersion, 0, m_ui.pFirmwareEdit, m_ui.pFirmwareLabel);
@@ -155,10 +155,10 @@ CHorizontalLayoutUI* CMainView::BuildBody() {
     logo->SetTabStop(false);  // it does nothing
     AddNew<CControlUI>(column3)->SetFixedHeight(28);
 
-    m_ui.pPortGroup = AddTo(column3, std::make_unique<CGroupBoxUI>("端口设置"));
+    m_ui.pPortGroup = AddTo(column3, std::make_unique<CGroupBoxUI>(Text(WindowText::PortGroup, language)));
     m_ui.pPortGroup->SetFixedHeight(90);
-    AddTo(m_ui.pPortGroup, std::make_unique<CLabelAndComboUI>("串口号:", 42, &m_ui.pPortList, &m_ui.pPortLabel));
-    AddTo(m_ui.pPortGroup, std::make_unique<CLabelAndComboUI>("波特率:", 42, &m_ui.pRateList, &m_ui.pRateLabel));
+    AddTo(m_ui.pPortGroup, std::make_unique<CLabelAndComboUI>("", 42, &m_ui.pPortList, &m_ui.pPortLabel));
+    AddTo(m_ui.pPortGroup, std::make_unique<CLabelAndComboUI>("", 42, &m_ui.pRateList, &m_ui.pRateLabel));
 
     auto* gap = AddNew<CControlUI>(column3);
     gap->SetFixedHeight(16);

@@ -31,8 +31,8 @@ public:
     CMainView& operator=(const CMainView&) = delete;
 
     // Builds title bar, menu bar, body and the floating drop-downs into root, which owns
-    // them, and names every control; the title label starts with title.
-    void Build(CContainerUI* root, const std::string& title);
+    // them, and names every control; the captions start in the language.
+    void Build(CContainerUI* root, Language language);
     const CMainControls& Controls() const { return m_ui; }
     // A control by its name, the rows that are never shown included.
     CControlUI* FindControl(const std::string& name) const;
@@ -97,7 +97,7 @@ private:
 
     CHorizontalLayoutUI* BuildTitleBar(const std::string& title);
     CHorizontalLayoutUI* BuildMenuBar();
-    CHorizontalLayoutUI* BuildBody();
+    CHorizontalLayoutUI* BuildBody(Language language);
     void BuildDropDowns(CContainerUI* root);
     void NameControls();
 

@@ -48,9 +48,9 @@ void CMainView::DescribeForAssistiveTechnology(CAccessibilityUI& a, const CMainT
     a.SetNameSource(status, [status, &texts] {
         const UIColor colour = status->GetBkColor();
         std::string word;
-        if (colour == kStatusSuccessColor) word = texts.Tr("成功", "success");
-        else if (colour == kStatusFailureColor) word = texts.Tr("失败", "failure");
-        else if (colour == kProgressColor) word = texts.Tr("进行中", "in progress");
+        if (colour == kStatusSuccessColor) word = texts.Text(WindowText::SuccessWord);
+        else if (colour == kStatusFailureColor) word = texts.Text(WindowText::FailureWord);
+        else if (colour == kProgressColor) word = texts.Text(WindowText::ProgressWord);
         const std::string& text = status->GetText();
         if (word.empty()) return text;
         return text.empty() ? word : text + " (" + word + ")";

@@ -6,6 +6,7 @@
 
 #include "ui/ListEntries.h"
 #include "ui/MainView.h"
+#include "ui/WindowTexts.h"
 #include "ui/controls/LabelAndEditUI.h"
 
 namespace {
@@ -118,12 +119,7 @@ CLabelUI* CMainView::FieldLabel(RadioField field, int channel) const {
 }
 
 void CMainView::ShowStatus(bool ok, const std::string& caption, Language language, const std::string& reason) {
-    std::string text = caption;
-    if (language == Language::Chinese) {
-        text += ok ? "成功" : "失败";
-    } else {
-        text += ok ? " Success" : " Failure";
-    }
+    const std::string text = FormatText(Text(ok ? WindowText::StatusSuccess : WindowText::StatusFailure, language), caption.c_str());
     // Padding 0 undoes the progress display, which uses the right side.
     m_ui.pStatusLabel->SetPadding({0, 0, 0, 0});
     m_ui.pStatusLabel->SetText(text);

@@ -50,7 +50,7 @@ void CPortList::UpdateToolTip() {
             return known->second;
         });
     } else {
-        m_ui.pPortList->SetToolTip(m_texts.Tr("设备已不存在（已拔出）：", "The device is gone (unplugged): ") + info->second.sDevice);
+        m_ui.pPortList->SetToolTip(FormatText(m_texts.Text(WindowText::PortGone), info->second.sDevice.c_str()));
     }
 }
 

@@ -53,6 +53,8 @@ std::string BuildSkinText(int cx, int cy) {
     std::string skin = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     skin += "<Window size=\"" + std::to_string(cx) + "," + std::to_string(cy) +
             "\" caption=\"0,0,0,36\" roundcorner=\"5,5\" sizebox=\"6,6,6,6\" defaultfontcolor=\"#FF386382\">";
+    // The family's own name, as the system's font list spells it: no text of a language, so
+    // it is not in the catalogue (the hosts map it to an installed face).
     skin += "<Font name=\"微软雅黑\" size=\"12\" bold=\"false\" default=\"true\" />";
     skin += "<Font name=\"微软雅黑\" size=\"13\" bold=\"true\" />";
     skin += "<Font name=\"微软雅黑\" size=\"11\" bold=\"false\" />";

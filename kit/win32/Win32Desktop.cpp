@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "kit/KitTexts.h"
 #include "kit/WindowImplBase.h"
 #include "kit/win32/Win32Api.h"
 #include "kit/win32/Win32Text.h"
@@ -79,7 +80,7 @@ bool CWin32Desktop::ShowFileDialog(WindowImplBase* owner, bool save, const std::
         if (exists) {
             const size_t slash = wide.find_last_of(L"\\/");
             const std::wstring name = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
-            question = name + (DialogLanguage() == Language::Chinese ? L" 已存在。\n要替换它吗？" : L" already exists.\nDo you want to replace it?");
+            question = WideText(FormatText(Text(KitText::ReplaceFileQuestion, DialogLanguage()), Utf8Text(name.c_str()).c_str()));
         } else {
             question = WideText(CreateFileQuestion(DialogLanguage()));
         }

@@ -89,7 +89,7 @@ TEST_P(AboutLanguageTest, TextsFollowTheMainWindowsLanguage) {
         EXPECT_EQ(titleBar->GetItemAt(1)->GetText(), c.title);
         auto* texts = static_cast<CContainerUI*>(static_cast<CContainerUI*>(root->GetItemAt(1))->GetItemAt(0));
         EXPECT_EQ(texts->GetItemAt(0)->GetText(), "VT_ZOV(V001.02.00)");
-        EXPECT_EQ(texts->GetItemAt(1)->GetText(), DlgAbout::kCopyrightLine);
+        EXPECT_EQ(texts->GetItemAt(1)->GetText(), "Copyright (C) 2026 Quorin");
         EXPECT_EQ(about.GetWebLink()->GetText(), "{u}{a}https://www.quorin.example{/a}{/u}");
         EXPECT_EQ(about.GetMailLink()->GetText(), "{u}{a}email:info@quorin.example{/a}{/u}");
         EXPECT_TRUE(about.GetWebLink()->IsShowHtml());
