@@ -1,0 +1,30 @@
+#include "CliProgram.h"
+
+#include "CliConsole.h"
+#include "CliOptions.h"
+#include "CliRun.h"
+#include "CliTexts.h"
+#include "parameters/UserLanguage.h"
+
+CliExit RunCommandLine(const std::vector<std::string>& args) {
+    const std::string lang = FindLangOption(args);
+    const CCliTexts texts(lang.empty() ? LocaleLanguage() : lang == "zh" ? Language::Chinese : Language::English);
+    CConsole console(texts);
+
+    CCliOptions options;
+    std::string error;
+    if (!ParseCliOptions(args, texts, options, error)) {
+        console.Complain(error + "\n" + texts.Tr("用法见 quorin-cli --help", "see quorin-cli --help"));
+        return kExitUsage;
+    }
+    if (options.bHelp) {
+        console.Write(texts.Help());
+        return console.Exit(kExitOk);
+    }
+    if (options.bVersion) {
+        console.Write("quorin-cli " QUORIN_VERSION "\n");
+        return console.Exit(kExitOk);
+    }
+    if (options.command == CliCommand::Ports) return console.Exit(RunPortsCommand(options, texts, console));
+    return console.Exit(RunRadioCommand(options, texts, console));
+}
