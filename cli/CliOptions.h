@@ -37,5 +37,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& text
 // every message is in that language; "" when not given.
 std::string FindLangOption(const std::vector<std::string>& args);
 
+// The command as the command line names it ("read"), as JSON names it too.
+const char* CommandWord(CliCommand command);
+
 // "7", "COM7", "com7" name a COM number; a path ("/dev/ttyUSB0") names the device.
 bool ParsePortChoice(const std::string& text, CPortChoice& port);

@@ -14,11 +14,11 @@ CliExit RunCommandLine(const std::vector<std::string>& args) {
     CCliOptions options;
     std::string error;
     if (!ParseCliOptions(args, texts, options, error)) {
-        console.Complain(error + "\n" + texts.Tr("用法见 quorin-cli --help", "see quorin-cli --help"));
+        console.Complain(error + "\n" + texts.Text(CliText::SeeHelp));
         return kExitUsage;
     }
     if (options.bHelp) {
-        console.Write(texts.Help());
+        console.Write(texts.Text(CliText::Help));
         return console.Exit(kExitOk);
     }
     if (options.bVersion) {

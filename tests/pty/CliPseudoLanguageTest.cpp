@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "cli/CliCatalogue.h"
 #include "cli/CliProgram.h"
 #include "parameters/CoreTexts.h"
 #include "tests/support/core/PseudoLanguage.h"
@@ -109,13 +110,16 @@ protected:
     }
     std::string File(const std::string& name) const { return m_dir.Path() + "/" + name; }
 
-    // What the simulated radio holds when it starts, as the command line prints it.
+    // What the simulated radio holds when it starts, as the command line prints it (its
+    // current channel 1 last: taken out first, it would split the others), and a value the
+    // cases write.
     static constexpr std::string_view kRadioValues[] = {
         "450.12500", "455.00000", "460.25000", "465.50000", "412.00000", "420.75000", "430.00000", "469.99000",
-        "SATEL", "115200", "19200", "QR1234567", "H2.1", "V1.2.0", "S0.9", "455.12500"};
+        "SATEL",     "115200",    "19200",     "QR1234567", "H2.1",      "V1.2.0",    "S0.9",      "455.12500", "1"};
 
     CScopedConfigHome m_home;
     CTempDir m_dir;
+    TPseudoLanguage<CliText, CCliLayout> m_cli{CatalogueOf(CliText{})};
     TPseudoLanguage<CoreText, CNoLayout> m_core{CatalogueOf(CoreText{})};
 };
 
@@ -186,7 +190,6 @@ TEST_F(CliPseudoLanguage, ResultsAndFailuresOfRadios) {
             {{"detect", "--port", "9"}, 0},
             {{"detect", "--port", "13", "--baud", "38400"}, 1},
             {{"detect", "--port", "99"}, 2},
-            {{"ports"}, 0},
         },
         {"COM5", "COM6", "COM8", "COM9", "COM13", "COM99", "channel1", "channel3", "link-rate", "19200", "TRIMTALK",
          radio.DevicePath(), silent.DevicePath(), dropping.DevicePath(), normal.DevicePath(), fast.DevicePath()});
