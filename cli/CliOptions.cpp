@@ -66,6 +66,19 @@ std::string FindLangOption(const std::vector<std::string>& args) {
     return lang;
 }
 
+bool ParseLanguage(const std::string& text, Language& language) {
+    static const struct {
+        const char* pszName;
+        Language language;
+    } kLanguages[] = {{"zh", Language::Chinese}, {"en", Language::English}};
+    for (const auto& l : kLanguages) {
+        if (text != l.pszName) continue;
+        language = l.language;
+        return true;
+    }
+    return false;
+}
+
 bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, CCliOptions& o, std::string& error) {
     std::vector<std::string> operands;
     std::vector<std::string> ports;
@@ -110,8 +123,9 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
             if (!take(v)) return false;
             o.settings.push_back(v);
         } else if (arg == "--lang") {
+            Language language = Language::English;
             if (!take(o.sLang)) return false;
-            if (o.sLang != "zh" && o.sLang != "en") {
+            if (!ParseLanguage(o.sLang, language)) {
                 error = t.Text(CliText::LangValues);
                 return false;
             }

@@ -8,7 +8,10 @@
 
 CliExit RunCommandLine(const std::vector<std::string>& args) {
     const std::string lang = FindLangOption(args);
-    const CCliTexts texts(lang.empty() ? LocaleLanguage() : lang == "zh" ? Language::Chinese : Language::English);
+    Language language = LocaleLanguage();
+    // A name --lang does not know is refused below, in English.
+    if (!lang.empty() && !ParseLanguage(lang, language)) language = Language::English;
+    const CCliTexts texts(language);
     CConsole console(texts);
 
     CCliOptions options;
