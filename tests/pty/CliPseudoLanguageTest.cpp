@@ -24,13 +24,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct CShown {
     int nExit = -1;
     std::string sOut;
@@ -55,8 +48,8 @@ CShown RunHere(const std::vector<std::string>& args) {
     dup2(savedOut, STDOUT_FILENO);
     dup2(savedErr, STDERR_FILENO);
     for (int fd : {out, err, savedOut, savedErr}) close(fd);
-    shown.sOut = ReadFile(outPath);
-    shown.sErr = ReadFile(errPath);
+    shown.sOut = FileBytes(outPath);
+    shown.sErr = FileBytes(errPath);
     return shown;
 }
 
@@ -163,7 +156,7 @@ TEST_F(CliPseudoLanguage, ResultsAndFailuresOfRadios) {
     for (CSimProcess* sim : {&radio, &silent, &dropping, &normal, &fast}) ASSERT_TRUE(sim->Start());
     ASSERT_EQ(RunSimulatorOnce({"--make-firmware", File("fw.dwn"), "3"}), 0);
     ASSERT_EQ(RunHere({"--port", "5", "read", "--cfg", File("good.cfg")}).nExit, 0);
-    std::ofstream(File("bad.cfg")) << ReadFile(File("good.cfg")) << "Channel2,999\n";
+    std::ofstream(File("bad.cfg")) << FileBytes(File("good.cfg")) << "Channel2,999\n";
     std::ofstream(File("none.cfg")) << "garbage\n";
     std::ofstream(File("short.dwn")) << "short";
     ExpectAllInBrackets(
