@@ -8,7 +8,7 @@
 enum class CliText {
     Help,
     SeeHelp,
-    // The commands as the results name them ("read", "读取").
+    // The commands as the results name them ("read").
     CommandPorts,
     CommandConnect,
     CommandDisconnect,
@@ -129,7 +129,7 @@ enum class CliText {
 
 // Where a language puts the values of a text around its words.
 struct CCliLayout {
-    // The summary names how many ports there were before how many succeeded ("4 台电台中 3 台").
+    // The summary names how many ports there were before how many succeeded (Chinese does).
     bool bTotalFirst = false;
 };
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,9 +103,8 @@ protected:
     }
     std::string File(const std::string& name) const { return m_dir.Path() + "/" + name; }
 
-    // What the simulated radio holds when it starts, as the command line prints it (its
-    // current channel 1 last: taken out first, it would split the others), and a value the
-    // cases write.
+    // What the simulated radio holds when it starts, as the command line prints it, and a
+    // value the cases write.
     static constexpr std::string_view kRadioValues[] = {
         "450.12500", "455.00000", "460.25000", "465.50000", "412.00000", "420.75000", "430.00000", "469.99000",
         "SATEL",     "115200",    "19200",     "QR1234567", "H2.1",      "V1.2.0",    "S0.9",      "455.12500", "1"};
