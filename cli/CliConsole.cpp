@@ -52,7 +52,7 @@ bool CConsole::Out(const std::string& text) {
     const int err = WriteWhole(stdout, text);
     if (err == 0) return true;
     m_bOutputLost = true;
-    NoteFailure(m_texts.Tr("标准输出", "standard output"), err);
+    NoteFailure(m_texts.Text(CliText::StandardOutput), err);
     return false;
 }
 
@@ -70,7 +70,7 @@ void CConsole::ReportFailure(const std::string& what, int err) {
 void CConsole::NoteFailure(const std::string& what, int err) {
     if (m_bFailed) return;
     m_bFailed = true;
-    WriteWhole(stderr, "quorin-cli: " + m_texts.Tr("无法写入", "cannot write ") + what + ": " + std::strerror(err) + "\n");
+    WriteWhole(stderr, "quorin-cli: " + m_texts.Format(CliText::CannotWrite, what.c_str(), std::strerror(err)) + "\n");
 }
 
 bool CConsole::Failed() const {

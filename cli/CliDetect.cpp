@@ -57,7 +57,7 @@ void CDetectProgress::Trying(size_t index, unsigned int rate) {
 
 void CDetectProgress::Ended(size_t index, bool found, const std::string& result) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_states[index] = found ? m_texts.Tr("找到", "found") : m_texts.Tr("无", "none");
+    m_states[index] = m_texts.Text(found ? CliText::DetectFound : CliText::DetectNone);
     if (!m_bTerminal) {
         m_console.Write(result);
         return;
@@ -100,13 +100,7 @@ DetectOutcome DetectOnPort(CRadioLink& link, const CPortChoice& port, const std:
                                                  : DetectOutcome::NotOpened;
     const CliExit code = result.bOk ? kExitOk : opened ? kExitRadio : kExitPort;
     const std::string name = ShownText(port.Name());
-    const std::string atRate = std::to_string(at.nRate);
-    const std::string leftText =
-        t.Tr("在 " + atRate + " 波特率有电台应答了进入配置模式的命令，但没有确认退出：它可能仍处于配置模式；用 quorin-cli --port " +
-                 name + " --baud " + atRate + " disconnect 让它回到正常模式",
-             "a radio at " + atRate + " baud answered the request for configuration mode but did not confirm leaving it: "
-             "it may be left in configuration mode; quorin-cli --port " + name + " --baud " + atRate +
-                 " disconnect takes it out");
+    const std::string leftText = t.Format(CliText::DetectLeftInConfig, at.nRate, name.c_str(), at.nRate);
     std::string rateList;
     for (unsigned int rate : tried) rateList += (rateList.empty() ? "" : ", ") + std::to_string(rate);
 
@@ -130,23 +124,28 @@ DetectOutcome DetectOnPort(CRadioLink& link, const CPortChoice& port, const std:
         out["tried"] = tried;
         text = JsonLine(out);
     } else if (result.bOk && probe.mode == RadioMode::Config) {
-        text = name + t.Tr(": 电台在 " + std::to_string(at.nRate) + " 波特率，处于配置模式", ": radio at " + std::to_string(at.nRate) +
-                                                                                           " baud, in configuration mode");
-        if (!probe.sFirmware.empty()) text += t.Tr("，固件 ", ", firmware ") + ShownText(probe.sFirmware);
-        if (!probe.sSerialNumber.empty()) text += t.Tr("，序列号 ", ", serial number ") + ShownText(probe.sSerialNumber);
+        // What the radio told of itself, the parts it did not tell left out.
+        const std::string firmware = ShownText(probe.sFirmware), serial = ShownText(probe.sSerialNumber);
+        if (firmware.empty() && serial.empty()) {
+            text = t.Format(CliText::DetectConfig, name.c_str(), at.nRate);
+        } else if (serial.empty()) {
+            text = t.Format(CliText::DetectConfigFirmware, name.c_str(), at.nRate, firmware.c_str());
+        } else if (firmware.empty()) {
+            text = t.Format(CliText::DetectConfigSerial, name.c_str(), at.nRate, serial.c_str());
+        } else {
+            text = t.Format(CliText::DetectConfigFirmwareSerial, name.c_str(), at.nRate, firmware.c_str(), serial.c_str());
+        }
         text += "\n";
     } else if (result.bOk) {
-        text = name + t.Tr(": 电台在 " + std::to_string(at.nRate) + " 波特率，处于正常模式（只应答进入配置模式的命令）；已让它回到正常模式\n",
-                           ": radio at " + std::to_string(at.nRate) +
-                               " baud, in normal mode (it answered only the request for configuration mode); left in normal mode\n");
+        text = t.Format(CliText::DetectNormal, name.c_str(), at.nRate) + "\n";
     } else if (leftInConfig) {
-        text = name + ": " + leftText + "\n";
+        text = t.Format(CliText::NamedText, name.c_str(), leftText.c_str()) + "\n";
     } else if (result.failure == RadioFailure::Stopped) {
-        text = name + t.Tr(": 查找已停止（已试 " + rateList + "）\n", ": detect stopped (tried " + rateList + ")\n");
+        text = t.Format(CliText::DetectStopped, name.c_str(), rateList.c_str()) + "\n";
     } else if (opened) {
-        text = name + t.Tr(": 在 " + rateList + " 波特率下都没有电台应答\n", ": no radio answered at " + rateList + " baud\n");
+        text = t.Format(CliText::DetectNoRadio, name.c_str(), rateList.c_str()) + "\n";
     } else {
-        text = name + ": " + t.Failure(result) + "\n";
+        text = t.Format(CliText::NamedText, name.c_str(), t.Failure(result).c_str()) + "\n";
     }
     progress.Ended(index, result.bOk || leftInConfig, text);
     return outcome;

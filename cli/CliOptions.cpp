@@ -39,6 +39,13 @@ bool ParseRate(const std::string& text, unsigned int& rate) {
 
 }  // namespace
 
+const char* CommandWord(CliCommand command) {
+    for (const CCommandName& c : kCommands) {
+        if (c.command == command) return c.pszName;
+    }
+    return "";
+}
+
 bool ParsePortChoice(const std::string& text, CPortChoice& port) {
     port = CPortChoice();
     // A device path: /dev/ttyUSB0, or \\.\COM12 on Windows.
@@ -59,6 +66,19 @@ std::string FindLangOption(const std::vector<std::string>& args) {
     return lang;
 }
 
+bool ParseLanguage(const std::string& text, Language& language) {
+    static const struct {
+        const char* pszName;
+        Language language;
+    } kLanguages[] = {{"zh", Language::Chinese}, {"en", Language::English}};
+    for (const auto& l : kLanguages) {
+        if (text != l.pszName) continue;
+        language = l.language;
+        return true;
+    }
+    return false;
+}
+
 bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, CCliOptions& o, std::string& error) {
     std::vector<std::string> operands;
     std::vector<std::string> ports;
@@ -77,7 +97,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         auto take = [&](std::string& out) {
             if (!hasValue) {
                 if (i + 1 >= args.size()) {
-                    error = ShownText(arg) + t.Tr(" 缺少参数值", " needs a value");
+                    error = t.Format(CliText::OptionNeedsValue, ShownText(arg).c_str());
                     return false;
                 }
                 value = args[++i];
@@ -96,20 +116,21 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
             // An empty name is a script's empty variable: its save or trace would be lost unnoticed.
             if (!take(arg == "--cfg" ? o.sCfgOut : o.sTrace)) return false;
             if (value.empty()) {
-                error = arg + t.Tr(" 需要文件名", " needs a file name");
+                error = t.Format(CliText::OptionNeedsFileName, arg.c_str());
                 return false;
             }
         } else if (arg == "--set") {
             if (!take(v)) return false;
             o.settings.push_back(v);
         } else if (arg == "--lang") {
+            Language language = Language::English;
             if (!take(o.sLang)) return false;
-            if (o.sLang != "zh" && o.sLang != "en") {
-                error = t.Tr("--lang 只能是 zh 或 en", "--lang takes zh or en");
+            if (!ParseLanguage(o.sLang, language)) {
+                error = t.Text(CliText::LangValues);
                 return false;
             }
         } else if (hasValue) {
-            error = t.Tr("未知选项 ", "unknown option ") + ShownText(args[i]);
+            error = t.Format(CliText::UnknownOption, ShownText(args[i]).c_str());
             return false;
         } else if (arg == "--json") {
             o.bJson = true;
@@ -124,7 +145,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         } else if (arg == "--version") {
             o.bVersion = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            error = t.Tr("未知选项 ", "unknown option ") + ShownText(arg);
+            error = t.Format(CliText::UnknownOption, ShownText(arg).c_str());
             return false;
         } else {
             operands.push_back(arg);
@@ -133,60 +154,57 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
     if (o.bHelp || o.bVersion) return true;
 
     if (operands.empty()) {
-        error = t.Tr("缺少命令", "no command given");
+        error = t.Text(CliText::NoCommand);
         return false;
     }
     for (const CCommandName& c : kCommands) {
         if (operands[0] == c.pszName) o.command = c.command;
     }
     if (o.command == CliCommand::None) {
-        error = t.Tr("未知命令 ", "unknown command ") + ShownText(operands[0]);
+        error = t.Format(CliText::UnknownCommand, ShownText(operands[0]).c_str());
         return false;
     }
     const bool takesFile = o.command == CliCommand::Write || o.command == CliCommand::Upgrade;
     if (operands.size() > (takesFile ? 2u : 1u)) {
-        error = t.Tr("多余的参数 ", "unexpected argument ") + ShownText(operands[takesFile ? 2 : 1]);
+        error = t.Format(CliText::UnexpectedArgument, ShownText(operands[takesFile ? 2 : 1]).c_str());
         return false;
     }
     if (operands.size() == 2) o.sFile = operands[1];
     if (o.command == CliCommand::Upgrade && o.sFile.empty()) {
-        error = t.Tr("upgrade 需要固件文件 (.dwn)", "upgrade needs a firmware file (.dwn)");
+        error = t.Text(CliText::UpgradeNeedsFile);
         return false;
     }
     if (o.command == CliCommand::Write && o.sFile.empty() && o.settings.empty() && !o.bUnlockSn && !o.bUnlockHardware) {
-        error = t.Tr("write 需要配置文件 (.cfg) 或 --set", "write needs a .cfg file or --set");
+        error = t.Text(CliText::WriteNeedsInput);
         return false;
     }
 
     for (const std::string& text : rates) {
         if (!ParseRate(text, o.nRate)) {
-            error = t.Tr("--baud 只能是 9600、19200、38400、57600 或 115200",
-                         "--baud takes 9600, 19200, 38400, 57600 or 115200");
+            error = t.Text(CliText::BaudValues);
             return false;
         }
         o.rates.push_back(o.nRate);
     }
     if (o.command == CliCommand::Ports) {
         if (!ports.empty() || !rates.empty()) {
-            error = t.Tr("ports 不接受 --port 或 --baud", "ports takes no --port or --baud");
+            error = t.Text(CliText::PortsTakesNoPort);
             return false;
         }
     } else if (ports.empty() && o.command != CliCommand::Detect) {
-        error = t.Tr("缺少 --port", "--port is missing");
+        error = t.Text(CliText::PortMissingOption);
         return false;
     }
     for (const std::string& text : ports) {
         CPortChoice port;
         if (!ParsePortChoice(text, port)) {
-            error = t.Tr("无效的串口 ", "not a port: ") + ShownText(text) +
-                    t.Tr("（应为 COM 编号，如 7 或 COM7，或设备路径，如 /dev/ttyUSB0）",
-                         " (a COM number such as 7 or COM7, or a device path such as /dev/ttyUSB0)");
+            error = t.Format(CliText::NotAPort, ShownText(text).c_str());
             return false;
         }
         port.nRate = o.nRate;
         for (const CPortChoice& other : o.ports) {
             if (other.Name() == port.Name()) {
-                error = t.Tr("串口重复: ", "port given twice: ") + port.Name();
+                error = t.Format(CliText::PortTwice, port.Name().c_str());
                 return false;
             }
         }
@@ -198,27 +216,26 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& t, C
         bool bGiven;
         const char* pszOption;
         CliCommand command;
-        const char* pszCommand;
     };
     const COnly only[] = {
-        {!o.sCfgOut.empty(), "--cfg", CliCommand::Read, "read"},
-        {!o.settings.empty(), "--set", CliCommand::Write, "write"},
-        {o.bUnlockSn, "--unlock-sn", CliCommand::Write, "write"},
-        {o.bUnlockHardware, "--unlock-hw", CliCommand::Write, "write"},
-        {o.bVerify, "--verify", CliCommand::Write, "write"},
+        {!o.sCfgOut.empty(), "--cfg", CliCommand::Read},
+        {!o.settings.empty(), "--set", CliCommand::Write},
+        {o.bUnlockSn, "--unlock-sn", CliCommand::Write},
+        {o.bUnlockHardware, "--unlock-hw", CliCommand::Write},
+        {o.bVerify, "--verify", CliCommand::Write},
     };
     for (const COnly& c : only) {
         if (c.bGiven && o.command != c.command) {
-            error = std::string(c.pszOption) + t.Tr(" 只能用于 ", " goes with ") + c.pszCommand + t.Tr("", " only");
+            error = t.Format(CliText::OptionOnlyWith, c.pszOption, CommandWord(c.command));
             return false;
         }
     }
     if (!o.sCfgOut.empty() && o.ports.size() > 1) {
-        error = t.Tr("--cfg 只能用于一个串口", "--cfg takes one port only");
+        error = t.Text(CliText::CfgOnePortOnly);
         return false;
     }
     if (o.command == CliCommand::Ports && !o.sTrace.empty()) {
-        error = t.Tr("ports 不接受 --trace", "ports takes no --trace");
+        error = t.Text(CliText::PortsTakesNoTrace);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "language/Language.h"
 #include "radio_link/RadioLink.h"
 
 class CCliTexts;
@@ -36,6 +37,11 @@ bool ParseCliOptions(const std::vector<std::string>& args, const CCliTexts& text
 // The value of --lang (or --lang=X) in the arguments, looked for before anything else so that
 // every message is in that language; "" when not given.
 std::string FindLangOption(const std::vector<std::string>& args);
+// The language a value of --lang names ("zh", "en"); false for any other.
+bool ParseLanguage(const std::string& text, Language& language);
+
+// The command as the command line names it ("read"), as JSON names it too.
+const char* CommandWord(CliCommand command);
 
 // "7", "COM7", "com7" name a COM number; a path ("/dev/ttyUSB0") names the device.
 bool ParsePortChoice(const std::string& text, CPortChoice& port);

@@ -80,8 +80,8 @@ CJson ValueJson(const RadioParameters& p, RadioField field, int channel) {
 std::string FormatParametersText(const RadioParameters& p, const CCliTexts& t) {
     std::string text;
     ForEachShown([&](const CCliTexts::CValueWords& words, int channel) {
-        std::string caption = t.Tr(words.pszChinese, words.pszEnglish);
-        if (words.field == RadioField::Channel) caption += std::to_string(channel) + ":";
+        const std::string caption =
+            words.field == RadioField::Channel ? t.Format(words.caption, channel) : std::string(t.Text(words.caption));
         const std::string value = ShownValueText(p, words.field, channel);
         // A list without a selection shows a dash; a text is shown as it is.
         const bool list = RadioValueOf(words.field).kind == ValueKind::List;
@@ -99,7 +99,7 @@ CJson ParametersJson(const RadioParameters& p) {
 }
 
 std::string FormatPortsText(const std::vector<CSerialPortInfo>& ports, const CCliTexts& t) {
-    if (ports.empty()) return t.Tr("没有串口\n", "no serial ports\n");
+    if (ports.empty()) return std::string(t.Text(CliText::NoSerialPorts)) + "\n";
     std::string text;
     for (const CSerialPortInfo& port : ports) {
         std::string com = "COM" + std::to_string(port.nPort);
@@ -110,7 +110,7 @@ std::string FormatPortsText(const std::vector<CSerialPortInfo>& ports, const CCl
         if (!port.sProduct.empty()) usb += (usb.empty() ? "" : " ") + port.sProduct;
         if (!usb.empty()) text += "  " + ShownText(usb);
         if (!port.sUsbId.empty()) text += "  USB " + ShownText(port.sUsbId);
-        if (!port.sSerialNumber.empty()) text += t.Tr("  序列号 ", "  serial ") + ShownText(port.sSerialNumber);
+        if (!port.sSerialNumber.empty()) text += t.Format(CliText::PortSerialNumber, ShownText(port.sSerialNumber).c_str());
         text += "\n";
     }
     return text;
@@ -134,7 +134,7 @@ CJson PortsJson(const std::vector<CSerialPortInfo>& ports) {
 CJson ResultJson(const CPortChoice& port, CliCommand command, const CRadioResult& result, const CCliTexts& t) {
     CJson json = {{"port", port.Name()},
                   {"device", result.sDevice},
-                  {"command", CCliTexts(Language::English).CommandName(command)},
+                  {"command", CommandWord(command)},
                   {"ok", result.bOk},
                   {"exit", static_cast<int>(ExitOf(result))}};
     if (!result.bOk) {

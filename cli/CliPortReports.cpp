@@ -23,7 +23,8 @@ void CPortReports::Summarize(CliCommand command) const {
             ++ok;
             continue;
         }
-        failures += (failures.empty() ? m_texts.Tr("；", "; ") : m_texts.Tr("，", ", ")) + m_labels[i] + ": " + m_reports[i].sReason;
+        failures += m_texts.Format(failures.empty() ? CliText::SummaryFirstFailure : CliText::SummaryNextFailure,
+                                   m_labels[i].c_str(), m_reports[i].sReason.c_str());
     }
     m_console.Write(m_texts.SummaryLine(command, ok, m_reports.size()) + failures + "\n");
 }

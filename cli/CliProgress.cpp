@@ -1,7 +1,5 @@
 #include "CliProgress.h"
 
-#include <cstdio>
-
 namespace {
 
 // A terminal redrawn for every page would spend more time drawing than the line sends.
@@ -26,15 +24,12 @@ std::string CUpgradeProgress::Describe(uint32_t progress, uint64_t sent, uint64_
         text.append(static_cast<size_t>(kBarWidth - filled), '-');
         text += "] ";
     }
-    char buf[160];
     const double rate = seconds > 0 ? static_cast<double>(sent) / seconds : 0;
-    std::snprintf(buf, sizeof buf, "%5.1f%%  %llu/%llu %s  %.1f KiB/s", shown / 100.0, static_cast<unsigned long long>(sent),
-                  static_cast<unsigned long long>(total), t.Tr("字节", "bytes").c_str(), rate / 1024);
-    text += buf;
+    text += t.Format(CliText::ProgressSent, shown / 100.0, static_cast<unsigned long long>(sent),
+                     static_cast<unsigned long long>(total), rate / 1024);
     if (rate > 0 && total >= sent) {
         const long long left = static_cast<long long>(static_cast<double>(total - sent) / rate + 0.5);
-        std::snprintf(buf, sizeof buf, t.Tr("  剩余 %lld:%02lld", "  %lld:%02lld left").c_str(), left / 60, left % 60);
-        text += buf;
+        text += t.Format(CliText::ProgressLeft, left / 60, left % 60);
     }
     return text;
 }
@@ -55,7 +50,8 @@ void CUpgradeProgress::OnUpgradeProgress(uint32_t progress, uint64_t sent, uint6
         const int percent = static_cast<int>(progress / 100);
         if (percent == m_nLastPercent) return;
         m_nLastPercent = percent;
-        m_console.Write(m_sLabel + ": " + Describe(progress, sent, total, seconds, false, m_texts) + "\n");
+        m_console.Write(m_texts.Format(CliText::NamedText, m_sLabel.c_str(), Describe(progress, sent, total, seconds, false, m_texts).c_str()) +
+                        "\n");
     }
 }
 

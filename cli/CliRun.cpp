@@ -87,6 +87,7 @@ CliExit RunPort(CRunShared& s, size_t index, CPortReport& report) {
     CliExit code = kExitOk;
     std::string text;   // what goes before the result line: the differences a --verify found
     std::string extra;  // what follows the operation's outcome in the result line
+    bool verified = false;  // write --verify: the read-back shows every value written
     CJson json;         // --json: what the port's object holds besides the result
     // A failure the operation's result does not show: a value refused before the write
     // (before), or what went wrong after the operation succeeded.
@@ -109,8 +110,8 @@ CliExit RunPort(CRunShared& s, size_t index, CPortReport& report) {
         if (result.bOk && !o.sCfgOut.empty()) {
             EFileWriteFailure why = EFileWriteFailure::None;
             if (!WriteFileAtomically(o.sCfgOut, FormatConfigFile(p), &why)) {
-                fail(kExitBadInput, "file-not-written", t.Tr("无法写入 ", "cannot write ") + ShownText(o.sCfgOut) + ": " + t.WriteFailure(why),
-                     false);
+                fail(kExitBadInput, "file-not-written",
+                     t.Format(CliText::CfgNotWritten, ShownText(o.sCfgOut).c_str(), t.WriteFailure(why).c_str()), false);
             }
         }
         break;
@@ -139,14 +140,11 @@ CliExit RunPort(CRunShared& s, size_t index, CPortReport& report) {
         RadioParameters readBack;
         const CRadioResult verify = link.Read(port, readBack);
         if (verify.failure == RadioFailure::Stopped) {
-            const std::string by = CCliTexts::SignalName(s.signal.load());
-            fail(kExitRadio, "stopped", t.Tr("读回（--verify）已被 " + by + " 停止", "the read-back (--verify) was stopped by " + by),
-                 false);
+            fail(kExitRadio, "stopped", t.Format(CliText::VerifyStopped, t.SignalName(s.signal.load()).c_str()), false);
             break;
         }
         if (!verify.bOk) {
-            fail(ExitOf(verify), "read-back-failed", t.Tr("读回失败：", "the read-back failed: ") + t.Failure(verify),
-                 false);
+            fail(ExitOf(verify), "read-back-failed", t.Format(CliText::VerifyFailed, t.Failure(verify).c_str()), false);
             break;
         }
         const std::vector<CDifference> differences = CompareWritten(p, readBack, options);
@@ -156,19 +154,16 @@ CliExit RunPort(CRunShared& s, size_t index, CPortReport& report) {
                 const std::string value = ShownValueText(values, d.slot.field, d.slot.nChannel);
                 return value.empty() ? std::string("-") : ShownText(value);
             };
-            text += "  " + d.sKey + t.Tr(": 写入 ", ": written ") + shown(p) + t.Tr("，读回 ", ", read back ") + shown(readBack) + "\n";
+            text += t.Format(CliText::VerifyDifference, d.sKey.c_str(), shown(p).c_str(), shown(readBack).c_str()) + "\n";
             list.push_back({{"key", d.sKey},
                             {"written", ValueJson(p, d.slot.field, d.slot.nChannel)},
                             {"read", ValueJson(readBack, d.slot.field, d.slot.nChannel)}});
         }
         json["differences"] = std::move(list);
         if (differences.empty()) {
-            extra = t.Tr("，已校验", "; verified");
+            verified = true;
         } else {
-            fail(kExitRadio, "verify-differs",
-                 t.Tr("读回有 " + std::to_string(differences.size()) + " 处不同",
-                      "the read-back differs in " + std::to_string(differences.size()) + " value(s)"),
-                 false);
+            fail(kExitRadio, "verify-differs", t.Format(CliText::VerifyDiffers, differences.size()), false);
         }
         break;
     }
@@ -190,15 +185,21 @@ CliExit RunPort(CRunShared& s, size_t index, CPortReport& report) {
     }
 
     std::string line;
+    const std::string name = ShownText(port.Name());
     if (refused) {
-        line = ShownText(port.Name()) + ": " + t.CommandName(o.command) + t.Tr("失败：", " failed: ") + extra;
+        line = t.Format(CliText::ResultFailed, name.c_str(), t.CommandName(o.command), extra.c_str());
     } else {
         if (!result.bOk) {
             code = ExitOf(result);
             report.sReason = t.ReasonWords(FailureReason(result.failure));
         }
-        line = t.ResultLine(port, o.command, result);
-        if (result.bOk && !extra.empty()) line += (code == kExitOk ? "" : t.Tr("，但", ", but ")) + extra;
+        if (result.bOk && verified) {
+            line = t.Format(CliText::ResultVerified, name.c_str(), t.CommandName(o.command));
+        } else if (result.bOk && !extra.empty()) {
+            line = t.Format(CliText::ResultSucceededBut, name.c_str(), t.CommandName(o.command), extra.c_str());
+        } else {
+            line = t.ResultLine(port, o.command, result);
+        }
     }
     // Results on standard output, a failure on standard error: a script that keeps the output
     // in a file still shows the user what went wrong.
@@ -213,8 +214,8 @@ CliExit RunPort(CRunShared& s, size_t index, CPortReport& report) {
         if (code != kExitOk) report.sErr = text + line + "\n";
     } else {
         if (o.command == CliCommand::Read && result.bOk) {
-            report.sOut = ShownText(port.Name()) +
-                          (result.sDevice.empty() || result.sDevice == port.Name() ? "" : " (" + ShownText(result.sDevice) + ")") +
+            const bool sameName = result.sDevice.empty() || result.sDevice == port.Name();
+            report.sOut = (sameName ? name : t.Format(CliText::PortWithDevice, name.c_str(), ShownText(result.sDevice).c_str())) +
                           "\n" + FormatParametersText(p, t);
         }
         outcome += text + line + "\n";
@@ -251,9 +252,8 @@ bool Prepare(CRunShared& s, CliExit& code) {
             code = kExitBadInput;
             EConfigReadFailure why = EConfigReadFailure::None;
             if (!ReadConfigFile(o.sFile, bytes, &why)) {
-                s.console.Complain(why == EConfigReadFailure::TooLarge
-                                       ? ShownText(o.sFile) + t.Tr(" 大于 1 MiB，不是配置文件", " is larger than 1 MiB: not a configuration file")
-                                       : t.Tr("无法读取配置文件 ", "cannot read the configuration file ") + ShownText(o.sFile));
+                s.console.Complain(t.Format(why == EConfigReadFailure::TooLarge ? CliText::ConfigTooLarge : CliText::ConfigUnreadable,
+                                            ShownText(o.sFile).c_str()));
                 return false;
             }
             // An import into a window just started: its values on the window's first state;
@@ -261,12 +261,13 @@ bool Prepare(CRunShared& s, CliExit& code) {
             const CConfigImport import = ImportConfigFile(bytes, s.fileRecord);
             if (!import.problems.empty()) {
                 for (const CConfigProblem& problem : import.problems) {
-                    s.console.Complain(ShownText(o.sFile) + ": " + ConfigProblemText(problem, t.GetLanguage()));
+                    s.console.Complain(
+                        t.Format(CliText::NamedText, ShownText(o.sFile).c_str(), ConfigProblemText(problem, t.GetLanguage()).c_str()));
                 }
                 return false;
             }
             if (import.nKeys == 0) {
-                s.console.Complain(ShownText(o.sFile) + t.Tr(" 不是配置文件：没有任何已知的项", " is not a configuration file: it names no known key"));
+                s.console.Complain(t.Format(CliText::ConfigNoKnownKey, ShownText(o.sFile).c_str()));
                 return false;
             }
             if (!ApplySettings(s.settings, s.fileRecord, t, error)) {
@@ -275,7 +276,8 @@ bool Prepare(CRunShared& s, CliExit& code) {
             }
             CRadioResult check;
             if (!CRadioLink::CheckWriteValues(s.fileRecord, {o.bUnlockSn, o.bUnlockHardware}, check)) {
-                s.console.Complain(ShownText(o.sFile) + ": " + DescribeRefusal(check, s.fileRecord, t));
+                s.console.Complain(
+                    t.Format(CliText::NamedText, ShownText(o.sFile).c_str(), DescribeRefusal(check, s.fileRecord, t).c_str()));
                 return false;
             }
             s.bHaveFile = true;
@@ -287,7 +289,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
         const CFirmwareFile file(o.sFile);
         CRadioResult refusal;
         if (!CheckFirmwareFile(file, refusal)) {
-            s.console.Complain(ShownText(o.sFile) + ": " + t.Failure(refusal));
+            s.console.Complain(t.Format(CliText::NamedText, ShownText(o.sFile).c_str(), t.Failure(refusal).c_str()));
             code = kExitBadInput;
             return false;
         }
@@ -300,7 +302,7 @@ bool Prepare(CRunShared& s, CliExit& code) {
             for (unsigned int number : ListSerialPorts()) s.ports.push_back({number, "", 0});
         }
         if (s.ports.empty()) {
-            s.console.Complain(t.Tr("没有串口", "no serial ports"));
+            s.console.Complain(t.Text(CliText::NoSerialPorts));
             code = kExitPort;
             return false;
         }
@@ -346,7 +348,7 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
         s.signal = signal;
         s.stop = true;
         if (o.command == CliCommand::Upgrade) {
-            s.console.Complain(t.Tr("正在停止：当前页结束后停止升级", "stopping: the upgrade ends after the current page"));
+            s.console.Complain(t.Text(CliText::Stopping));
         }
     }
     for (std::thread& thread : threads) thread.join();
@@ -358,8 +360,8 @@ CliExit RunRadioCommand(const CCliOptions& o, const CCliTexts& t, CConsole& cons
         if (!o.bJson) reports.Summarize(o.command);
     }
     if (const int err = s.sink.WriteError()) {
-        console.ReportFailure(o.sTrace == "-" ? t.Tr("跟踪（标准错误）", "the trace (standard error)")
-                                              : t.Tr("跟踪文件 ", "the trace file ") + ShownText(o.sTrace),
+        console.ReportFailure(o.sTrace == "-" ? std::string(t.Text(CliText::TraceStandardError))
+                                              : t.Format(CliText::TraceFile, ShownText(o.sTrace).c_str()),
                               err);
     }
     return code;

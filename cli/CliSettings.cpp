@@ -61,14 +61,14 @@ bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool un
             return false;
         };
         auto bad = [&](const std::string& why) {
-            error = key + " \"" + ShownText(value) + "\"" + t.Tr(" 无效：", " is not valid: ") + why;
+            error = t.Format(CliText::ValueNotValid, key.c_str(), ShownText(value).c_str(), why.c_str());
             code = kExitBadInput;
             return false;
         };
-        if (eq == std::string::npos) return usage(t.Tr("--set 需要 KEY=VALUE: ", "--set takes KEY=VALUE: ") + ShownText(text));
+        if (eq == std::string::npos) return usage(t.Format(CliText::SetNeedsKeyValue, ShownText(text).c_str()));
         CCliSetting s;
         if (!FindKey(key, s.field, s.nChannel)) {
-            return usage(t.Tr("--set 的未知项: ", "--set: unknown key ") + ShownText(key) + " (" + KeyList() + ")");
+            return usage(t.Format(CliText::SetUnknownKey, ShownText(key).c_str(), KeyList().c_str()));
         }
         const CRadioValue& rule = RadioValueOf(s.field);
         switch (rule.kind) {
@@ -81,15 +81,14 @@ bool ParseSettings(const std::vector<std::string>& texts, bool unlockSn, bool un
             // Which link rates the radio's protocol offers is known only once it is applied.
             const std::vector<std::string>& values = ListValues(fresh, s.field);
             const int index = ValueIndex(values, value);
-            if (index < 0) return bad(t.Tr("可选: ", "one of ") + Joined(values));
+            if (index < 0) return bad(t.Format(CliText::OneOf, Joined(values).c_str()));
             s.sValue = values[static_cast<size_t>(index)];
             break;
         }
         case ValueKind::Text: {
             const bool sn = s.field == RadioField::SerialNumber;
             if (!(sn ? unlockSn : unlockHardware)) {
-                return usage(sn ? t.Tr("--set sn 需要 --unlock-sn", "--set sn needs --unlock-sn")
-                                : t.Tr("--set hardware 需要 --unlock-hw", "--set hardware needs --unlock-hw"));
+                return usage(t.Text(sn ? CliText::SetSnNeedsUnlock : CliText::SetHardwareNeedsUnlock));
             }
             const ValueFault fault = CheckRadioText(value, rule.nMaxBytes);
             if (fault != ValueFault::None) return bad(ValueFaultText(fault, s.field, t.GetLanguage()));
@@ -115,9 +114,8 @@ bool ApplySettings(const std::vector<CCliSetting>& settings, RadioParameters& p,
             if (s.field == RadioField::ProtocolType) break;
             const int index = ValueIndex(ListValues(p, s.field), s.sValue);
             if (index < 0) {
-                error = CliKeyOf(s.field, 0) + " " + s.sValue + t.Tr(" 不是协议 ", " is not a rate that protocol ") +
-                        ListValueText(p, RadioField::ProtocolType) + t.Tr(" 提供的速率（可选: ", " offers (") +
-                        Joined(ListValues(p, s.field)) + ")";
+                error = t.Format(CliText::RateNotOfProtocol, CliKeyOf(s.field, 0).c_str(), s.sValue.c_str(),
+                                 ListValueText(p, RadioField::ProtocolType).c_str(), Joined(ListValues(p, s.field)).c_str());
                 return false;
             }
             ListIndex(p, s.field) = index;
@@ -131,10 +129,9 @@ bool ApplySettings(const std::vector<CCliSetting>& settings, RadioParameters& p,
 std::string DescribeRefusal(const CRadioResult& check, const RadioParameters& p, const CCliTexts& t) {
     const std::string key = CliKeyOf(check.field, check.nChannel);
     if (check.valueFault == ValueFault::Empty) {
-        return RadioValueOf(check.field).kind == ValueKind::List
-                   ? key + t.Tr(" 没有值（未选择任何项）", " has no value (nothing of its list is chosen)")
-                   : key + t.Tr(" 没有值", " has no value");
+        return t.Format(RadioValueOf(check.field).kind == ValueKind::List ? CliText::ListValueMissing : CliText::ValueMissing,
+                        key.c_str());
     }
-    return key + " \"" + ShownText(ValueText(p, check.field, check.nChannel)) + "\"" + t.Tr(" 无效：", " is not valid: ") +
-           ValueFaultText(check.valueFault, check.field, t.GetLanguage());
+    return t.Format(CliText::ValueNotValid, key.c_str(), ShownText(ValueText(p, check.field, check.nChannel)).c_str(),
+                    ValueFaultText(check.valueFault, check.field, t.GetLanguage()).c_str());
 }

@@ -1,10 +1,11 @@
-// Every message of the command line, in English or in Chinese: results, failures in plain
-// words with what to check, and the help text.
+// The command line's messages in one language, from its catalogue (CliCatalogue.h): results,
+// failures in plain words with what to check, and the help text.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "CliCatalogue.h"
 #include "CliOptions.h"
 #include "language/Language.h"
 #include "parameters/AtomicFile.h"
@@ -15,19 +16,24 @@ class CCliTexts {
 public:
     explicit CCliTexts(Language language) : m_language(language) {}
 
-    std::string Tr(const std::string& zh, const std::string& en) const { return m_language == Language::Chinese ? zh : en; }
     Language GetLanguage() const { return m_language; }
+    // A text of the catalogue, and a format text of it filled in as printf does (a string
+    // value as its c_str()).
+    const char* Text(CliText message) const { return ::Text(message, m_language); }
+    template <class... Values>
+    std::string Format(CliText message, Values... values) const {
+        return FormatText(Text(message), values...);
+    }
 
-    // "read", "读取", ...
-    std::string CommandName(CliCommand command) const;
+    // The command as the results name it ("read").
+    const char* CommandName(CliCommand command) const;
     // Why a file was not written.
     std::string WriteFailure(EFileWriteFailure why) const;
     // What the command line calls the values it prints, in the order it prints them.
     enum class JsonForm { Text, Integer, Decimal };  // how JSON gives the value
     struct CValueWords {
         RadioField field;
-        const char* pszChinese;
-        const char* pszEnglish;
+        CliText caption;  // a channel's takes its number
         JsonForm json;
     };
     static const std::vector<CValueWords>& ValueWords();
@@ -40,8 +46,8 @@ public:
     // named as such (reading true). Signal 0: stopped because standard output was lost.
     std::string Stopped(CliCommand command, int signal, const CRadioResult& result, bool reading, size_t sent,
                         size_t total) const;
-    // "Ctrl+C", "SIGTERM", "SIGHUP".
-    static std::string SignalName(int signal);
+    // "Ctrl+C", "SIGTERM", "SIGHUP", "signal 10".
+    std::string SignalName(int signal) const;
     // The line that ends one port's run: "COM5: read succeeded" or "COM5: read failed: ...".
     std::string ResultLine(const CPortChoice& port, CliCommand command, const CRadioResult& result) const;
 
@@ -49,8 +55,6 @@ public:
     std::string ReasonWords(const std::string& reason) const;
     // "3 of 4 radios written": how many of the ports the command succeeded on.
     std::string SummaryLine(CliCommand command, size_t succeeded, size_t ports) const;
-
-    std::string Help() const;
 
 private:
     Language m_language;

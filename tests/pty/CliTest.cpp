@@ -38,13 +38,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -294,7 +287,7 @@ TEST_F(Cli, ReadCfgThenWriteIsARoundTrip) {
 
     const CCliOutcome saved = RunCli({"--port", "5", "read", "--cfg", File("radio.cfg")});
     ASSERT_EQ(saved.nExit, 0) << saved.sErr;
-    const std::string bytes = ReadFile(File("radio.cfg"));
+    const std::string bytes = FileBytes(File("radio.cfg"));
     EXPECT_EQ(bytes, FormatConfigFile(read));
     // The slots a Read does not fill stay as a new window has them: empty, no power chosen;
     // a channel is kept as the radio gave it.
@@ -632,12 +625,12 @@ TEST_F(Cli, TraceRefusesALinkPlantedInASharedFolder) {
                   std::string::npos)
             << out.sErr;
     }
-    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(FileBytes(victim), "precious");
     EXPECT_FALSE(fs::exists(File("planted-new.txt")));
     EXPECT_TRUE(sim.Commands().empty());
     const CCliOutcome own = RunCli({"-p", "5", "connect", "--trace", sticky + "/mine.txt"});
     EXPECT_EQ(own.nExit, 0) << own.sErr;
-    EXPECT_NE(ReadFile(mine).find(" COM5 > \"control\\r\""), std::string::npos);
+    EXPECT_NE(FileBytes(mine).find(" COM5 > \"control\\r\""), std::string::npos);
 }
 
 // A pipe as the trace: one that nobody reads is refused at once with the reason (an open that
@@ -842,7 +835,7 @@ TEST_F(Cli, SeveralPortsRunInParallelIntoOneTrace) {
 
     const std::regex stamped(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} (COM[5679]) ([<>-]) .*)");
     std::map<std::string, std::pair<std::string, std::string>> span;  // port: first send, last line
-    for (const std::string& line : Lines(ReadFile(File("trace.txt")))) {
+    for (const std::string& line : Lines(FileBytes(File("trace.txt")))) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(line, m, stamped)) << line;
         auto& [first, last] = span[m[1]];
@@ -853,7 +846,7 @@ TEST_F(Cli, SeveralPortsRunInParallelIntoOneTrace) {
     for (const char* x : {"COM5", "COM6"}) {
         for (const char* y : {"COM5", "COM6"}) EXPECT_LT(span[x].first, span[y].second) << x << " " << y;
     }
-    const std::string trace = ReadFile(File("trace.txt"));
+    const std::string trace = FileBytes(File("trace.txt"));
     EXPECT_TRUE(std::regex_search(trace, std::regex(R"( COM6 < "(\\r)?current channel 1\\r" \[\d+: )"))) << trace;
     for (const char* want : {" COM5 > \"cfg_ch_n\\r\" [9: 63 66 67 5f 63 68 5f 6e 0d]",
                              " COM5 - cfg_ch_8\\r: ok \"8 469.99000\"", " COM6 - read succeeded",
@@ -880,7 +873,7 @@ TEST_F(Cli, UpgradeUploadsEveryWholePageWithProgressLines) {
     WriteFile(File("fw.dwn"), firmware);
     const CCliOutcome out = RunCli({"-p", "5", "upgrade", File("fw.dwn")});
     ASSERT_EQ(out.nExit, 0) << out.sOut << out.sErr;
-    EXPECT_EQ(ReadFile(File("received.bin")), firmware.substr(0, 256) + firmware.substr(4096, 6 * 256));
+    EXPECT_EQ(FileBytes(File("received.bin")), firmware.substr(0, 256) + firmware.substr(4096, 6 * 256));
     // Output that is no terminal gets a plain line per step of progress.
     const std::vector<std::string> lines = Lines(out.sOut);
     ASSERT_EQ(lines.size(), 7u) << out.sOut;
@@ -903,7 +896,7 @@ TEST_F(Cli, UpgradeUploadsEveryWholePageWithProgressLines) {
 TEST_F(Cli, MadeFirmwareIsUploadedWhole) {
     const std::string made = File("made.dwn");
     ASSERT_EQ(RunSimulatorOnce({"--make-firmware", made, "5"}), 0);
-    const std::string firmware = ReadFile(made);
+    const std::string firmware = FileBytes(made);
     ASSERT_EQ(firmware.size(), kFirmwareProgramOffset + 5 * kFirmwarePageSize);
     // Pages that differ: one sent twice or out of order would show in what the radio got.
     EXPECT_NE(firmware.substr(4096, 256), firmware.substr(4096 + 256, 256));
@@ -912,7 +905,7 @@ TEST_F(Cli, MadeFirmwareIsUploadedWhole) {
         ASSERT_TRUE(sim.Start());
         const CCliOutcome out = RunCli({"-p", "5", "upgrade", made});
         ASSERT_EQ(out.nExit, 0) << out.sOut << out.sErr;
-        EXPECT_EQ(ReadFile(File("received.bin")), firmware.substr(0, 256) + firmware.substr(4096));
+        EXPECT_EQ(FileBytes(File("received.bin")), firmware.substr(0, 256) + firmware.substr(4096));
     }
     WriteFile(made, firmware + "x");
     {
@@ -962,7 +955,7 @@ TEST_F(Cli, UpgradeSendsTheFileAsItWasWhenItStarted) {
     const CCliOutcome out = cli.Wait();
     ASSERT_EQ(out.nExit, 0) << out.sOut << out.sErr;
     EXPECT_NE(out.sOut.find("COM5: upgrade succeeded"), std::string::npos) << out.sOut;
-    const std::string received = ReadFile(File("received.bin"));
+    const std::string received = FileBytes(File("received.bin"));
     EXPECT_TRUE(received == firmware.substr(0, 256) + firmware.substr(4096, 20 * 256)) << received.size() << " bytes received";
 }
 
@@ -1004,12 +997,12 @@ TEST_F(Cli, SignalsStopTheUpgradeBetweenPagesAndWarn) {
         ASSERT_TRUE(cli.WaitForOutput("%", 10000));
         // The signal lands while the tool waits for the answer to "write page".
         const auto waiting = [&] {
-            const std::string trace = ReadFile(File("trace.txt"));
+            const std::string trace = FileBytes(File("trace.txt"));
             const size_t last = trace.rfind('\n', trace.size() - 2);
             return !trace.empty() && trace.find(" > \"write page\"", last == std::string::npos ? 0 : last) != std::string::npos;
         };
         for (int i = 0; i < 2000 && !waiting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_TRUE(waiting()) << ReadFile(File("trace.txt"));
+        ASSERT_TRUE(waiting()) << FileBytes(File("trace.txt"));
         cli.Signal(signal);
         const CCliOutcome out = cli.Wait();
         EXPECT_EQ(out.nExit, 1) << name << out.sOut << out.sErr;

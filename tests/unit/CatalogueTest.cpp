@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliCatalogue.h"
 #include "language/Catalogue.h"
 #include "parameters/CoreTexts.h"
 #include "tests/support/core/PseudoLanguage.h"
@@ -94,4 +95,5 @@ TEST(Catalogue, EveryLanguageOfAnEntryTakesTheSameValues) {
     EXPECT_EQ(FormatConversions("%s: %5.2f%% of %d"), (std::vector<std::string>{"%s", "%5.2f", "%d"}));
     ExpectSameValuesInEveryLanguage(CatalogueOf(SampleText{}));
     ExpectSameValuesInEveryLanguage(CatalogueOf(CoreText{}));
+    ExpectSameValuesInEveryLanguage(CatalogueOf(CliText{}));
 }

@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -14,17 +12,6 @@
 #include <unistd.h>
 
 extern char** environ;
-
-namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 CCliProcess::CCliProcess(std::vector<std::string> args, std::vector<std::string> env)
     : m_args(std::move(args)), m_env(std::move(env)) {}
@@ -142,12 +129,12 @@ CCliOutcome CCliProcess::Wait(int timeoutMs) {
     if (m_reader.joinable()) m_reader.join();
     outcome.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     outcome.sOut = Output();
-    outcome.sErr = ReadText(m_dir.Path() + "/err");
+    outcome.sErr = FileBytes(m_dir.Path() + "/err");
     return outcome;
 }
 
 std::string CCliProcess::Output() const {
-    if (!m_bTerminal) return ReadText(m_dir.Path() + "/out");
+    if (!m_bTerminal) return FileBytes(m_dir.Path() + "/out");
     std::lock_guard<std::mutex> guard(m_lock);
     return m_sTerminal;
 }

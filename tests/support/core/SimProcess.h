@@ -20,6 +20,8 @@ private:
 
 // The names in a folder (without "." and ".."), sorted; empty when it cannot be read.
 std::vector<std::string> FolderEntries(const std::string& folder);
+// A file's whole content; empty when it cannot be read.
+std::string FileBytes(const std::string& path);
 
 // Points XDG_CONFIG_HOME at a temporary folder for the object's life (the device map's
 // ports folder and the settings file live there), restoring the old value afterwards.
