@@ -31,8 +31,11 @@ bool ParsePositive(const std::string& text, unsigned int& value) {
 
 // One of the port rates the window offers.
 bool ParseRate(const std::string& text, unsigned int& rate) {
-    for (const std::string& value : PortRates()) {
-        if (value == text) return ParsePositive(text, rate);
+    const std::vector<std::string>& rates = PortRates();
+    for (size_t i = 0; i < rates.size(); ++i) {
+        if (rates[i] != text) continue;
+        rate = PortRateAt(static_cast<int>(i));
+        return true;
     }
     return false;
 }

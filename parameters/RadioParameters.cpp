@@ -66,6 +66,12 @@ const std::vector<std::string>& PortRates() {
     return rates;
 }
 
+unsigned int PortRateAt(int index) {
+    const std::vector<std::string>& rates = PortRates();
+    if (index < 0 || static_cast<size_t>(index) >= rates.size()) return 0;
+    return static_cast<unsigned int>(LeadingInt(rates[static_cast<size_t>(index)]));
+}
+
 const std::vector<std::string>& DefaultLinkRates() {
     static const std::vector<std::string> rates = {"4800", "9600", "19200"};
     return rates;

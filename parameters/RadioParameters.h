@@ -14,6 +14,9 @@ const std::vector<std::string>& ProtocolNames();
 int ProtocolDefaultLinkRate(int protocol);
 // 9600, 19200, 38400, 57600, 115200: the radio's port rates, which are also the PC's rates.
 const std::vector<std::string>& PortRates();
+// The rate in baud of PortRates()'s entry index, to open the PC's port at; 0 when index
+// names none.
+unsigned int PortRateAt(int index);
 // 4800, 9600, 19200: the link rates before a protocol is chosen.
 const std::vector<std::string>& DefaultLinkRates();
 // The link rates offered with a protocol: its own, or the default ones when the index names none.

@@ -20,8 +20,3 @@ std::vector<std::string> CurrentChannelEntries(Language language) {
 }
 
 std::string PortEntry(unsigned int port) { return " COM" + std::to_string(port); }
-
-int PortOfEntry(const std::string& entryText) {
-    const int port = entryText.size() >= 5 ? LeadingInt(entryText.substr(4)) : 0;
-    return port > 0 ? port : 0;
-}

@@ -15,7 +15,5 @@ std::vector<std::string> EntryTexts(const std::vector<std::string>& values);
 std::string ValueOfEntry(const std::string& entry);
 // The current channel's entries for 1..8, in the language.
 std::vector<std::string> CurrentChannelEntries(Language language);
-// The port list's entry for a COM number, " COM%d", and the number an entry names (the number
-// from its fifth character; 0 when there is none).
+// The port list's entry for a COM number, " COM%d".
 std::string PortEntry(unsigned int port);
-int PortOfEntry(const std::string& entryText);

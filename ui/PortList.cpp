@@ -22,13 +22,14 @@ void CPortList::Refresh() {
 
     // The entries already shown keep their places, so that the selection and the stored index
     // keep meaning the same port; new numbers come after them.
-    std::set<int> shown;
-    for (int i = 0; i < m_ui.pPortList->GetCount(); ++i) shown.insert(PortOfEntry(m_ui.pPortList->GetItemAt(i)->GetText()));
+    const std::set<unsigned int> shown(m_entryPorts.begin(), m_entryPorts.end());
     const bool hadEntries = m_ui.pPortList->GetCount() > 0;
     for (const CSerialPortListing& port : ports) {
-        if (shown.count(static_cast<int>(port.nPort))) continue;
+        if (shown.count(port.nPort)) continue;
         auto entry = std::make_unique<CListLabelElementUI>(PortEntry(port.nPort));
-        if (m_ui.pPortList->Add(entry.get())) (void)entry.release();
+        if (!m_ui.pPortList->Add(entry.get())) continue;
+        (void)entry.release();
+        m_entryPorts.push_back(port.nPort);
     }
     // The first port found is chosen as at start-up, and the commands that need one work.
     if (!hadEntries && m_ui.pPortList->GetCount() > 0) {
@@ -38,13 +39,18 @@ void CPortList::Refresh() {
     UpdateToolTip();
 }
 
+unsigned int CPortList::SelectedPort() const {
+    const int sel = m_ui.pPortList->GetCurSel();
+    return sel >= 0 && static_cast<size_t>(sel) < m_entryPorts.size() ? m_entryPorts[static_cast<size_t>(sel)] : 0;
+}
+
 void CPortList::UpdateToolTip() {
-    const int port = PortOfEntry(m_ui.pPortList->GetText());
-    const auto info = port > 0 ? m_portInfo.find(static_cast<unsigned int>(port)) : m_portInfo.end();
+    const unsigned int port = SelectedPort();
+    const auto info = port > 0 ? m_portInfo.find(port) : m_portInfo.end();
     if (info == m_portInfo.end()) {
         m_ui.pPortList->SetToolTip("");
     } else if (info->second.bPresent) {
-        m_ui.pPortList->SetToolTipSource([descriptions = m_pDescriptions, number = static_cast<unsigned int>(port)] {
+        m_ui.pPortList->SetToolTipSource([descriptions = m_pDescriptions, number = port] {
             auto known = descriptions->find(number);
             if (known == descriptions->end()) known = descriptions->emplace(number, SerialPortDescription(number)).first;
             return known->second;
@@ -56,12 +62,8 @@ void CPortList::UpdateToolTip() {
 
 CPortChoice CPortList::ChosenPort(bool forFirmware) const {
     CPortChoice port;
-    port.nPort = static_cast<unsigned int>(PortOfEntry(m_ui.pPortList->GetText()));
-    // The rate list shows the port rates in their order: the chosen entry's value, by its index.
-    const int sel = m_ui.pRateList->GetCurSel();
-    const std::vector<std::string>& rates = PortRates();
-    const int chosen = sel >= 0 && static_cast<size_t>(sel) < rates.size() ? LeadingInt(rates[static_cast<size_t>(sel)]) : 0;
-    const int rate = forFirmware ? static_cast<int>(CRadioLink::kFirmwareRate) : chosen;
-    port.nRate = rate > 0 ? static_cast<unsigned int>(rate) : 0;
+    port.nPort = SelectedPort();
+    // The rate list shows the port rates in their order: the chosen entry's rate, by its index.
+    port.nRate = forFirmware ? CRadioLink::kFirmwareRate : PortRateAt(m_ui.pRateList->GetCurSel());
     return port;
 }

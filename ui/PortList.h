@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "radio_link/RadioLink.h"
 #include "ui/MainControls.h"
@@ -31,6 +32,9 @@ public:
     CPortChoice ChosenPort(bool forFirmware) const;
 
 private:
+    // The number of the selected entry; 0 without one.
+    unsigned int SelectedPort() const;
+
     // What the latest listing said of each port number the list shows.
     struct CPortInfo {
         std::string sDevice;    // as last listed
@@ -41,6 +45,8 @@ private:
     const CMainTexts& m_texts;
     CMainView& m_view;
     std::map<unsigned int, CPortInfo> m_portInfo;
+    // The COM number of each entry, in the list's order (entries are only ever added).
+    std::vector<unsigned int> m_entryPorts;
     // The descriptions made since the latest listing, by port number; shared with the
     // tooltip's source, which may be asked after this object is gone.
     std::shared_ptr<std::map<unsigned int, std::string>> m_pDescriptions =
