@@ -17,12 +17,11 @@ public:
     explicit CCliTexts(Language language) : m_language(language) {}
 
     Language GetLanguage() const { return m_language; }
-    // A text of the catalogue, and a format text of it filled in as printf does (a string
-    // value as its c_str()).
+    // A text of the catalogue, and a format text of it filled in as printf does.
     const char* Text(CliText message) const { return ::Text(message, m_language); }
     template <class... Values>
-    std::string Format(CliText message, Values... values) const {
-        return FormatText(Text(message), values...);
+    std::string Format(CliText message, const Values&... values) const {
+        return TextWith(message, m_language, values...);
     }
 
     // The command as the results name it ("read").
