@@ -21,12 +21,8 @@ rm -rf "$out"
 mkdir -p "$out"
 on_fail() { /usr/bin/import -window root "$out/failure.png" 2>/dev/null; }
 start_xvfb
-python3 - "$work/image.dwn" <<'EOF'
-import sys
-open(sys.argv[1], "wb").write(bytes((i * 7) & 0xFF for i in range(4096 + 256 * 600)))
-EOF
+"$SIM" --make-firmware "$work/image.dwn" 600 || fail "no firmware file"
 
-press_key() { xdotool key "$1"; xdotool keyup "${1##*+}" 2>/dev/null || true; sleep 0.5; }
 screen() { sleep 0.4; /usr/bin/import -window root "$out/$lang-$1.png"; }
 # Paints the status label's area (where the upgrade's bar grows) of a screenshot black.
 without_bar() { /usr/bin/convert "$1" -fill black -draw "rectangle $((wx + 185)),$((wy + 446)) $((wx + 402)),$((wy + 469))" "$2"; }
@@ -90,11 +86,7 @@ run() {
     # The upgrade (its file dialog shows the private work folder): its progress, the question before closing during it.
     click_at "$main" 31 54
     click_at "$main" 50 155
-    dlg=$(wait_window "^$select\$") || fail "$lang: no firmware dialog"
-    sleep 0.5
-    xdotool windowfocus "$dlg" 2>/dev/null || true
-    xdotool key ctrl+a; xdotool type --delay 15 "$work/image.dwn"; sleep 0.3
-    press_key Return
+    choose_file "$select" "$work/image.dwn"
     window_gone "^$select\$" || fail "$lang: the firmware dialog stayed open"
     sleep 1
     xdotool mousemove $((wx + 300)) $((wy + 300))

@@ -27,7 +27,6 @@ wx=$X
 wy=$Y
 
 focus_main() { xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.2; }
-press_key() { xdotool key "$1"; xdotool keyup "${1##*+}" 2>/dev/null || true; sleep 0.5; }
 # Waits for the question box of the upgrade; prints its id.
 question() { wait_window "^升级程序\$" || fail "no question before closing during the upgrade"; }
 
@@ -101,11 +100,7 @@ open(sys.argv[1], "wb").write(bytes((i * 7) & 0xFF for i in range(4096 + 256 * 1
 EOF
 click_at "$main" 31 54
 click_at "$main" 50 155
-dlg=$(wait_window "^选择文件\$") || fail "no Select File dialog"
-sleep 0.5
-xdotool windowfocus "$dlg" 2>/dev/null || true
-xdotool key ctrl+a; xdotool type --delay 15 "$work/image.dwn"; sleep 0.3
-press_key Return
+choose_file "选择文件" "$work/image.dwn"
 pages() { grep -c 'sum ok' "$work/transcript.txt" 2>/dev/null || true; }
 for _ in $(seq 100); do [ "$(pages)" -ge 20 ] && break; sleep 0.1; done
 [ "$(pages)" -ge 20 ] || fail "the upload did not start"

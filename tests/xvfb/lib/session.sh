@@ -91,6 +91,19 @@ window_gone() {
     return 1
 }
 
+# A key pressed and released (a held modifier's key too), then time for the window to act.
+press_key() { xdotool key "$1"; xdotool keyup "${1##*+}" 2>/dev/null || true; sleep 0.5; }
+
+# choose_file TITLE PATH: PATH typed into the open file dialog titled TITLE, and Return.
+choose_file() {
+    local dlg
+    dlg=$(wait_window "^$1\$") || fail "no dialog \"$1\""
+    sleep 0.5
+    xdotool windowfocus "$dlg" 2>/dev/null || true
+    xdotool key ctrl+a; xdotool type --delay 15 "$2"; sleep 0.3
+    press_key Return
+}
+
 # start_main TITLE: the program, its main window (whose name matches TITLE) activated; sets
 # app_pid, main (the window's id) and wx, wy (its place on the screen).
 start_main() {
